@@ -1,0 +1,53 @@
+#include "js/ast/ast.h"
+
+#include <type_traits>
+
+namespace rsc::js {
+
+// Every kind in kinds.def has its struct, tagged with that kind, and nothing
+// in the tree needs a destructor.
+#define RSC_NODE(category, kind)                                   \
+  static_assert(kind::kKind == Kind::kind, #kind " has its tag");  \
+  static_assert(std::is_trivially_destructible_v<kind>, #kind " lives in the arena");
+#include "js/ast/kinds.def"
+#undef RSC_NODE
+
+const char* kind_name(Kind kind) {
+  static constexpr const char* kNames[] = {
+#define RSC_NODE(category, kind) #kind,
+#include "js/ast/kinds.def"
+#undef RSC_NODE
+  };
+  return kNames[static_cast<size_t>(kind)];
+}
+
+const char* operator_text(BinaryOperator op) {
+  static constexpr const char* kTexts[] = {"==", "!=", "===", "!==", "<", "<=", ">", ">=", "<<", ">>", ">>>",
+                                           "+",  "-",  "*",   "/",   "%", "**", "|", "^",  "&",  "in", "instanceof"};
+  return kTexts[static_cast<size_t>(op)];
+}
+
+const char* operator_text(LogicalOperator op) {
+  static constexpr const char* kTexts[] = {"||", "&&", "??"};
+  return kTexts[static_cast<size_t>(op)];
+}
+
+const char* operator_text(UnaryOperator op) {
+  static constexpr const char* kTexts[] = {"-", "+", "!", "~", "typeof", "void", "delete"};
+  return kTexts[static_cast<size_t>(op)];
+}
+
+const char* operator_text(UpdateOperator op) { return op == UpdateOperator::Increment ? "++" : "--"; }
+
+const char* operator_text(AssignmentOperator op) {
+  static constexpr const char* kTexts[] = {"=",   "+=",  "-=", "*=", "/=", "%=",  "**=", "<<=",
+                                           ">>=", ">>>=", "|=", "^=", "&=", "||=", "&&=", "?\?="};
+  return kTexts[static_cast<size_t>(op)];
+}
+
+const char* keyword_text(VariableDeclarationKind kind) {
+  static constexpr const char* kTexts[] = {"var", "let", "const", "using", "await using"};
+  return kTexts[static_cast<size_t>(kind)];
+}
+
+}  // namespace rsc::js
