@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <variant>
 
@@ -39,6 +40,12 @@ enum class Status : int32_t {
   NoExternalBuffersAllowed = 22,
   Unknown = 1024,
 };
+
+// The name a thrown error carries as its `code`: "InvalidArg", ..., "Unknown".
+std::string_view status_name(Status status);
+
+// A status code as a host call returned it: 0..22 stay, anything else is Unknown.
+Status status_from_code(int64_t code);
 
 struct AddonError {
   Status status = Status::GenericFailure;

@@ -1,0 +1,30 @@
+#pragma once
+// Asynchronous calls: a body runs on the background runtime and a Promise
+// returned at once is settled with its outcome on the JavaScript thread.
+
+#include <node_api.h>
+
+#include <string>
+
+#include "util/result.h"
+#include "util/task.h"
+
+namespace rsc::addon {
+
+// The work of one call: yields the result text or an AddonError, or fails
+// abnormally by throwing.
+using AsyncBody = util::Task<Result<std::string>>;
+
+// Creates the Promise and the threadsafe function that will settle it, spawns
+// the request and watch tasks, and returns the Promise. The Promise resolves
+// with the text, rejects with the body's AddonError, or rejects with
+// GenericFailure when the body fails abnormally. Fails only before the Promise
+// is returned; once the call's environment is gone its outcome is dropped.
+Result<napi_value> start_async_call(napi_env env, AsyncBody body);
+
+// Makes sure the shared runtime exists for this environment and adds the
+// cleanup hook that lets it go with the environment. A runtime that cannot be
+// built is fatal to the process.
+void attach_runtime(napi_env env);
+
+}  // namespace rsc::addon

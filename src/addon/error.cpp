@@ -1,0 +1,48 @@
+#include "addon/error.h"
+
+#include <utility>
+
+namespace rsc::addon {
+
+AddonError napi_failure(napi_status status, std::string reason) {
+  return {status_from_code(status), std::move(reason), nullptr};
+}
+
+napi_value error_value(napi_env env, AddonError& error) {
+  napi_value value = nullptr;
+  if (error.raw) {
+    napi_get_reference_value(env, error.raw, &value);
+    napi_delete_reference(env, error.raw);
+    error.raw = nullptr;
+    return value;
+  }
+  std::string_view name = status_name(error.status);
+  napi_value code = nullptr;
+  napi_value message = nullptr;
+  if (napi_create_string_utf8(env, name.data(), name.size(), &code) != napi_ok ||
+      napi_create_string_utf8(env, error.reason.data(), error.reason.size(), &message) != napi_ok ||
+      napi_create_error(env, code, message, &value) != napi_ok) {
+    return nullptr;
+  }
+  return value;
+}
+
+void throw_error(napi_env env, AddonError error) {
+  if (error.status == Status::PendingException) return;
+
+  bool pending = false;
+  napi_is_exception_pending(env, &pending);
+  if (pending) {
+    napi_value exception = nullptr;
+    napi_get_and_clear_last_exception(env, &exception);
+    napi_throw(env, exception);
+    if (error.raw) napi_delete_reference(env, error.raw);
+    return;
+  }
+
+  if (napi_value value = error_value(env, error)) {
+    napi_throw(env, value);
+  }
+}
+
+}  // namespace rsc::addon
