@@ -10,6 +10,7 @@ bool PatternValidator::parse_class() {
   const uint32_t start = pos_++;
   if (next_is('^')) ++pos_;
   pending_trail_surrogate_ = 0;
+  uint32_t range_start = pos_;
   while (true) {
     const bool pending = pending_trail_surrogate_ != 0;
     if (!pending && at_end()) return fail(start, message::unterminated_class);
@@ -17,7 +18,8 @@ bool PatternValidator::parse_class() {
       ++pos_;
       return true;
     }
-    const uint32_t range_start = pos_;
+    // A trail surrogate starts where the character it was split from does.
+    if (!pending) range_start = pos_;
     ClassAtom first{};
     if (!parse_class_atom(first)) return false;
     // A '-' between two atoms makes a range, unless it closes the class.
