@@ -1,0 +1,41 @@
+#pragma once
+// What the runner checks on one unit: that it parses (or is rejected), and
+// that a clean parse survives the round trip through the printer.
+
+#include <string>
+#include <string_view>
+
+#include "manifest.h"
+
+namespace rsc::conformance {
+
+enum class RoundTrip {
+  NotRun,              // the unit did not parse cleanly
+  Ok,                  // reprinted, reparsed to the same tree, printed the same again
+  ReparseFailed,       // the printed text has a diagnostic
+  TreeDiffers,         // the printed text parses to another tree
+  SecondPrintDiffers,  // printing the reparsed tree gives other text
+};
+
+struct UnitOutcome {
+  bool read = true;          // false when the file could not be read
+  bool has_diagnostics = false;
+  RoundTrip round_trip = RoundTrip::NotRun;
+};
+
+// A human-readable account of a check, for `--show`.
+struct UnitReport {
+  std::string diagnostics;  // every diagnostic, rendered
+  std::string printed;      // the first print, when the unit parsed cleanly
+  std::string detail;       // why the round trip failed, when it did
+};
+
+const char* round_trip_name(RoundTrip round_trip);
+
+// Checks `source` as a unit of the given source type; fills `report_or_null`
+// with the texts a person needs to see why.
+UnitOutcome check_source(std::string_view source, js::SourceType type, UnitReport* report_or_null);
+
+UnitOutcome check_unit(const Unit& unit, const std::string& corpus_directory, UnitReport* report_or_null);
+
+}  // namespace rsc::conformance
