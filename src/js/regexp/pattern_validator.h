@@ -32,7 +32,6 @@ inline constexpr std::string_view nothing_to_repeat = "nothing to repeat";
 inline constexpr std::string_view lone_quantifier_bracket = "lone quantifier brackets";
 inline constexpr std::string_view incomplete_quantifier = "incomplete quantifier";
 inline constexpr std::string_view quantifier_out_of_order = "numbers out of order in {} quantifier";
-inline constexpr std::string_view invalid_quantifier = "invalid quantifier";
 inline constexpr std::string_view escape_at_end = "\\ at end of pattern";
 inline constexpr std::string_view invalid_escape = "invalid escape";
 inline constexpr std::string_view invalid_unicode_escape = "invalid unicode escape";
