@@ -13,7 +13,7 @@ test('the process exits by itself when every Promise is settled, and not before'
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'rsc-exit-'));
   try {
     const big = path.join(dir, 'big.js');
-    fs.writeFileSync(big, 'export const x = 1;\n'.repeat(200_000));
+    fs.writeFileSync(big, 'call(1);\n'.repeat(200_000));
     const script = `
       const { reactServerAction } = require(${JSON.stringify(root)});
       let settled = 0;

@@ -47,7 +47,9 @@ test('workers share the runtime; a terminated one does not disturb the others; a
     try {
       const files = [0, 1, 2, 3].map((i) => {
         const file = path.join(dir, `w${i}.js`);
-        fs.writeFileSync(file, `export const worker${i} = ${i};\n`.repeat(2000 * (i + 1)));
+        const lines = [];
+        for (let k = 0; k < 2000 * (i + 1); ++k) lines.push(`export const worker${i}_${k} = ${k};\n`);
+        fs.writeFileSync(file, lines.join(''));
         return file;
       });
       const workers = files.map((file) => startWorker(file, 200));
@@ -58,10 +60,8 @@ test('workers share the runtime; a terminated one does not disturb the others; a
       for (let i = 1; i < workers.length; ++i) {
         const { texts } = await workers[i].nextMessage((m) => m.texts);
         assert.equal(texts.length, 200);
-        const expected = fs.readFileSync(files[i], 'utf8');
-        for (const text of texts) assert.equal(text.length > 0, true);
         assert.equal(new Set(texts).size, 1, 'every call of one worker gives the same text');
-        assert.ok(texts[0].includes(`worker${i}`) && !expected.includes('worker0') && texts[0].length > 0);
+        assert.ok(texts[0].includes(`worker${i}_1999`));
       }
       await Promise.all(workers.slice(1).map(({ worker }) => worker.terminate()));
       await Promise.all(workers.map(({ exited }) => exited));
@@ -69,7 +69,7 @@ test('workers share the runtime; a terminated one does not disturb the others; a
       const later = startWorker(files[1], 3);
       const { texts } = await later.nextMessage((m) => m.texts);
       assert.equal(texts.length, 3);
-      assert.ok(texts[0].includes('worker1'));
+      assert.ok(texts[0].includes('worker1_3999'));
       await later.worker.terminate();
     } finally {
       fs.rmSync(dir, { recursive: true, force: true });
