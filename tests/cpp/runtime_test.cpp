@@ -18,8 +18,9 @@ using namespace std::chrono_literals;
 
 // Sets its flag when destroyed: shows that a cancelled task's frame was released.
 struct DestroyFlag {
-  std::atomic<bool>* destroyed;
+  explicit DestroyFlag(std::atomic<bool>* destroyed) : destroyed(destroyed) {}
   ~DestroyFlag() { destroyed->store(true); }
+  std::atomic<bool>* destroyed;
 };
 
 util::Task<void> store_thread_id(std::thread::id* where) {
