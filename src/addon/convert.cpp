@@ -24,8 +24,8 @@ std::string_view type_name(napi_env env, napi_value value) {
 }
 
 AddonError unexpected_type(napi_env env, napi_status status, std::string_view expected, napi_value received) {
-  return napi_failure(status, "Expected `" + std::string(expected) + "`, received `" +
-                                  std::string(type_name(env, received)) + "`");
+  return napi_failure(
+      status, "Expected `" + std::string(expected) + "`, received `" + std::string(type_name(env, received)) + "`");
 }
 
 }  // namespace

@@ -19,14 +19,14 @@ size_t utf8_sequence_length(std::string_view text, size_t at) {
   if (lead >= 0xC2 && lead <= 0xDF) return continuation(1) ? 2 : 0;
   if (lead >= 0xE0 && lead <= 0xEF) {
     uint8_t second = byte(1);
-    bool second_ok = lead == 0xE0 ? (second >= 0xA0 && second <= 0xBF)
+    bool second_ok = lead == 0xE0   ? (second >= 0xA0 && second <= 0xBF)
                      : lead == 0xED ? (second >= 0x80 && second <= 0x9F)
                                     : continuation(1);
     return second_ok && continuation(2) ? 3 : 0;
   }
   if (lead >= 0xF0 && lead <= 0xF4) {
     uint8_t second = byte(1);
-    bool second_ok = lead == 0xF0 ? (second >= 0x90 && second <= 0xBF)
+    bool second_ok = lead == 0xF0   ? (second >= 0x90 && second <= 0xBF)
                      : lead == 0xF4 ? (second >= 0x80 && second <= 0x8F)
                                     : continuation(1);
     return second_ok && continuation(2) && continuation(3) ? 4 : 0;
@@ -39,8 +39,10 @@ size_t utf8_sequence_length(std::string_view text, size_t at) {
 std::string decode_utf8(std::string bytes) {
   for (size_t at = 0; at < bytes.size();) {
     size_t length = utf8_sequence_length(bytes, at);
-    if (length == 0) util::raise_abnormal_failure("the file is not valid UTF-8: invalid byte sequence at offset " +
-                                                  std::to_string(at));
+    if (length == 0) {
+      util::raise_abnormal_failure("the file is not valid UTF-8: invalid byte sequence at offset " +
+                                   std::to_string(at));
+    }
     at += length;
   }
   return bytes;

@@ -35,9 +35,7 @@ class PrologueReader {
 
  private:
   bool at_end() const { return position_ >= source_.size(); }
-  char peek(size_t ahead = 0) const {
-    return position_ + ahead < source_.size() ? source_[position_ + ahead] : '\0';
-  }
+  char peek(size_t ahead = 0) const { return position_ + ahead < source_.size() ? source_[position_ + ahead] : '\0'; }
 
   void skip_line() {
     while (!at_end() && peek() != '\n' && peek() != '\r') ++position_;

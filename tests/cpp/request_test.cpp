@@ -12,7 +12,7 @@ TEST(DecodeUtf8, KeepsValidTextAsItIs) {
       "",
       "plain ascii",
       std::string("with\0nul", 8),
-      "\xEF\xBB\xBF" "byte-order mark stays",
+      "\xEF\xBB\xBF// a byte-order mark stays",
       "\xC2\xA0 \xE2\x82\xAC \xF0\x9F\x98\x80 \xF4\x8F\xBF\xBF \xED\x9F\xBF \xEE\x80\x80",
   };
   for (const std::string& text : texts) EXPECT_EQ(decode_utf8(text), text);
@@ -24,14 +24,14 @@ TEST(DecodeUtf8, InvalidSequencesAreAbnormalFailures) {
     size_t offset;
   };
   const Case cases[] = {
-      {"\xFF", 0},                  // never a UTF-8 byte
-      {"ab\x80", 2},                // stray continuation byte
-      {"\xC0\xAF", 0},              // overlong '/'
-      {"\xE0\x80\xAF", 0},          // overlong, three bytes
-      {"\xED\xA0\x80", 0},          // surrogate U+D800
-      {"\xF4\x90\x80\x80", 0},      // beyond U+10FFFF
-      {"ok\xE2\x82", 2},            // cut short at the end
-      {"\xF0\x9F\x98" "x", 0},      // cut short before ASCII
+      {"\xFF", 0},              // never a UTF-8 byte
+      {"ab\x80", 2},            // stray continuation byte
+      {"\xC0\xAF", 0},          // overlong '/'
+      {"\xE0\x80\xAF", 0},      // overlong, three bytes
+      {"\xED\xA0\x80", 0},      // surrogate U+D800
+      {"\xF4\x90\x80\x80", 0},  // beyond U+10FFFF
+      {"ok\xE2\x82", 2},        // cut short at the end
+      {"\xF0\x9F\x98x", 0},     // cut short before ASCII
   };
   for (const Case& c : cases) {
     try {

@@ -107,8 +107,8 @@ TEST(Runtime, ShutdownCancelsWhatHasNotEnded) {
   std::atomic<bool> suspended_continued{false}, suspended_destroyed{false};
 
   std::latch entered(1);
-  JoinHandle suspended = runtime->spawn(continue_after_blocking(&entered, &shutdown_started, &suspended_continued,
-                                                                &suspended_destroyed));
+  JoinHandle suspended =
+      runtime->spawn(continue_after_blocking(&entered, &shutdown_started, &suspended_continued, &suspended_destroyed));
   entered.wait();
   JoinHandle running = runtime->spawn(block_worker_until_shutdown(&shutdown_started));
   JoinHandle queued = runtime->spawn(record_run(&queued_ran, std::make_unique<DestroyFlag>(&queued_destroyed)));
@@ -148,9 +148,7 @@ util::Task<void> throw_standard_exception() {
   co_return;
 }
 
-util::Task<void> watch(JoinHandle watched, TaskOutcome* seen) {
-  *seen = co_await watched;
-}
+util::Task<void> watch(JoinHandle watched, TaskOutcome* seen) { *seen = co_await watched; }
 
 TEST(Runtime, AbnormalFailuresCarryTheirPayloadAndAreReported) {
   Runtime runtime(RuntimeOptions{.worker_threads = 2});

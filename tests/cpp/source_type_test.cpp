@@ -44,13 +44,13 @@ TEST(SourceType, ExtensionTable) {
 }
 
 TEST(SourceType, NamesThatGiveNoSourceType) {
-  const char* no_extension[] = {"Page.JS", "README", "dir/.js", "dir/", ".js", "page.json", "page.", "a/...",
-                                "page.TS", "page.d.ts.map"};
+  const char* no_extension[] = {"Page.JS",   "README", "dir/.js", "dir/",    ".js",
+                                "page.json", "page.",  "a/...",   "page.TS", "page.d.ts.map"};
   for (const char* name : no_extension) {
     SourceTypeOrError result = source_type_from_file_name(name);
     ASSERT_TRUE(std::holds_alternative<std::string>(result)) << name;
-    EXPECT_EQ(std::get<std::string>(result), "Please provide a valid file extension for " + std::string(name) +
-                                                 kExtensionHelp);
+    EXPECT_EQ(std::get<std::string>(result),
+              "Please provide a valid file extension for " + std::string(name) + kExtensionHelp);
   }
   const char* no_file_name[] = {"", "/", "//", ".", "./", "a/..", "a/../", "..", "a/./.."};
   for (const char* name : no_file_name) {
