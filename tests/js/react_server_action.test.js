@@ -76,17 +76,21 @@ test('files that cannot be read reject with the system error', async () => {
     { file: dir, message: osError(21) },
     { file: path.join(dir, 'a\0b.js'), message: /^Failed to read file: file name contained an unexpected NUL byte$/ },
   ];
-  if (process.getuid && process.getuid() !== 0) {
-    const locked = writeFile('locked.js', 'export {};\n');
-    fs.chmodSync(locked, 0o000);
-    cases.push({ file: locked, message: osError(13) });
-  }
   for (const { file, message } of cases) {
     const error = await rejection(reactServerAction(file, 'page.js', true));
     assert.ok(error instanceof Error);
     assert.equal(error.code, 'Unknown', JSON.stringify(file));
     assert.match(error.message, message);
   }
+});
+
+const isRoot = process.getuid?.() === 0;
+test('a file without read permission rejects with os error 13', { skip: isRoot && 'root may read any file' }, async () => {
+  const locked = writeFile('locked.js', 'export {};\n');
+  fs.chmodSync(locked, 0o000);
+  const error = await rejection(reactServerAction(locked, 'locked.js', true));
+  assert.equal(error.code, 'Unknown');
+  assert.match(error.message, osError(13));
 });
 
 test('a file that is not UTF-8 rejects with GenericFailure, reports on stderr, and later calls still work', () => {
