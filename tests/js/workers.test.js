@@ -75,3 +75,29 @@ test('workers share the runtime; a terminated one does not disturb the others; a
       fs.rmSync(dir, { recursive: true, force: true });
     }
   });
+
+test('workers terminated at random moments of their calls leave the others working', async () => {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'rsc-workers-'));
+  try {
+    const file = path.join(dir, 'busy.js');
+    fs.writeFileSync(file, 'call(1);\n'.repeat(100_000));
+    const keeper = startWorker(file, 1);
+    await keeper.nextMessage((m) => m.texts);
+
+    for (let round = 0; round < 20; ++round) {
+      const { worker, exited, nextMessage } = startWorker(file, 100);
+      await nextMessage((m) => m.started);
+      await new Promise((resolve) => setTimeout(resolve, round % 7));
+      await worker.terminate();
+      await exited;
+    }
+
+    const check = startWorker(file, 10);
+    const { texts } = await check.nextMessage((m) => m.texts);
+    assert.equal(texts.length, 10);
+    assert.equal(new Set(texts).size, 1);
+    await Promise.all([check.worker.terminate(), keeper.worker.terminate()]);
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+});
