@@ -1,0 +1,884 @@
+// The scope analysis: one walk over the tree that creates the scopes and
+// symbols, writes scope ids into the tree and reports the early errors that
+// need scopes.
+//
+// Order of creation (observable: symbol ids are printed by the rewriter's
+// binding dump). Everything is created when the walk meets it, in source
+// order, with nothing hoisted ahead:
+//   - scopes when their node is entered, the module scope first (id 0);
+//   - a declaration's name when the declaration is met, before anything
+//     inside it: `function f(a) {}` creates f, then f's scope, then a;
+//   - a function's own scope holds, in this order: a function expression's
+//     own name, its type parameters, its parameters (names in pattern order,
+//     default values walked where they stand), then the declarations of its
+//     body; a `var` (anywhere in the body, also in nested blocks) is bound in
+//     the function scope at the place it is met;
+//   - a class scope holds a class expression's name, then the type
+//     parameters; the class body's methods open their own function scopes;
+//   - a declaration met again (`var a; var a;`, an interface declared twice,
+//     function overloads) adds to the first symbol instead of creating one;
+//     a name that merely shadows a function or class expression's own name
+//     gets a symbol of its own.
+// Parameters of functions without a body (TypeScript overloads, bodiless
+// methods) and of type signatures are not bound: they name no variable.
+
+#include <string>
+#include <unordered_map>
+
+#include "js/semantic/analyze.h"
+#include "js/semantic/scoped_name_map.h"
+#include "js/walk/visitor.h"
+
+namespace rsc::js {
+namespace {
+
+// How a name is declared: gives the symbol flag and the redeclaration rules.
+enum class Declaration : uint8_t {
+  Var,
+  Let,
+  Const,
+  Using,
+  Function,
+  FunctionOverload,
+  Class,
+  Import,
+  TypeImport,
+  Parameter,
+  CatchParameter,
+  FunctionExpressionName,
+  ClassExpressionName,
+  TypeParameter,
+  Interface,
+  TypeAlias,
+  Enum,
+  EnumMember,
+  Namespace,
+};
+
+constexpr uint32_t flag_of(Declaration declaration) {
+  switch (declaration) {
+    case Declaration::Var: return kSymbolVar;
+    case Declaration::Let: return kSymbolLet;
+    case Declaration::Const: return kSymbolConst;
+    case Declaration::Using: return kSymbolUsing;
+    case Declaration::Function: return kSymbolFunction;
+    case Declaration::FunctionOverload: return kSymbolFunctionOverload;
+    case Declaration::Class: return kSymbolClass;
+    case Declaration::Import: return kSymbolImport;
+    case Declaration::TypeImport: return kSymbolTypeImport;
+    case Declaration::Parameter: return kSymbolParameter;
+    case Declaration::CatchParameter: return kSymbolCatchParameter;
+    case Declaration::FunctionExpressionName: return kSymbolFunctionExpressionName;
+    case Declaration::ClassExpressionName: return kSymbolClassExpressionName;
+    case Declaration::TypeParameter: return kSymbolTypeParameter;
+    case Declaration::Interface: return kSymbolInterface;
+    case Declaration::TypeAlias: return kSymbolTypeAlias;
+    case Declaration::Enum: return kSymbolEnum;
+    case Declaration::EnumMember: return kSymbolEnumMember;
+    case Declaration::Namespace: return kSymbolNamespace;
+  }
+  return 0;
+}
+
+// Declarations that only name a type; TypeScript keeps them apart from values.
+constexpr uint32_t kTypeOnlyFlags = kSymbolTypeImport | kSymbolTypeParameter | kSymbolInterface | kSymbolTypeAlias;
+
+// Declarations that clash with any other declaration of the name in the same
+// scope. Function declarations join them outside function-like scopes.
+constexpr uint32_t kLexicalFlags = kSymbolLet | kSymbolConst | kSymbolUsing | kSymbolClass | kSymbolImport |
+                                   kSymbolCatchParameter | kSymbolEnum | kSymbolEnumMember;
+
+// Scopes where `var` lands and where function declarations act like `var`.
+constexpr bool is_var_scope(ScopeKind kind) {
+  return kind == ScopeKind::Module || kind == ScopeKind::Function || kind == ScopeKind::ArrowFunction ||
+         kind == ScopeKind::StaticBlock || kind == ScopeKind::TSModule;
+}
+
+constexpr bool is_loop(Kind kind) {
+  return kind == Kind::ForStatement || kind == Kind::ForInStatement || kind == Kind::ForOfStatement ||
+         kind == Kind::WhileStatement || kind == Kind::DoWhileStatement;
+}
+
+struct NameEntry {
+  uint32_t symbol = kNoSymbol;
+  // In a block-like scope: a `var` of this name was hoisted through it, so a
+  // later lexical declaration here clashes with that `var`.
+  bool has_hoisted_var = false;
+  Span hoisted_var_span;
+};
+
+// A private name declared in a class body.
+struct PrivateName {
+  bool declared = false;
+  bool has_getter = false;
+  bool has_setter = false;
+  bool has_other = false;  // a field, a method or an accessor
+  bool only_bodiless = false;  // only TypeScript method signatures so far
+  bool is_static = false;
+};
+
+struct Label {
+  std::string_view name;
+  bool is_loop;
+};
+
+std::string quoted(std::string_view name) {
+  std::string text = "`";
+  text += name;
+  text += '`';
+  return text;
+}
+
+Diagnostic error(std::string message, Span span, std::string label) {
+  Diagnostic diagnostic;
+  diagnostic.message = std::move(message);
+  diagnostic.labels.push_back({span, std::move(label)});
+  return diagnostic;
+}
+
+// The text of an export or import name: an IdentifierName, an
+// IdentifierReference or a StringLiteral.
+std::string_view module_export_name(const Node& node) {
+  switch (node.kind) {
+    case Kind::IdentifierName: return static_cast<const IdentifierName&>(node).name;
+    case Kind::IdentifierReference: return static_cast<const IdentifierReference&>(node).name;
+    case Kind::StringLiteral: return static_cast<const StringLiteral&>(node).value;
+    default: return {};
+  }
+}
+
+class Binder : public Visitor<Binder> {
+ public:
+  Binder(SourceType type, SemanticResult& result)
+      : typescript_(type.is_typescript()), model_(result.model), diagnostics_(result.diagnostics) {}
+
+  void run(Program& program) {
+    visit_Program(program);
+    if (stack_exhausted() || patterns_too_deep_) {
+      diagnostics_.push_back(error("nesting is too deep", program.span, ""));
+    }
+  }
+
+  // ---- scopes ---------------------------------------------------------------
+
+  void visit_Program(Program& program) {
+    program.scope_id = enter_scope(ScopeKind::Module);
+    walk_Program(program);
+    check_local_exports();
+    leave_scope();
+  }
+
+  void visit_BlockStatement(BlockStatement& block) {
+    block.scope_id = enter_scope(ScopeKind::Block);
+    walk_BlockStatement(block);
+    leave_scope();
+  }
+
+  void visit_ForStatement(ForStatement& node) {
+    node.scope_id = enter_scope(ScopeKind::For);
+    walk_ForStatement(node);
+    leave_scope();
+  }
+
+  void visit_ForInStatement(ForInStatement& node) {
+    node.scope_id = enter_scope(ScopeKind::For);
+    walk_ForInStatement(node);
+    leave_scope();
+  }
+
+  void visit_ForOfStatement(ForOfStatement& node) {
+    node.scope_id = enter_scope(ScopeKind::For);
+    bool outer = in_for_of_head_;
+    in_for_of_head_ = true;
+    visit_for_head(node.left);
+    in_for_of_head_ = outer;
+    visit_expression(node.right);
+    visit_statement(node.body);
+    leave_scope();
+  }
+
+  void visit_SwitchStatement(SwitchStatement& node) {
+    visit_expression(node.discriminant);  // outside the case block
+    node.scope_id = enter_scope(ScopeKind::Switch);
+    for (SwitchCase* switch_case : node.cases) visit_SwitchCase(*switch_case);
+    leave_scope();
+  }
+
+  void visit_CatchClause(CatchClause& clause) {
+    clause.scope_id = enter_scope(ScopeKind::Catch);
+    if (clause.param_or_null) {
+      simple_catch_parameter_[clause.scope_id] = clause.param_or_null->kind == Kind::BindingIdentifier;
+      bind_pattern(clause.param_or_null, Declaration::CatchParameter);
+    }
+    visit_BlockStatement(*clause.body);
+    leave_scope();
+  }
+
+  void visit_StaticBlock(StaticBlock& block) {
+    block.scope_id = enter_scope(ScopeKind::StaticBlock);
+    uint32_t outer_labels = enter_label_context();
+    walk_StaticBlock(block);
+    label_base_ = outer_labels;
+    leave_scope();
+  }
+
+  // ---- functions ------------------------------------------------------------
+
+  void visit_function(Function& function) {
+    bool is_expression = function.kind == Kind::FunctionExpression;
+    if (!is_expression && function.kind != Kind::TSEmptyBodyFunctionExpression && function.id_or_null) {
+      declare(*function.id_or_null,
+              function.kind == Kind::TSDeclareFunction ? Declaration::FunctionOverload : Declaration::Function);
+    }
+    function.scope_id = enter_scope(ScopeKind::Function);
+    uint32_t outer_labels = enter_label_context();
+    if (is_expression && function.id_or_null) declare(*function.id_or_null, Declaration::FunctionExpressionName);
+    if (function.type_parameters_or_null) visit_TSTypeParameterDeclaration(*function.type_parameters_or_null);
+    if (function.this_param_or_null) visit_TSThisParameter(*function.this_param_or_null);
+    bind_parameters(function.params, function.body_or_null != nullptr);
+    if (function.body_or_null) visit_FunctionBody(*function.body_or_null);
+    if (function.return_type_or_null) visit_TSTypeAnnotation(*function.return_type_or_null);
+    label_base_ = outer_labels;
+    leave_scope();
+  }
+
+  void visit_ArrowFunctionExpression(ArrowFunctionExpression& arrow) {
+    arrow.scope_id = enter_scope(ScopeKind::ArrowFunction);
+    uint32_t outer_labels = enter_label_context();
+    if (arrow.type_parameters_or_null) visit_TSTypeParameterDeclaration(*arrow.type_parameters_or_null);
+    bind_parameters(arrow.params, true);
+    visit_FunctionBody(*arrow.body);
+    if (arrow.return_type_or_null) visit_TSTypeAnnotation(*arrow.return_type_or_null);
+    label_base_ = outer_labels;
+    leave_scope();
+  }
+
+  // ---- classes and private names ----------------------------------------------
+
+  void visit_ClassDeclaration(ClassDeclaration& node) { bind_class(node, false); }
+  void visit_ClassExpression(ClassExpression& node) { bind_class(node, true); }
+
+  void visit_PrivateFieldExpression(PrivateFieldExpression& node) {
+    resolve_private_name(*node.field);
+    walk_PrivateFieldExpression(node);
+  }
+
+  void visit_PrivateInExpression(PrivateInExpression& node) {
+    resolve_private_name(*node.left);
+    walk_PrivateInExpression(node);
+  }
+
+  void visit_UnaryExpression(UnaryExpression& node) {
+    if (node.operator_ == UnaryOperator::Delete && names_private_field(*node.argument)) {
+      diagnostics_.push_back(error("Private fields can not be deleted", node.span, "this deletes a private field"));
+    }
+    walk_UnaryExpression(node);
+  }
+
+  // ---- declarations -----------------------------------------------------------
+
+  void visit_VariableDeclaration(VariableDeclaration& node) {
+    Declaration declaration = Declaration::Var;
+    switch (node.declaration_kind) {
+      case VariableDeclarationKind::Var: declaration = Declaration::Var; break;
+      case VariableDeclarationKind::Let: declaration = Declaration::Let; break;
+      case VariableDeclarationKind::Const: declaration = Declaration::Const; break;
+      case VariableDeclarationKind::Using:
+      case VariableDeclarationKind::AwaitUsing: declaration = Declaration::Using; break;
+    }
+    for (VariableDeclarator* declarator : node.declarations) {
+      bind_pattern(declarator->id, declaration);
+      if (declarator->init_or_null) visit_expression(declarator->init_or_null);
+    }
+  }
+
+  void visit_ImportDeclaration(ImportDeclaration& node) {
+    for (Node* specifier : node.specifiers) {
+      BindingIdentifier* local = nullptr;
+      bool type_only = node.import_kind == ImportOrExportKind::Type;
+      if (auto* named = specifier->try_as<ImportSpecifier>()) {
+        local = named->local;
+        type_only = type_only || named->import_kind == ImportOrExportKind::Type;
+      } else if (auto* default_specifier = specifier->try_as<ImportDefaultSpecifier>()) {
+        local = default_specifier->local;
+      } else {
+        local = specifier->as<ImportNamespaceSpecifier>()->local;
+      }
+      declare(*local, type_only ? Declaration::TypeImport : Declaration::Import);
+    }
+  }
+
+  void visit_TSImportEqualsDeclaration(TSImportEqualsDeclaration& node) {
+    declare(*node.id, node.import_kind == ImportOrExportKind::Type ? Declaration::TypeImport : Declaration::Import);
+    visit_node(node.module_reference);
+  }
+
+  // ---- exports ----------------------------------------------------------------
+
+  void visit_ExportNamedDeclaration(ExportNamedDeclaration& node) {
+    bool at_module_level = current_scope_ == SemanticModel::kModuleScope;
+    bool type_only = node.export_kind == ImportOrExportKind::Type;
+    if (node.declaration_or_null) {
+      visit_declaration(node.declaration_or_null);
+      if (at_module_level && !type_only) export_declared_names(*node.declaration_or_null);
+    }
+    if (!at_module_level) return;
+    for (ExportSpecifier* specifier : node.specifiers) {
+      bool specifier_type_only = type_only || specifier->export_kind == ImportOrExportKind::Type;
+      if (!specifier_type_only) add_export(module_export_name(*specifier->exported), specifier->exported->span);
+      if (!node.source_or_null && specifier->local->kind == Kind::IdentifierReference) {
+        local_exports_.push_back(specifier->local->as<IdentifierReference>());
+      }
+    }
+  }
+
+  void visit_ExportDefaultDeclaration(ExportDefaultDeclaration& node) {
+    Kind kind = node.declaration->kind;
+    bool merges = typescript_ && (kind == Kind::TSInterfaceDeclaration || kind == Kind::TSDeclareFunction);
+    if (current_scope_ == SemanticModel::kModuleScope && !merges) add_export("default", node.span);
+    walk_ExportDefaultDeclaration(node);
+  }
+
+  void visit_ExportAllDeclaration(ExportAllDeclaration& node) {
+    if (node.exported_or_null && current_scope_ == SemanticModel::kModuleScope &&
+        node.export_kind == ImportOrExportKind::Value) {
+      add_export(module_export_name(*node.exported_or_null), node.exported_or_null->span);
+    }
+  }
+
+  // ---- TypeScript declarations and types --------------------------------------
+
+  void visit_TSInterfaceDeclaration(TSInterfaceDeclaration& node) {
+    declare(*node.id, Declaration::Interface);
+    node.scope_id = enter_scope(ScopeKind::TSInterface);
+    if (node.type_parameters_or_null) visit_TSTypeParameterDeclaration(*node.type_parameters_or_null);
+    for (TSInterfaceHeritage* heritage : node.extends) visit_TSInterfaceHeritage(*heritage);
+    visit_TSInterfaceBody(*node.body);
+    leave_scope();
+  }
+
+  void visit_TSTypeAliasDeclaration(TSTypeAliasDeclaration& node) {
+    declare(*node.id, Declaration::TypeAlias);
+    node.scope_id = enter_scope(ScopeKind::TSTypeAlias);
+    if (node.type_parameters_or_null) visit_TSTypeParameterDeclaration(*node.type_parameters_or_null);
+    visit_ts_type(node.type_annotation);
+    leave_scope();
+  }
+
+  void visit_TSEnumDeclaration(TSEnumDeclaration& node) {
+    declare(*node.id, Declaration::Enum);
+    node.scope_id = enter_scope(ScopeKind::TSEnum);
+    for (TSEnumMember* member : node.members) {
+      declare(module_export_name(*member->id), member->id->span, Declaration::EnumMember);
+      if (member->initializer_or_null) visit_expression(member->initializer_or_null);
+    }
+    leave_scope();
+  }
+
+  void visit_TSModuleDeclaration(TSModuleDeclaration& node) {
+    if (auto* name = node.id->try_as<BindingIdentifier>()) declare(*name, Declaration::Namespace);
+    node.scope_id = enter_scope(ScopeKind::TSModule);
+    uint32_t outer_labels = enter_label_context();
+    if (node.body_or_null) dispatch(*node.body_or_null);
+    label_base_ = outer_labels;
+    leave_scope();
+  }
+
+  void visit_TSTypeParameter(TSTypeParameter& node) {
+    declare(*node.name, Declaration::TypeParameter);
+    if (node.constraint_or_null) visit_ts_type(node.constraint_or_null);
+    if (node.default_or_null) visit_ts_type(node.default_or_null);
+  }
+
+  void visit_TSFunctionType(TSFunctionType& node) {
+    node.scope_id = enter_scope(ScopeKind::TSSignature);
+    walk_TSFunctionType(node);
+    leave_scope();
+  }
+
+  void visit_TSConstructorType(TSConstructorType& node) {
+    node.scope_id = enter_scope(ScopeKind::TSSignature);
+    walk_TSConstructorType(node);
+    leave_scope();
+  }
+
+  void visit_TSMethodSignature(TSMethodSignature& node) {
+    visit_node(node.key);  // a computed key belongs to the enclosing scope
+    node.scope_id = enter_scope(ScopeKind::TSSignature);
+    if (node.type_parameters_or_null) visit_TSTypeParameterDeclaration(*node.type_parameters_or_null);
+    if (node.this_param_or_null) visit_TSThisParameter(*node.this_param_or_null);
+    visit_parameters(node.params);
+    if (node.return_type_or_null) visit_TSTypeAnnotation(*node.return_type_or_null);
+    leave_scope();
+  }
+
+  void visit_TSCallSignatureDeclaration(TSCallSignatureDeclaration& node) {
+    node.scope_id = enter_scope(ScopeKind::TSSignature);
+    walk_TSCallSignatureDeclaration(node);
+    leave_scope();
+  }
+
+  void visit_TSConstructSignatureDeclaration(TSConstructSignatureDeclaration& node) {
+    node.scope_id = enter_scope(ScopeKind::TSSignature);
+    walk_TSConstructSignatureDeclaration(node);
+    leave_scope();
+  }
+
+  void visit_TSMappedType(TSMappedType& node) {
+    node.scope_id = enter_scope(ScopeKind::TSMappedType);
+    walk_TSMappedType(node);
+    leave_scope();
+  }
+
+  void visit_TSConditionalType(TSConditionalType& node) {
+    node.scope_id = enter_scope(ScopeKind::TSConditionalType);
+    walk_TSConditionalType(node);
+    leave_scope();
+  }
+
+  // ---- labels -------------------------------------------------------------------
+
+  void visit_LabeledStatement(LabeledStatement& node) {
+    std::string_view name = node.label->name;
+    for (uint32_t i = label_base_; i < labels_.size(); ++i) {
+      if (labels_[i].name == name) {
+        diagnostics_.push_back(error("Label " + quoted(name) + " has already been declared", node.label->span,
+                                     "this label is already in use"));
+        break;
+      }
+    }
+    Statement* labeled = node.body;
+    while (labeled->kind == Kind::LabeledStatement) labeled = labeled->as<LabeledStatement>()->body;
+    labels_.push_back({name, is_loop(labeled->kind)});
+    visit_statement(node.body);
+    labels_.pop_back();
+  }
+
+  void visit_BreakStatement(BreakStatement& node) {
+    if (node.label_or_null && !find_label(node.label_or_null->name)) report_undefined_label(*node.label_or_null);
+  }
+
+  void visit_ContinueStatement(ContinueStatement& node) {
+    if (!node.label_or_null) return;
+    const Label* label = find_label(node.label_or_null->name);
+    if (!label) {
+      report_undefined_label(*node.label_or_null);
+    } else if (!label->is_loop) {
+      diagnostics_.push_back(error("Label " + quoted(label->name) + " does not label a loop", node.label_or_null->span,
+                                   "`continue` can only go on with a loop"));
+    }
+  }
+
+ private:
+  // ---- scope and symbol records -------------------------------------------------
+
+  uint32_t enter_scope(ScopeKind kind) {
+    uint32_t id = static_cast<uint32_t>(model_.scopes.size());
+    model_.scopes.push_back({current_scope_, kind});
+    simple_catch_parameter_.push_back(false);
+    current_scope_ = id;
+    return id;
+  }
+
+  void leave_scope() { current_scope_ = model_.scopes[current_scope_].parent_or_none; }
+
+  ScopeKind kind_of(uint32_t scope) const { return model_.scopes[scope].kind; }
+
+  uint32_t new_symbol(uint32_t scope_id, std::string_view name, Span span, Declaration declaration) {
+    uint32_t id = static_cast<uint32_t>(model_.symbols.size());
+    model_.symbols.push_back({name, scope_id, flag_of(declaration), span, kNoSymbol});
+    Scope& scope = model_.scopes[scope_id];
+    if (scope.last_binding == kNoSymbol) {
+      scope.first_binding = id;
+    } else {
+      model_.symbols[scope.last_binding].next_in_scope = id;
+    }
+    scope.last_binding = id;
+    return id;
+  }
+
+  // ---- declaring names ------------------------------------------------------------
+
+  void declare(BindingIdentifier& id, Declaration declaration) { declare(id.name, id.span, declaration); }
+
+  void declare(std::string_view name, Span span, Declaration declaration) {
+    bool lexical_variable =
+        declaration == Declaration::Let || declaration == Declaration::Const || declaration == Declaration::Using;
+    if (lexical_variable && name == "let") {
+      diagnostics_.push_back(error("`let` cannot be declared as a lexically bound name", span, "rename this binding"));
+    }
+    uint32_t target = declaration == Declaration::Var ? hoist_var(name, span) : current_scope_;
+    NameEntry& entry = names_.at(target, name);
+    if (entry.symbol == kNoSymbol) {
+      if (entry.has_hoisted_var && clashes_with_var(declaration)) {
+        report_redeclaration(name, entry.hoisted_var_span, span);
+      } else if (kind_of(target) == ScopeKind::Block) {
+        check_catch_parameter(target, name, span, declaration);
+      }
+      entry.symbol = new_symbol(target, name, span, declaration);
+      return;
+    }
+    Symbol& existing = model_.symbols[entry.symbol];
+    switch (redeclaration(existing.flags, declaration, kind_of(target))) {
+      case Redeclaration::Merge:
+        existing.flags |= flag_of(declaration);
+        break;
+      case Redeclaration::Shadow:
+        entry.symbol = new_symbol(target, name, span, declaration);
+        break;
+      case Redeclaration::Clash:
+        report_redeclaration(name, existing.span, span);
+        break;
+    }
+  }
+
+  // Walks a `var` up to its function or module scope through the block-like
+  // scopes in between, checking their lexical names; returns the var scope.
+  uint32_t hoist_var(std::string_view name, Span span) {
+    uint32_t scope = current_scope_;
+    while (!is_var_scope(kind_of(scope))) {
+      NameEntry& entry = names_.at(scope, name);
+      if (entry.symbol != kNoSymbol) {
+        const Symbol& existing = model_.symbols[entry.symbol];
+        if (kind_of(scope) == ScopeKind::Catch) {
+          // `catch (e) { var e; }` is allowed for a plain catch parameter,
+          // except in a for-of head.
+          if (!simple_catch_parameter_[scope] || in_for_of_head_) report_redeclaration(name, existing.span, span);
+        } else if ((existing.flags & kTypeOnlyFlags) == 0 || !typescript_) {
+          report_redeclaration(name, existing.span, span);
+        }
+      } else if (!entry.has_hoisted_var) {
+        entry.has_hoisted_var = true;
+        entry.hoisted_var_span = span;
+      }
+      scope = model_.scopes[scope].parent_or_none;
+    }
+    return scope;
+  }
+
+  bool clashes_with_var(Declaration declaration) const {
+    if (!typescript_) return true;
+    return (flag_of(declaration) & (kTypeOnlyFlags | kSymbolNamespace)) == 0;
+  }
+
+  // A lexical declaration at the top of a catch body may not repeat a catch
+  // parameter: `catch (e) { let e; }`.
+  void check_catch_parameter(uint32_t block, std::string_view name, Span span, Declaration declaration) {
+    uint32_t parent = model_.scopes[block].parent_or_none;
+    if (kind_of(parent) != ScopeKind::Catch || !clashes_with_var(declaration)) return;
+    NameEntry* entry = names_.find(parent, name);
+    if (entry && entry->symbol != kNoSymbol) report_redeclaration(name, model_.symbols[entry->symbol].span, span);
+  }
+
+  enum class Redeclaration { Merge, Shadow, Clash };
+
+  Redeclaration redeclaration(uint32_t existing, Declaration declaration, ScopeKind scope) const {
+    if (existing == kSymbolFunctionExpressionName || existing == kSymbolClassExpressionName) {
+      return Redeclaration::Shadow;
+    }
+    uint32_t added = flag_of(declaration);
+    if (typescript_) {
+      // Declaration merging: types live apart from values, and namespaces,
+      // enums and function overloads merge with their partners.
+      if ((added & kTypeOnlyFlags) || (existing & ~kTypeOnlyFlags) == 0) return Redeclaration::Merge;
+      if ((added | existing) & kSymbolNamespace) return Redeclaration::Merge;
+      uint32_t existing_values = existing & ~kTypeOnlyFlags;
+      if (added == kSymbolEnum && existing_values == kSymbolEnum) return Redeclaration::Merge;
+      if (added == kSymbolEnumMember) return Redeclaration::Merge;
+      constexpr uint32_t kFunctions = kSymbolFunction | kSymbolFunctionOverload;
+      if ((added & kFunctions) && (existing_values & ~kFunctions) == 0) return Redeclaration::Merge;
+    }
+    uint32_t lexical = kLexicalFlags;
+    if (!is_var_scope(scope)) lexical |= kSymbolFunction | kSymbolFunctionOverload;
+    if ((existing & lexical) || (added & lexical)) return Redeclaration::Clash;
+    if (added == kSymbolParameter && (existing & kSymbolParameter)) return Redeclaration::Clash;
+    return Redeclaration::Merge;
+  }
+
+  void report_redeclaration(std::string_view name, Span first, Span again) {
+    Diagnostic diagnostic;
+    diagnostic.message = "Identifier " + quoted(name) + " has already been declared";
+    diagnostic.labels.push_back({first, quoted(name) + " has already been declared here"});
+    diagnostic.labels.push_back({again, "It can not be redeclared here"});
+    diagnostics_.push_back(std::move(diagnostic));
+  }
+
+  // Binds every name of a binding pattern and walks the expressions in it
+  // (default values, computed keys) where they stand.
+  void bind_pattern(Node*& slot, Declaration declaration) {
+    StackGuard guard;
+    if (guard.exceeded()) {
+      patterns_too_deep_ = true;
+      return;
+    }
+    switch (slot->kind) {
+      case Kind::BindingIdentifier: {
+        auto& id = static_cast<BindingIdentifier&>(*slot);
+        declare(id, declaration);
+        if (id.type_annotation_or_null) visit_TSTypeAnnotation(*id.type_annotation_or_null);
+        break;
+      }
+      case Kind::ObjectPattern: {
+        auto& pattern = static_cast<ObjectPattern&>(*slot);
+        for (Node*& property : pattern.properties) {
+          if (auto* binding = property->try_as<BindingProperty>()) {
+            if (binding->computed) visit_node(binding->key);
+            bind_pattern(binding->value, declaration);
+          } else {
+            bind_pattern(property, declaration);
+          }
+        }
+        if (pattern.type_annotation_or_null) visit_TSTypeAnnotation(*pattern.type_annotation_or_null);
+        break;
+      }
+      case Kind::ArrayPattern: {
+        auto& pattern = static_cast<ArrayPattern&>(*slot);
+        for (Node*& element : pattern.elements) {
+          if (element->kind != Kind::Elision) bind_pattern(element, declaration);
+        }
+        if (pattern.type_annotation_or_null) visit_TSTypeAnnotation(*pattern.type_annotation_or_null);
+        break;
+      }
+      case Kind::AssignmentPattern: {
+        auto& pattern = static_cast<AssignmentPattern&>(*slot);
+        bind_pattern(pattern.left, declaration);
+        visit_expression(pattern.right);
+        break;
+      }
+      case Kind::RestElement: {
+        auto& rest = static_cast<RestElement&>(*slot);
+        bind_pattern(rest.argument, declaration);
+        if (rest.type_annotation_or_null) visit_TSTypeAnnotation(*rest.type_annotation_or_null);
+        break;
+      }
+      default:
+        visit_pattern(slot);  // not a binding: nothing to declare
+        break;
+    }
+  }
+
+  void bind_parameters(ArenaVector<FormalParameter*>& params, bool bind) {
+    for (FormalParameter* param : params) {
+      for (Decorator* decorator : param->decorators) visit_Decorator(*decorator);
+      if (bind) {
+        bind_pattern(param->pattern, Declaration::Parameter);
+      } else {
+        visit_pattern(param->pattern);
+      }
+    }
+  }
+
+  // ---- classes ----------------------------------------------------------------------
+
+  void bind_class(Class& node, bool is_expression) {
+    for (Decorator* decorator : node.decorators) visit_Decorator(*decorator);
+    if (!is_expression && node.id_or_null) declare(*node.id_or_null, Declaration::Class);
+    node.scope_id = enter_scope(ScopeKind::Class);
+    if (is_expression && node.id_or_null) declare(*node.id_or_null, Declaration::ClassExpressionName);
+    if (node.type_parameters_or_null) visit_TSTypeParameterDeclaration(*node.type_parameters_or_null);
+    // The heritage sees the class's scope but not its private names.
+    if (node.super_class_or_null) visit_expression(node.super_class_or_null);
+    if (node.super_type_arguments_or_null) visit_TSTypeParameterInstantiation(*node.super_type_arguments_or_null);
+    for (TSClassImplements* implements : node.implements) visit_TSClassImplements(*implements);
+    declare_private_names(*node.body, node.scope_id);
+    class_scopes_.push_back(node.scope_id);
+    visit_ClassBody(*node.body);
+    class_scopes_.pop_back();
+    leave_scope();
+  }
+
+  // Private names are declared for the whole class body before it is walked,
+  // since a use may come before the declaration.
+  void declare_private_names(ClassBody& body, uint32_t class_scope) {
+    for (Node* member : body.body) {
+      Node* key = nullptr;
+      bool is_static = false;
+      bool getter = false;
+      bool setter = false;
+      bool bodiless = false;
+      if (auto* method = member->try_as<MethodDefinition>()) {
+        key = method->key;
+        is_static = method->static_;
+        getter = method->method_kind == MethodDefinitionKind::Get;
+        setter = method->method_kind == MethodDefinitionKind::Set;
+        bodiless = method->value->kind == Kind::TSEmptyBodyFunctionExpression;
+      } else if (auto* property = member->try_as<PropertyDefinition>()) {
+        key = property->key;
+        is_static = property->static_;
+      } else if (auto* accessor = member->try_as<AccessorProperty>()) {
+        key = accessor->key;
+        is_static = accessor->static_;
+      }
+      if (!key || key->kind != Kind::PrivateIdentifier) continue;
+      auto& id = static_cast<PrivateIdentifier&>(*key);
+      PrivateName& name = private_names_.at(class_scope, id.name);
+      if (!name.declared) {
+        name = {true, getter, setter, !getter && !setter, typescript_ && bodiless, is_static};
+        continue;
+      }
+      if (typescript_ && (bodiless || name.only_bodiless)) {
+        name.only_bodiless = name.only_bodiless && bodiless;  // overload signatures
+        continue;
+      }
+      bool completes_pair = !name.has_other && ((getter && !name.has_getter && name.has_setter) ||
+                                                (setter && !name.has_setter && name.has_getter));
+      if (completes_pair && name.is_static == is_static) {
+        name.has_getter = name.has_getter || getter;
+        name.has_setter = name.has_setter || setter;
+      } else if (completes_pair) {
+        diagnostics_.push_back(error("Getter and setter of #" + std::string(id.name) +
+                                         " must both be static or both be non-static",
+                                     id.span, "this accessor differs from its pair"));
+      } else {
+        diagnostics_.push_back(error("Identifier #" + std::string(id.name) + " has already been declared", id.span,
+                                     "it can not be redeclared here"));
+      }
+    }
+  }
+
+  void resolve_private_name(PrivateIdentifier& id) {
+    for (auto scope = class_scopes_.rbegin(); scope != class_scopes_.rend(); ++scope) {
+      PrivateName* name = private_names_.find(*scope, id.name);
+      if (name && name->declared) return;
+    }
+    diagnostics_.push_back(error("Private field #" + std::string(id.name) + " must be declared in an enclosing class",
+                                 id.span, "no enclosing class declares it"));
+  }
+
+  static bool names_private_field(Node& node) {
+    Node* target = &node;
+    while (target->kind == Kind::ParenthesizedExpression) target = target->as<ParenthesizedExpression>()->expression;
+    if (target->kind == Kind::ChainExpression) target = target->as<ChainExpression>()->expression;
+    return target->kind == Kind::PrivateFieldExpression;
+  }
+
+  // ---- exports ----------------------------------------------------------------------
+
+  void add_export(std::string_view name, Span span) {
+    auto [existing, inserted] = exported_names_.try_emplace(name, span);
+    if (inserted) return;
+    Diagnostic diagnostic;
+    diagnostic.message = "Duplicated export " + quoted(name);
+    diagnostic.labels.push_back({existing->second, "exported here"});
+    diagnostic.labels.push_back({span, "exported again here"});
+    diagnostics_.push_back(std::move(diagnostic));
+  }
+
+  // `export var ...`, `export function f`, `export class C`; TypeScript
+  // declarations that merge (interfaces, types, enums, namespaces, function
+  // overloads) may be exported once per declaration.
+  void export_declared_names(Node& declaration) {
+    switch (declaration.kind) {
+      case Kind::VariableDeclaration:
+        for (VariableDeclarator* declarator : declaration.as<VariableDeclaration>()->declarations) {
+          export_bound_names(*declarator->id);
+        }
+        break;
+      case Kind::FunctionDeclaration:
+        if (typescript_) break;
+        if (auto* id = declaration.as<FunctionDeclaration>()->id_or_null) add_export(id->name, id->span);
+        break;
+      case Kind::ClassDeclaration:
+        if (auto* id = declaration.as<ClassDeclaration>()->id_or_null) add_export(id->name, id->span);
+        break;
+      default:
+        break;
+    }
+  }
+
+  void export_bound_names(Node& pattern) {
+    StackGuard guard;
+    if (guard.exceeded()) {
+      patterns_too_deep_ = true;
+      return;
+    }
+    switch (pattern.kind) {
+      case Kind::BindingIdentifier: {
+        auto& id = static_cast<BindingIdentifier&>(pattern);
+        add_export(id.name, id.span);
+        break;
+      }
+      case Kind::ObjectPattern:
+        for (Node* property : pattern.as<ObjectPattern>()->properties) {
+          auto* binding = property->try_as<BindingProperty>();
+          export_bound_names(binding ? *binding->value : *property);
+        }
+        break;
+      case Kind::ArrayPattern:
+        for (Node* element : pattern.as<ArrayPattern>()->elements) {
+          if (element->kind != Kind::Elision) export_bound_names(*element);
+        }
+        break;
+      case Kind::AssignmentPattern:
+        export_bound_names(*pattern.as<AssignmentPattern>()->left);
+        break;
+      case Kind::RestElement:
+        export_bound_names(*pattern.as<RestElement>()->argument);
+        break;
+      default:
+        break;
+    }
+  }
+
+  // `export { x }` without `from` needs x declared in the module scope; the
+  // declaration may come after the export.
+  void check_local_exports() {
+    for (IdentifierReference* local : local_exports_) {
+      NameEntry* entry = names_.find(SemanticModel::kModuleScope, local->name);
+      if (entry && entry->symbol != kNoSymbol) continue;
+      diagnostics_.push_back(error("Export " + quoted(local->name) + " is not defined", local->span,
+                                   "not declared in this module"));
+    }
+  }
+
+  // ---- labels -------------------------------------------------------------------------
+
+  // Functions and static blocks start without labels; returns the outer base.
+  uint32_t enter_label_context() {
+    uint32_t outer = label_base_;
+    label_base_ = static_cast<uint32_t>(labels_.size());
+    return outer;
+  }
+
+  const Label* find_label(std::string_view name) const {
+    for (uint32_t i = static_cast<uint32_t>(labels_.size()); i > label_base_; --i) {
+      if (labels_[i - 1].name == name) return &labels_[i - 1];
+    }
+    return nullptr;
+  }
+
+  void report_undefined_label(LabelIdentifier& label) {
+    diagnostics_.push_back(error("Use of undefined label " + quoted(label.name), label.span, "no enclosing statement has this label"));
+  }
+
+  bool typescript_;
+  SemanticModel& model_;
+  std::vector<Diagnostic>& diagnostics_;
+  uint32_t current_scope_ = kNoScope;
+  ScopedNameMap<NameEntry> names_;
+  std::vector<bool> simple_catch_parameter_;     // per scope: a catch scope whose parameter is a plain name
+  ScopedNameMap<PrivateName> private_names_;     // keyed by class scope
+  std::vector<uint32_t> class_scopes_;           // the enclosing classes, innermost last
+  std::unordered_map<std::string_view, Span> exported_names_;
+  std::vector<IdentifierReference*> local_exports_;
+  std::vector<Label> labels_;
+  uint32_t label_base_ = 0;
+  bool in_for_of_head_ = false;
+  bool patterns_too_deep_ = false;
+};
+
+}  // namespace
+
+SemanticResult analyze(Program& program, std::string_view /*source*/, SourceType type) {
+  SemanticResult result;
+  if (type.is_definition()) {
+    result.model.scopes.push_back({kNoScope, ScopeKind::Module});
+    program.scope_id = SemanticModel::kModuleScope;
+    return result;
+  }
+  Binder binder(type, result);
+  binder.run(program);
+  return result;
+}
+
+}  // namespace rsc::js
