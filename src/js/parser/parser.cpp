@@ -1,13 +1,164 @@
+// The parser's entry point, token handling, errors and speculation.
+
 #include "js/parser/parser.h"
+
+#include <utility>
+
+#include "js/parser/parser_impl.h"
 
 namespace rsc::js {
 
-// Placeholder until the parser lands: an empty program.
 ParseResult parse(Arena& arena, std::string_view source, SourceType type) {
   ParseResult result;
-  result.program = new_node<Program>(arena, Span{0, static_cast<uint32_t>(source.size())});
-  result.program->source_type = type;
+  Parser parser(arena, source, type, result);
+  result.program = parser.parse_program();
   return result;
+}
+
+Parser::Parser(Arena& arena, std::string_view source, SourceType type, ParseResult& result)
+    : arena_(arena),
+      source_(source),
+      source_type_(type),
+      result_(result),
+      lexer_(source, arena, result.diagnostics, result.comments) {
+  context_.ambient = type.is_definition();
+}
+
+Program* Parser::parse_program() {
+  auto* program = make<Program>(0);
+  program->source_type = source_type_;
+  if (source_.size() > UINT32_MAX - 16) {
+    fatal({0, 0}, "Source text is too large");
+    program->span = {0, 0};
+    result_.stopped_early = true;
+    return program;
+  }
+  if (lexer_.has_hashbang()) {
+    auto* hashbang = new_node<Hashbang>(arena_, lexer_.hashbang_span());
+    hashbang->value = source_.substr(2, lexer_.hashbang_span().end - 2);
+    program->hashbang_or_null = hashbang;
+  }
+  advance();
+  parse_directives_and_statements(&program->directives, &program->body, TokenKind::EndOfFile, true, nullptr);
+  program->span = {0, static_cast<uint32_t>(source_.size())};
+  result_.stopped_early = lexer_.stopped();
+  return program;
+}
+
+void Parser::advance() {
+  previous_end_ = token_.end;
+  token_ = lexer_.next();
+}
+
+bool Parser::eat(TokenKind kind) {
+  if (token_.kind != kind) return false;
+  advance();
+  return true;
+}
+
+void Parser::expect(TokenKind kind) {
+  if (token_.kind == kind) {
+    if (token_.escaped && is_word(kind)) error(token_span(), "Keywords cannot contain escape characters");
+    advance();
+    return;
+  }
+  if (stopped()) return;
+  std::string found = token_.kind == TokenKind::EndOfFile ? "end of file" : std::string(source_.substr(token_.start, token_.end - token_.start));
+  fatal(token_span(), std::string("Expected `") + token_text(kind) + "` but found `" + found + "`",
+        std::string("`") + token_text(kind) + "` expected");
+}
+
+void Parser::expect_contextual(TokenKind kind) {
+  if (at_contextual(kind)) {
+    advance();
+    return;
+  }
+  if (token_.kind == kind) {
+    error(token_span(), "Keywords cannot contain escape characters");
+    advance();
+    return;
+  }
+  expect(kind);
+}
+
+bool Parser::can_insert_semicolon() const {
+  return token_.kind == TokenKind::Semicolon || token_.kind == TokenKind::RightBrace ||
+         token_.kind == TokenKind::EndOfFile || token_.newline_before;
+}
+
+void Parser::consume_semicolon() {
+  if (eat(TokenKind::Semicolon)) return;
+  if (token_.kind == TokenKind::RightBrace || token_.kind == TokenKind::EndOfFile || token_.newline_before) return;
+  if (stopped()) return;
+  fatal({previous_end_, previous_end_}, "Expected a semicolon or an implicit semicolon after a statement, but found none",
+        "`;` expected", "Try inserting a semicolon here");
+}
+
+Token Parser::peek() {
+  Lexer::Checkpoint checkpoint = lexer_.checkpoint();
+  Token next = lexer_.next();
+  lexer_.rewind(checkpoint);
+  return next;
+}
+
+void Parser::error(Span span, std::string message, std::string label, std::string help) {
+  lexer_.error(span, std::move(message), std::move(label), std::move(help));
+}
+
+void Parser::fatal(Span span, std::string message, std::string label, std::string help) {
+  if (stopped()) return;
+  lexer_.fatal_error(span, std::move(message), std::move(label), std::move(help));
+  token_ = Token{};
+  token_.start = token_.end = static_cast<uint32_t>(source_.size());
+}
+
+void Parser::unexpected() {
+  if (stopped()) return;
+  if (token_.kind == TokenKind::EndOfFile) {
+    fatal(token_span(), "Unexpected end of input");
+    return;
+  }
+  fatal(token_span(), "Unexpected token");
+}
+
+void Parser::too_deep() {
+  fatal(token_span(), "nesting is too deep", "the nesting limit is reached here",
+        "split the deepest expression or block into smaller parts");
+}
+
+Parser::State Parser::save_state() const {
+  return {lexer_.checkpoint(), token_, previous_end_, pending_cover_errors_.size(), context_};
+}
+
+void Parser::restore_state(const State& state) {
+  lexer_.rewind(state.lexer);
+  token_ = state.token;
+  previous_end_ = state.previous_end;
+  pending_cover_errors_.resize(state.pending_cover_errors);
+  context_ = state.context;
+}
+
+IdentifierName* Parser::make_identifier_name(const Token& token) {
+  auto* name = new_node<IdentifierName>(arena_, {token.start, token.end});
+  name->name = token.value;
+  return name;
+}
+
+StringLiteral* Parser::make_string_literal(const Token& token) {
+  auto* literal = new_node<StringLiteral>(arena_, {token.start, token.end});
+  literal->value = token.value;
+  literal->raw = source_.substr(token.start, token.end - token.start);
+  if (token.invalid_escape) {
+    error({token.invalid_escape_offset, token.invalid_escape_offset + 2},
+          "Octal escape sequences are not allowed in strict mode", {}, "use \\x or \\u escapes instead");
+  }
+  return literal;
+}
+
+Expression* Parser::placeholder_expression() {
+  auto* identifier = make<IdentifierReference>(token_.start);
+  identifier->span.end = token_.start;
+  return identifier;
 }
 
 }  // namespace rsc::js

@@ -1,0 +1,347 @@
+#include "js/lexer/lexer.h"
+
+#include <utility>
+
+#include "js/unicode/unicode.h"
+
+namespace rsc::js {
+
+void append_utf8(std::string& out, char32_t cp) {
+  // Lone surrogates from \u escapes are kept in the same 3-byte form (WTF-8).
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+bool is_js_whitespace(char32_t cp) {
+  switch (cp) {
+    case '\t':
+    case '\v':
+    case '\f':
+    case ' ':
+    case 0xA0:
+    case 0xFEFF:
+    case 0x1680:
+    case 0x202F:
+    case 0x205F:
+    case 0x3000:
+      return true;
+    default:
+      return cp >= 0x2000 && cp <= 0x200A;
+  }
+}
+
+Lexer::Lexer(std::string_view source, Arena& arena, std::vector<Diagnostic>& diagnostics,
+             std::vector<Comment>& comments)
+    : source_(source), arena_(arena), diagnostics_(diagnostics), comments_(comments) {
+  if (source_.size() >= 2 && source_[0] == '#' && source_[1] == '!') {
+    position_ = 2;
+    int length = 0;
+    while (position_ < source_.size() && !at_line_terminator(position_, &length)) ++position_;
+    hashbang_end_ = position_;
+  }
+}
+
+void Lexer::error(Span span, std::string message, std::string label, std::string help) {
+  if (stopped_) return;
+  Diagnostic diagnostic;
+  diagnostic.message = std::move(message);
+  diagnostic.labels.push_back({span, std::move(label)});
+  diagnostic.help = std::move(help);
+  diagnostics_.push_back(std::move(diagnostic));
+}
+
+void Lexer::fatal_error(Span span, std::string message, std::string label, std::string help) {
+  error(span, std::move(message), std::move(label), std::move(help));
+  stop();
+}
+
+void Lexer::rewind(const Checkpoint& checkpoint) {
+  position_ = checkpoint.position;
+  comments_.resize(checkpoint.comment_count);
+  diagnostics_.resize(checkpoint.diagnostic_count);
+  stopped_ = checkpoint.stopped;
+}
+
+bool Lexer::at_line_terminator(uint32_t at, int* length) const {
+  unsigned char c = static_cast<unsigned char>(source_[at]);
+  if (c == '\n' || c == '\r') {
+    *length = 1;
+    return true;
+  }
+  if (c == 0xE2 && at + 2 < source_.size() && static_cast<unsigned char>(source_[at + 1]) == 0x80 &&
+      (static_cast<unsigned char>(source_[at + 2]) & 0xFE) == 0xA8) {
+    *length = 3;
+    return true;
+  }
+  return false;
+}
+
+char32_t Lexer::peek_code_point(uint32_t at, int* length) const {
+  char32_t cp = 0;
+  *length = unicode::decode_utf8(source_.data() + at, source_.data() + source_.size(), cp);
+  return *length == 0 ? 0xFFFFFFFF : cp;
+}
+
+Token Lexer::make(TokenKind kind, uint32_t start) const {
+  Token token;
+  token.kind = kind;
+  token.start = start;
+  token.end = position_;
+  token.newline_before = newline_before_;
+  return token;
+}
+
+void Lexer::skip_line_comment() {
+  uint32_t start = position_;
+  position_ += 2;
+  int length = 0;
+  while (position_ < source_.size()) {
+    unsigned char c = static_cast<unsigned char>(source_[position_]);
+    if (c == '\n' || c == '\r' || (c == 0xE2 && at_line_terminator(position_, &length))) break;
+    ++position_;
+  }
+  comments_.push_back({{start, position_}, false});
+}
+
+bool Lexer::skip_block_comment() {
+  uint32_t start = position_;
+  position_ += 2;
+  bool newline = false;
+  int length = 0;
+  while (position_ + 1 < source_.size()) {
+    char c = source_[position_];
+    if (c == '*' && source_[position_ + 1] == '/') {
+      position_ += 2;
+      comments_.push_back({{start, position_}, true});
+      return newline;
+    }
+    if (c == '\n' || c == '\r' || (static_cast<unsigned char>(c) == 0xE2 && at_line_terminator(position_, &length)))
+      newline = true;
+    ++position_;
+  }
+  fatal_error({start, start + 2}, "Unterminated multi-line comment", "comment starts here");
+  return newline;
+}
+
+bool Lexer::skip_trivia() {
+  bool newline = false;
+  while (position_ < source_.size()) {
+    unsigned char c = static_cast<unsigned char>(source_[position_]);
+    switch (c) {
+      case ' ':
+      case '\t':
+      case '\v':
+      case '\f':
+        ++position_;
+        continue;
+      case '\n':
+      case '\r':
+        newline = true;
+        ++position_;
+        continue;
+      case '/':
+        if (position_ + 1 < source_.size()) {
+          if (source_[position_ + 1] == '/') {
+            skip_line_comment();
+            continue;
+          }
+          if (source_[position_ + 1] == '*') {
+            if (skip_block_comment()) newline = true;
+            continue;
+          }
+        }
+        return newline;
+      default:
+        if (c >= 0x80) {
+          int length = 0;
+          char32_t cp = peek_code_point(position_, &length);
+          if (cp == 0x2028 || cp == 0x2029) {
+            newline = true;
+            position_ += length;
+            continue;
+          }
+          if (is_js_whitespace(cp)) {
+            position_ += length;
+            continue;
+          }
+        }
+        return newline;
+    }
+  }
+  return newline;
+}
+
+Token Lexer::next() {
+  newline_before_ = skip_trivia();
+  if (position_ >= source_.size() || stopped_) {
+    position_ = static_cast<uint32_t>(source_.size());
+    return make(TokenKind::EndOfFile, position_);
+  }
+  return scan_token();
+}
+
+Token Lexer::scan_token() {
+  uint32_t start = position_;
+  auto at = [&](uint32_t offset) -> char {
+    return start + offset < source_.size() ? source_[start + offset] : '\0';
+  };
+  auto punct = [&](TokenKind kind, uint32_t length) {
+    position_ = start + length;
+    return make(kind, start);
+  };
+  char c = source_[start];
+  switch (c) {
+    case '{':
+      return punct(TokenKind::LeftBrace, 1);
+    case '}':
+      return punct(TokenKind::RightBrace, 1);
+    case '(':
+      return punct(TokenKind::LeftParen, 1);
+    case ')':
+      return punct(TokenKind::RightParen, 1);
+    case '[':
+      return punct(TokenKind::LeftBracket, 1);
+    case ']':
+      return punct(TokenKind::RightBracket, 1);
+    case ';':
+      return punct(TokenKind::Semicolon, 1);
+    case ',':
+      return punct(TokenKind::Comma, 1);
+    case ':':
+      return punct(TokenKind::Colon, 1);
+    case '~':
+      return punct(TokenKind::Tilde, 1);
+    case '@':
+      return punct(TokenKind::At, 1);
+    case '.':
+      if (at(1) >= '0' && at(1) <= '9') return scan_number(start);
+      if (at(1) == '.' && at(2) == '.') return punct(TokenKind::Ellipsis, 3);
+      return punct(TokenKind::Dot, 1);
+    case '<':
+      if (at(1) == '<') return at(2) == '=' ? punct(TokenKind::ShiftLeftEqual, 3) : punct(TokenKind::ShiftLeft, 2);
+      if (at(1) == '=') return punct(TokenKind::LessEqual, 2);
+      return punct(TokenKind::Less, 1);
+    case '>':
+      return punct(TokenKind::Greater, 1);
+    case '=':
+      if (at(1) == '=') return at(2) == '=' ? punct(TokenKind::Equal3, 3) : punct(TokenKind::Equal2, 2);
+      if (at(1) == '>') return punct(TokenKind::Arrow, 2);
+      return punct(TokenKind::Equal, 1);
+    case '!':
+      if (at(1) == '=') return at(2) == '=' ? punct(TokenKind::NotEqual2, 3) : punct(TokenKind::NotEqual, 2);
+      return punct(TokenKind::Bang, 1);
+    case '+':
+      if (at(1) == '+') return punct(TokenKind::Plus2, 2);
+      if (at(1) == '=') return punct(TokenKind::PlusEqual, 2);
+      return punct(TokenKind::Plus, 1);
+    case '-':
+      if (at(1) == '-') return punct(TokenKind::Minus2, 2);
+      if (at(1) == '=') return punct(TokenKind::MinusEqual, 2);
+      return punct(TokenKind::Minus, 1);
+    case '*':
+      if (at(1) == '*') return at(2) == '=' ? punct(TokenKind::Star2Equal, 3) : punct(TokenKind::Star2, 2);
+      if (at(1) == '=') return punct(TokenKind::StarEqual, 2);
+      return punct(TokenKind::Star, 1);
+    case '/':
+      if (at(1) == '=') return punct(TokenKind::SlashEqual, 2);
+      return punct(TokenKind::Slash, 1);
+    case '%':
+      if (at(1) == '=') return punct(TokenKind::PercentEqual, 2);
+      return punct(TokenKind::Percent, 1);
+    case '&':
+      if (at(1) == '&') return at(2) == '=' ? punct(TokenKind::Amp2Equal, 3) : punct(TokenKind::Amp2, 2);
+      if (at(1) == '=') return punct(TokenKind::AmpEqual, 2);
+      return punct(TokenKind::Amp, 1);
+    case '|':
+      if (at(1) == '|') return at(2) == '=' ? punct(TokenKind::Pipe2Equal, 3) : punct(TokenKind::Pipe2, 2);
+      if (at(1) == '=') return punct(TokenKind::PipeEqual, 2);
+      return punct(TokenKind::Pipe, 1);
+    case '^':
+      if (at(1) == '=') return punct(TokenKind::CaretEqual, 2);
+      return punct(TokenKind::Caret, 1);
+    case '?':
+      if (at(1) == '?') return at(2) == '=' ? punct(TokenKind::Question2Equal, 3) : punct(TokenKind::Question2, 2);
+      // `a?.5:b` is a conditional, not optional chaining.
+      if (at(1) == '.' && !(at(2) >= '0' && at(2) <= '9')) return punct(TokenKind::QuestionDot, 2);
+      return punct(TokenKind::Question, 1);
+    case '"':
+    case '\'':
+      return scan_string(start, c);
+    case '`':
+      return scan_template_chunk(start, true);
+    case '#':
+      return scan_private_name(start);
+    case '0':
+    case '1':
+    case '2':
+    case '3':
+    case '4':
+    case '5':
+    case '6':
+    case '7':
+    case '8':
+    case '9':
+      return scan_number(start);
+    default:
+      break;
+  }
+  if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '$' || c == '\\' ||
+      static_cast<unsigned char>(c) >= 0x80) {
+    Token token = scan_identifier_or_keyword(start);
+    if (token.end > start) return token;
+    if (stopped_) return make(TokenKind::EndOfFile, position_);
+  }
+  int length = 1;
+  if (static_cast<unsigned char>(c) >= 0x80) {
+    peek_code_point(start, &length);
+    if (length == 0) {
+      fatal_error({start, start + 1}, "Invalid UTF-8 in source text");
+      return make(TokenKind::EndOfFile, position_);
+    }
+  }
+  fatal_error({start, start + static_cast<uint32_t>(length)}, "Invalid character");
+  return make(TokenKind::EndOfFile, position_);
+}
+
+Token Lexer::rescan_greater(const Token& greater) {
+  uint32_t start = greater.start;
+  auto at = [&](uint32_t offset) -> char {
+    return start + offset < source_.size() ? source_[start + offset] : '\0';
+  };
+  TokenKind kind = TokenKind::Greater;
+  uint32_t length = 1;
+  if (at(1) == '=') {
+    kind = TokenKind::GreaterEqual, length = 2;
+  } else if (at(1) == '>') {
+    if (at(2) == '>') {
+      if (at(3) == '=')
+        kind = TokenKind::ShiftRight3Equal, length = 4;
+      else
+        kind = TokenKind::ShiftRight3, length = 3;
+    } else if (at(2) == '=') {
+      kind = TokenKind::ShiftRightEqual, length = 3;
+    } else {
+      kind = TokenKind::ShiftRight, length = 2;
+    }
+  }
+  position_ = start + length;
+  Token token = greater;
+  token.kind = kind;
+  token.end = position_;
+  return token;
+}
+
+}  // namespace rsc::js

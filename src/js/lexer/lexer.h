@@ -1,0 +1,122 @@
+#pragma once
+// The hand-written lexer. It scans one token at a time, on demand; where the
+// grammar is ambiguous the parser says what it expects by calling a rescan or
+// a JSX entry point for the token it holds:
+//   - `/` and `/=` are division unless the parser asks for rescan_as_regexp;
+//   - `}` ends a block unless the parser asks for rescan_template_continuation;
+//   - `>` is always one character; in expressions the parser asks for
+//     rescan_greater to read `>=`, `>>`, `>>=`, `>>>`, `>>>=` (so TypeScript
+//     type arguments can close on `>` without splitting tokens);
+//   - JSX text, children and tag names have their own entry points.
+// Errors go to the shared diagnostic list; a fatal one stops the lexer, which
+// then returns only EndOfFile.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "js/arena.h"
+#include "js/diagnostics/diagnostic.h"
+#include "js/lexer/token.h"
+#include "js/parser/parser.h"
+
+namespace rsc::js {
+
+class Lexer {
+ public:
+  Lexer(std::string_view source, Arena& arena, std::vector<Diagnostic>& diagnostics,
+        std::vector<Comment>& comments);
+
+  // The `#!` line at the very start, if any (span of the whole line).
+  bool has_hashbang() const { return hashbang_end_ != 0; }
+  Span hashbang_span() const { return {0, hashbang_end_}; }
+
+  Token next();
+  Token rescan_as_regexp(const Token& slash);
+  Token rescan_template_continuation(const Token& right_brace);
+  Token rescan_greater(const Token& greater);
+
+  // JSX: the token after `>` of an opening tag or after a child: text, `{`
+  // or `<`.
+  Token next_jsx_child();
+  // JSX: inside a tag: names may contain `-`, strings have no escapes.
+  Token next_jsx_tag();
+  // The given token read again as a JSX tag token (for the first name after
+  // `<`, which was scanned in the ordinary way).
+  Token rescan_jsx_tag(const Token& token);
+
+  struct Checkpoint {
+    uint32_t position;
+    size_t comment_count;
+    size_t diagnostic_count;
+    bool stopped;
+  };
+  Checkpoint checkpoint() const { return {position_, comments_.size(), diagnostics_.size(), stopped_}; }
+  void rewind(const Checkpoint& checkpoint);
+
+  // Records an error. A fatal one moves the lexer to the end of the input.
+  void error(Span span, std::string message, std::string label = {}, std::string help = {});
+  void fatal_error(Span span, std::string message, std::string label = {}, std::string help = {});
+  void stop() {
+    stopped_ = true;
+    position_ = static_cast<uint32_t>(source_.size());
+  }
+  bool stopped() const { return stopped_; }
+
+  std::string_view source() const { return source_; }
+  Arena& arena() { return arena_; }
+
+ private:
+  // Skips white space, line terminators and comments; returns whether a line
+  // terminator was passed.
+  bool skip_trivia();
+  void skip_line_comment();
+  bool skip_block_comment();  // true when the comment holds a line terminator
+
+  Token scan_token();
+  Token scan_identifier_or_keyword(uint32_t start);
+  Token scan_private_name(uint32_t start);
+  Token scan_number(uint32_t start);
+  Token scan_string(uint32_t start, char quote);
+  Token scan_template_chunk(uint32_t start, bool is_head);
+  Token scan_regexp(uint32_t start);
+  Token scan_jsx_text(uint32_t start);
+  Token scan_jsx_string(uint32_t start, char quote);
+  Token scan_jsx_identifier(uint32_t start);
+
+  // Identifier helpers. Reads one identifier character (ASCII, UTF-8 or a
+  // \u escape) at position_; returns false when there is none.
+  bool read_identifier_part(bool start_position, std::string* decoded, bool* escaped);
+  // Reads \uXXXX or \u{X...} after the backslash at `start`; -1 when invalid.
+  int32_t read_unicode_escape(uint32_t start);
+  // Decodes the escape sequence at position_ (after the backslash) into out.
+  // Returns false on an invalid escape (its message in *problem).
+  enum class EscapeContext { String, Template };
+  bool read_escape(EscapeContext context, std::string& out, const char** problem, bool* legacy_octal);
+
+  char32_t peek_code_point(uint32_t at, int* length) const;
+  bool at_line_terminator(uint32_t at, int* length) const;
+
+  Token make(TokenKind kind, uint32_t start) const;
+  std::string_view save_string(const std::string& text) { return arena_.copy_string(text); }
+
+  std::string_view source_;
+  Arena& arena_;
+  std::vector<Diagnostic>& diagnostics_;
+  std::vector<Comment>& comments_;
+  uint32_t position_ = 0;
+  uint32_t hashbang_end_ = 0;
+  bool newline_before_ = false;
+  bool stopped_ = false;
+  std::string scratch_;  // decoding buffer, reused
+};
+
+void append_utf8(std::string& out, char32_t code_point);
+// The value of a numeric literal from its raw text (separators allowed).
+double numeric_value(std::string_view raw);
+// JSX text with its character references (`&amp;`, `&#123;`) decoded.
+std::string_view decode_jsx_entities(Arena& arena, std::string_view raw);
+bool is_js_whitespace(char32_t code_point);
+
+}  // namespace rsc::js

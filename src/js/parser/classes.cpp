@@ -1,0 +1,412 @@
+// Classes, class members, decorators and private names.
+
+#include <string>
+
+#include "js/parser/parser_impl.h"
+
+namespace rsc::js {
+
+namespace {
+
+std::string_view static_key_name(Node* key) {
+  if (auto* identifier = key->try_as<IdentifierName>()) return identifier->name;
+  if (auto* string = key->try_as<StringLiteral>()) return string->value;
+  return {};
+}
+
+}  // namespace
+
+void Parser::declare_private_name(PrivateIdentifier* name, uint8_t accessors, bool is_static) {
+  if (private_scopes_.empty()) return;
+  PrivateNameScope& scope = private_scopes_.back();
+  for (PrivateNameScope::Declared& declared : scope.declared) {
+    if (declared.name != name->name) continue;
+    bool pair = declared.accessors != 3 && accessors != 3 && (declared.accessors & accessors) == 0 &&
+                declared.is_static == is_static;
+    if (!pair) {
+      error(name->span, concat({"Identifier '#", name->name, "' has already been declared"}));
+    }
+    declared.accessors |= accessors;
+    return;
+  }
+  scope.declared.push_back({name->name, accessors, is_static});
+}
+
+void Parser::reference_private_name(PrivateIdentifier* name) {
+  if (private_scopes_.empty()) {
+    error(name->span, concat({"Private field '#", name->name, "' must be declared in an enclosing class"}));
+    return;
+  }
+  private_scopes_.back().unresolved.push_back(name);
+}
+
+void Parser::close_private_name_scope() {
+  PrivateNameScope scope = std::move(private_scopes_.back());
+  private_scopes_.pop_back();
+  for (PrivateIdentifier* name : scope.unresolved) {
+    bool found = false;
+    for (const PrivateNameScope::Declared& declared : scope.declared) {
+      if (declared.name == name->name) {
+        found = true;
+        break;
+      }
+    }
+    if (found) continue;
+    if (private_scopes_.empty()) {
+      error(name->span, concat({"Private field '#", name->name, "' must be declared in an enclosing class"}));
+    } else {
+      private_scopes_.back().unresolved.push_back(name);
+    }
+  }
+}
+
+ArenaVector<Decorator*> Parser::parse_decorators() {
+  Scratch decorators(*this);
+  while (at(TokenKind::At)) {
+    auto* decorator = make<Decorator>(token_.start);
+    advance();
+    uint32_t expression_start = token_.start;
+    Expression* expression;
+    if (at(TokenKind::LeftParen)) {
+      expression = parse_parenthesized_expression();
+    } else {
+      expression = parse_identifier_reference();
+      while (at(TokenKind::Dot)) {
+        advance();
+        if (at(TokenKind::PrivateName)) {
+          auto* field = make<PrivateFieldExpression>(expression_start);
+          field->object = expression;
+          auto* name = make<PrivateIdentifier>(token_.start);
+          name->name = token_.value;
+          advance();
+          field->field = finish(name);
+          reference_private_name(field->field);
+          expression = finish(field);
+          continue;
+        }
+        if (!is_word(token_.kind)) {
+          fatal(token_span(), "Expected a property name after `.`");
+          break;
+        }
+        auto* member = make<StaticMemberExpression>(expression_start);
+        member->object = expression;
+        member->property = make_identifier_name(token_);
+        advance();
+        expression = finish(member);
+      }
+      if (typescript() && at(TokenKind::Less)) {
+        if (TSTypeParameterInstantiation* arguments = try_parse_type_arguments_in_expression()) {
+          auto* call = make<CallExpression>(expression_start);
+          call->callee = expression;
+          call->type_arguments_or_null = arguments;
+          parse_arguments(&call->arguments);
+          expression = finish(call);
+        }
+      }
+      if (at(TokenKind::LeftParen)) {
+        auto* call = make<CallExpression>(expression_start);
+        call->callee = expression;
+        parse_arguments(&call->arguments);
+        expression = finish(call);
+      }
+    }
+    decorator->expression = expression;
+    decorators.push(finish(decorator));
+  }
+  return decorators.take<Decorator>();
+}
+
+Class* Parser::parse_class(uint32_t start_offset, bool is_declaration, bool allow_anonymous,
+                           ArenaVector<Decorator*> decorators, bool is_abstract, bool is_declare) {
+  Class* node = is_declaration ? static_cast<Class*>(make<ClassDeclaration>(start_offset))
+                               : static_cast<Class*>(make<ClassExpression>(start_offset));
+  node->decorators = decorators;
+  node->abstract = is_abstract;
+  node->declare = is_declare;
+  expect(TokenKind::Class);
+  if (is_word(token_.kind) && !at(TokenKind::Extends) && !at(TokenKind::LeftBrace) &&
+      !(typescript() && at_contextual(TokenKind::Implements))) {
+    node->id_or_null = parse_binding_identifier();
+  } else if (is_declaration && !allow_anonymous) {
+    error(token_span(), "A class declaration requires a name");
+  }
+  if (typescript()) node->type_parameters_or_null = try_parse_type_parameters();
+  if (eat(TokenKind::Extends)) {
+    ContextScope scope(*this);
+    context_.allow_in = true;
+    Expression* super_class = parse_left_hand_side_expression();
+    if (auto* instantiation = super_class->try_as<TSInstantiationExpression>()) {
+      node->super_type_arguments_or_null = instantiation->type_arguments;
+      super_class = instantiation->expression;
+    }
+    node->super_class_or_null = super_class;
+  }
+  if (typescript() && at(TokenKind::Implements)) {
+    advance();
+    Scratch implements(*this);
+    do {
+      auto* clause = make<TSClassImplements>(token_.start);
+      clause->expression = parse_type_name(false);
+      if (at(TokenKind::Less)) clause->type_arguments_or_null = parse_type_arguments();
+      implements.push(finish(clause));
+    } while (eat(TokenKind::Comma));
+    node->implements = implements.take<TSClassImplements>();
+  }
+  {
+    ContextScope scope(*this);
+    if (is_declare) context_.ambient = true;
+    node->body = parse_class_body(node->super_class_or_null != nullptr);
+  }
+  return finish(node);
+}
+
+ClassBody* Parser::parse_class_body(bool is_derived) {
+  auto* body = make<ClassBody>(token_.start);
+  expect(TokenKind::LeftBrace);
+  private_scopes_.emplace_back();
+  Scratch members(*this);
+  bool has_constructor = false;
+  while (!at(TokenKind::RightBrace) && !at(TokenKind::EndOfFile)) {
+    if (eat(TokenKind::Semicolon)) continue;
+    StackGuard guard;
+    if (guard.exceeded()) {
+      too_deep();
+      break;
+    }
+    if (Node* member = parse_class_member(is_derived, &has_constructor)) members.push(member);
+  }
+  close_private_name_scope();
+  body->body = members.take<Node>();
+  expect(TokenKind::RightBrace);
+  return finish(body);
+}
+
+Node* Parser::parse_class_member(bool is_derived, bool* has_constructor) {
+  uint32_t start_offset = token_.start;
+  ArenaVector<Decorator*> decorators = parse_decorators();
+  MemberModifiers modifiers;
+  modifiers.start = start_offset;
+
+  // A modifier word is a modifier only when a member name follows it;
+  // otherwise it is the member's own name (`static() {}`, `get = 1`).
+  auto next_starts_name = [&](bool same_line_required) {
+    Token next = peek();
+    if (same_line_required && next.newline_before) return false;
+    switch (next.kind) {
+      case TokenKind::LeftParen:
+      case TokenKind::Equal:
+      case TokenKind::Semicolon:
+      case TokenKind::RightBrace:
+      case TokenKind::Colon:
+      case TokenKind::Question:
+      case TokenKind::Bang:
+      case TokenKind::Less:
+      case TokenKind::EndOfFile:
+      case TokenKind::Comma:
+        return false;
+      default:
+        return !(next.newline_before && (next.kind == TokenKind::Equal));
+    }
+  };
+  bool is_generator = false;
+  PropertyKind accessor_kind = PropertyKind::Init;
+  while (is_word(token_.kind) && !token_.escaped) {
+    TokenKind kind = token_.kind;
+    if (kind == TokenKind::Static && !modifiers.is_static) {
+      Token next = peek();
+      if (next.kind == TokenKind::LeftBrace) {
+        // static { ... }
+        if (!decorators.empty()) error(decorators[0]->span, "Decorators are not valid on static blocks");
+        auto* block = make<StaticBlock>(start_offset);
+        advance();
+        advance();
+        ContextScope scope(*this);
+        context_.await_is_operator = false;
+        context_.yield_is_operator = false;
+        context_.in_function = false;
+        context_.super_call = false;
+        context_.super_property = true;
+        context_.new_target = true;
+        context_.in_static_block = true;
+        context_.in_class_field = true;
+        context_.allow_in = true;
+        JumpTargets saved_targets = std::move(jump_targets_);
+        jump_targets_ = {};
+        Scratch statements(*this);
+        while (!at(TokenKind::RightBrace) && !at(TokenKind::EndOfFile)) statements.push(parse_statement_list_item());
+        block->body = statements.take<Statement>();
+        jump_targets_ = std::move(saved_targets);
+        expect(TokenKind::RightBrace);
+        return finish(block);
+      }
+      if (!next_starts_name(false)) break;
+      modifiers.is_static = true;
+    } else if (typescript() && (kind == TokenKind::Public || kind == TokenKind::Private ||
+                                kind == TokenKind::Protected) && modifiers.accessibility == Accessibility::None) {
+      if (!next_starts_name(false)) break;
+      modifiers.accessibility = kind == TokenKind::Public    ? Accessibility::Public
+                                : kind == TokenKind::Private ? Accessibility::Private
+                                                             : Accessibility::Protected;
+    } else if (typescript() && kind == TokenKind::Abstract && !modifiers.is_abstract) {
+      if (!next_starts_name(false)) break;
+      modifiers.is_abstract = true;
+    } else if (typescript() && kind == TokenKind::Override && !modifiers.is_override) {
+      if (!next_starts_name(false)) break;
+      modifiers.is_override = true;
+    } else if (typescript() && kind == TokenKind::Readonly && !modifiers.is_readonly) {
+      if (!next_starts_name(false)) break;
+      modifiers.is_readonly = true;
+    } else if (typescript() && kind == TokenKind::Declare && !modifiers.is_declare) {
+      if (!next_starts_name(false)) break;
+      modifiers.is_declare = true;
+    } else if (kind == TokenKind::Accessor && !modifiers.is_accessor) {
+      if (!next_starts_name(true)) break;
+      modifiers.is_accessor = true;
+    } else if (kind == TokenKind::Async && !modifiers.is_async) {
+      if (!next_starts_name(true)) break;
+      Token next = peek();
+      (void)next;
+      modifiers.is_async = true;
+    } else if ((kind == TokenKind::Get || kind == TokenKind::Set) && accessor_kind == PropertyKind::Init) {
+      if (!next_starts_name(false)) break;
+      accessor_kind = kind == TokenKind::Get ? PropertyKind::Get : PropertyKind::Set;
+      advance();
+      break;
+    } else {
+      break;
+    }
+    modifiers.any = true;
+    advance();
+  }
+  if (at(TokenKind::Star)) {
+    is_generator = true;
+    advance();
+  }
+  if (typescript() && at(TokenKind::LeftBracket) && accessor_kind == PropertyKind::Init && !is_generator) {
+    if (TSIndexSignature* signature =
+            try_parse_index_signature(start_offset, modifiers.is_readonly, modifiers.is_static)) {
+      return signature;
+    }
+  }
+
+  Token key_token = token_;
+  bool computed = false;
+  Node* key = parse_property_key(&computed, true);
+  std::string_view key_name = computed ? std::string_view{} : static_key_name(key);
+  auto* private_key = key->try_as<PrivateIdentifier>();
+  if (private_key != nullptr && private_key->name == "constructor") {
+    error(private_key->span, "Classes may not have a private field named '#constructor'");
+  }
+  bool optional = false;
+  if (typescript() && at(TokenKind::Question)) {
+    optional = true;
+    advance();
+  }
+
+  if (at(TokenKind::LeftParen) || at(TokenKind::Less) || is_generator || modifiers.is_async ||
+      accessor_kind != PropertyKind::Init) {
+    auto* method = make<MethodDefinition>(start_offset);
+    method->decorators = decorators;
+    method->key = key;
+    method->computed = computed;
+    method->static_ = modifiers.is_static;
+    method->override = modifiers.is_override;
+    method->optional = optional;
+    method->abstract = modifiers.is_abstract;
+    method->accessibility = modifiers.accessibility;
+    bool is_constructor = !modifiers.is_static && !computed && key_name == "constructor" &&
+                          (key->is<IdentifierName>() || key->is<StringLiteral>());
+    if (is_constructor) {
+      method->method_kind = MethodDefinitionKind::Constructor;
+      if (accessor_kind != PropertyKind::Init) error(key->span, "Class constructor may not be an accessor");
+      if (is_generator) error(key->span, "Class constructor may not be a generator");
+      if (modifiers.is_async) error(key->span, "Class constructor may not be an async method");
+    } else {
+      method->method_kind = accessor_kind == PropertyKind::Get   ? MethodDefinitionKind::Get
+                            : accessor_kind == PropertyKind::Set ? MethodDefinitionKind::Set
+                                                                 : MethodDefinitionKind::Method;
+    }
+    if (modifiers.is_static && key_name == "prototype" && !computed) {
+      error(key->span, "Classes may not have a static property named 'prototype'");
+    }
+    method->value = parse_method_function(token_.start, modifiers.is_async, is_generator, is_constructor, is_derived,
+                                          method->method_kind, typescript());
+    if (is_constructor && method->value->body_or_null != nullptr) {
+      if (*has_constructor) error(key->span, "A class may only have one constructor");
+      *has_constructor = true;
+    }
+    if (private_key != nullptr) {
+      uint8_t accessors = method->method_kind == MethodDefinitionKind::Get   ? 1
+                          : method->method_kind == MethodDefinitionKind::Set ? 2
+                                                                             : 3;
+      declare_private_name(private_key, accessors, modifiers.is_static);
+    }
+    if (method->value->body_or_null == nullptr) consume_semicolon();
+    return finish(method);
+  }
+
+  if (!computed && key_name == "constructor" && (key->is<IdentifierName>() || key->is<StringLiteral>())) {
+    error(key->span, "Classes may not have a field named 'constructor'");
+  }
+  if (modifiers.is_static && !computed && key_name == "prototype") {
+    error(key->span, "Classes may not have a static property named 'prototype'");
+  }
+  if (private_key != nullptr) declare_private_name(private_key, 3, modifiers.is_static);
+  (void)key_token;
+
+  bool definite = false;
+  if (typescript() && at(TokenKind::Bang)) {
+    definite = true;
+    advance();
+  }
+  TSTypeAnnotation* annotation = typescript() ? try_parse_type_annotation() : nullptr;
+  Expression* value = nullptr;
+  if (eat(TokenKind::Equal)) {
+    ContextScope scope(*this);
+    context_.await_is_operator = false;
+    context_.yield_is_operator = false;
+    context_.in_function = false;
+    context_.super_call = false;
+    context_.super_property = true;
+    context_.new_target = true;
+    context_.in_class_field = true;
+    context_.in_static_block = false;
+    context_.allow_in = true;
+    JumpTargets saved_targets = std::move(jump_targets_);
+    jump_targets_ = {};
+    value = parse_assignment_expression();
+    jump_targets_ = std::move(saved_targets);
+  }
+  consume_semicolon();
+  if (modifiers.is_accessor) {
+    auto* accessor = make<AccessorProperty>(start_offset);
+    accessor->decorators = decorators;
+    accessor->key = key;
+    accessor->value_or_null = value;
+    accessor->type_annotation_or_null = annotation;
+    accessor->computed = computed;
+    accessor->static_ = modifiers.is_static;
+    accessor->override = modifiers.is_override;
+    accessor->definite = definite;
+    accessor->abstract = modifiers.is_abstract;
+    accessor->accessibility = modifiers.accessibility;
+    return finish(accessor);
+  }
+  auto* property = make<PropertyDefinition>(start_offset);
+  property->decorators = decorators;
+  property->key = key;
+  property->value_or_null = value;
+  property->type_annotation_or_null = annotation;
+  property->computed = computed;
+  property->static_ = modifiers.is_static;
+  property->declare = modifiers.is_declare;
+  property->override = modifiers.is_override;
+  property->optional = optional;
+  property->definite = definite;
+  property->readonly = modifiers.is_readonly;
+  property->abstract = modifiers.is_abstract;
+  property->accessibility = modifiers.accessibility;
+  return finish(property);
+}
+
+}  // namespace rsc::js

@@ -1,0 +1,360 @@
+// Functions, arrow functions, parameters and function bodies.
+
+#include <string>
+
+#include "js/parser/parser_impl.h"
+
+namespace rsc::js {
+
+namespace {
+
+bool is_simple_parameter_list(const ArenaVector<FormalParameter*>& params) {
+  for (FormalParameter* param : params)
+    if (!param->pattern->is<BindingIdentifier>()) return false;
+  return true;
+}
+
+}  // namespace
+
+bool Parser::check_parameters(ArenaVector<FormalParameter*>& params, bool, bool) {
+  // Module code is strict: a parameter name may appear only once.
+  std::vector<BindingIdentifier*> names;
+  for (FormalParameter* param : params) collect_bound_names(param->pattern, names);
+  bool ok = true;
+  for (size_t i = 0; i < names.size(); ++i) {
+    for (size_t j = 0; j < i; ++j) {
+      if (names[i]->name == names[j]->name) {
+        error(names[i]->span, concat({"Duplicate parameter name '", names[i]->name, "'"}), "redeclared here");
+        ok = false;
+        break;
+      }
+    }
+  }
+  return ok;
+}
+
+FormalParameter* Parser::parse_formal_parameter(bool allow_modifiers) {
+  auto* param = make<FormalParameter>(token_.start);
+  if (at(TokenKind::At)) param->decorators = parse_decorators();
+  if (typescript()) {
+    // Parameter properties: `constructor(private readonly x: T)`.
+    while (is_word(token_.kind)) {
+      TokenKind kind = token_.kind;
+      bool is_modifier = kind == TokenKind::Public || kind == TokenKind::Private || kind == TokenKind::Protected ||
+                         kind == TokenKind::Readonly || kind == TokenKind::Override;
+      if (!is_modifier) break;
+      Token next = peek();
+      if (!(is_word(next.kind) || next.kind == TokenKind::LeftBrace || next.kind == TokenKind::LeftBracket ||
+            next.kind == TokenKind::Ellipsis) || next.kind == TokenKind::In)
+        break;
+      if (!allow_modifiers) error(token_span(), "A parameter property is only allowed in a constructor implementation");
+      if (kind == TokenKind::Readonly) param->readonly = true;
+      else if (kind == TokenKind::Override) param->override = true;
+      else param->accessibility = kind == TokenKind::Public ? Accessibility::Public
+                                   : kind == TokenKind::Private ? Accessibility::Private
+                                                                : Accessibility::Protected;
+      advance();
+    }
+  }
+  if (at(TokenKind::Ellipsis)) {
+    auto* rest = make<RestElement>(token_.start);
+    advance();
+    rest->argument = parse_binding_pattern(false);
+    if (typescript()) {
+      if (at(TokenKind::Question)) {
+        error(token_span(), "A rest parameter cannot be optional");
+        advance();
+      }
+      rest->type_annotation_or_null = try_parse_type_annotation();
+    }
+    if (at(TokenKind::Equal)) {
+      error(token_span(), "A rest parameter cannot have an initializer");
+      advance();
+      parse_assignment_expression();
+    }
+    param->pattern = finish(rest);
+  } else {
+    param->pattern = parse_binding_element(true);
+  }
+  return finish(param);
+}
+
+void Parser::parse_formal_parameters(ArenaVector<FormalParameter*>* params, TSThisParameter** this_param,
+                                     bool allow_modifiers) {
+  expect(TokenKind::LeftParen);
+  ContextScope scope(*this);
+  context_.in_parameters = true;
+  context_.allow_in = true;
+  Scratch collected(*this);
+  while (!at(TokenKind::RightParen) && !at(TokenKind::EndOfFile)) {
+    if (typescript() && at(TokenKind::This) && collected.size() == 0 && this_param != nullptr) {
+      auto* parameter = make<TSThisParameter>(token_.start);
+      advance();
+      parameter->type_annotation_or_null = try_parse_type_annotation();
+      *this_param = finish(parameter);
+    } else {
+      FormalParameter* param = parse_formal_parameter(allow_modifiers);
+      collected.push(param);
+      if (param->pattern->is<RestElement>() && at(TokenKind::Comma)) {
+        error(token_span(), "A rest parameter must be last in a parameter list");
+      }
+    }
+    if (!at(TokenKind::RightParen)) expect(TokenKind::Comma);
+  }
+  *params = collected.take<FormalParameter>();
+  expect(TokenKind::RightParen);
+}
+
+FunctionBody* Parser::parse_function_body(bool simple_parameters, ArenaVector<FormalParameter*>*) {
+  auto* body = make<FunctionBody>(token_.start);
+  expect(TokenKind::LeftBrace);
+  JumpTargets saved_targets = std::move(jump_targets_);
+  jump_targets_ = {};
+  bool has_use_strict = false;
+  parse_directives_and_statements(&body->directives, &body->statements, TokenKind::RightBrace, false,
+                                  &has_use_strict);
+  jump_targets_ = std::move(saved_targets);
+  if (has_use_strict && !simple_parameters) {
+    for (Directive* directive : body->directives) {
+      if (directive->directive == "use strict") {
+        error(directive->span, "Illegal 'use strict' directive in function with non-simple parameter list");
+        break;
+      }
+    }
+  }
+  expect(TokenKind::RightBrace);
+  return finish(body);
+}
+
+Function* Parser::parse_function(uint32_t start_offset, bool is_async, bool is_declaration, bool allow_anonymous,
+                                 bool is_declare) {
+  expect(TokenKind::Function);
+  bool is_generator = eat(TokenKind::Star);
+  BindingIdentifier* id = nullptr;
+  if (is_word(token_.kind) && !at(TokenKind::LeftParen)) {
+    if (!is_declaration && (is_generator && at(TokenKind::Yield))) {
+      error(token_span(), "A generator function expression cannot be named 'yield'");
+    }
+    id = parse_binding_identifier();
+  } else if (is_declaration && !allow_anonymous) {
+    error(token_span(), "A function declaration requires a name");
+  }
+  ContextScope scope(*this);
+  context_.yield_is_operator = is_generator;
+  context_.await_is_operator = is_async;
+  context_.in_function = true;
+  context_.super_call = false;
+  context_.super_property = false;
+  context_.new_target = true;
+  context_.in_class_field = false;
+  context_.in_static_block = false;
+  context_.allow_in = true;
+  if (is_declare) context_.ambient = true;
+
+  TSTypeParameterDeclaration* type_parameters = typescript() ? try_parse_type_parameters() : nullptr;
+  TSThisParameter* this_param = nullptr;
+  ArenaVector<FormalParameter*> params;
+  parse_formal_parameters(&params, &this_param, false);
+  TSTypeAnnotation* return_type = typescript() ? try_parse_return_type() : nullptr;
+
+  Function* function;
+  FunctionBody* body = nullptr;
+  if (at(TokenKind::LeftBrace)) {
+    if (context_.ambient && typescript()) error(token_span(), "An implementation cannot be declared in ambient contexts");
+    body = parse_function_body(is_simple_parameter_list(params), &params);
+  }
+  if (body == nullptr && typescript() && is_declaration) {
+    function = make<TSDeclareFunction>(start_offset);
+    consume_semicolon();
+  } else if (body == nullptr) {
+    expect(TokenKind::LeftBrace);
+    function = is_declaration ? static_cast<Function*>(make<FunctionDeclaration>(start_offset))
+                              : static_cast<Function*>(make<FunctionExpression>(start_offset));
+  } else {
+    function = is_declaration ? static_cast<Function*>(make<FunctionDeclaration>(start_offset))
+                              : static_cast<Function*>(make<FunctionExpression>(start_offset));
+  }
+  function->id_or_null = id;
+  function->generator = is_generator;
+  function->async = is_async;
+  function->declare = is_declare;
+  function->type_parameters_or_null = type_parameters;
+  function->this_param_or_null = this_param;
+  function->params = params;
+  function->return_type_or_null = return_type;
+  function->body_or_null = body;
+  check_parameters(function->params, true, false);
+  return finish(function);
+}
+
+Function* Parser::parse_method_function(uint32_t start_offset, bool is_async, bool is_generator, bool is_constructor,
+                                        bool is_derived, MethodDefinitionKind kind, bool allow_no_body) {
+  ContextScope scope(*this);
+  context_.yield_is_operator = is_generator;
+  context_.await_is_operator = is_async;
+  context_.in_function = true;
+  context_.super_call = is_constructor && is_derived;
+  context_.super_property = true;
+  context_.new_target = true;
+  context_.in_class_field = false;
+  context_.in_static_block = false;
+  context_.allow_in = true;
+
+  TSTypeParameterDeclaration* type_parameters = typescript() ? try_parse_type_parameters() : nullptr;
+  TSThisParameter* this_param = nullptr;
+  ArenaVector<FormalParameter*> params;
+  parse_formal_parameters(&params, &this_param, is_constructor);
+  TSTypeAnnotation* return_type = typescript() ? try_parse_return_type() : nullptr;
+  Span params_span{start_offset, previous_end_};
+
+  if (kind == MethodDefinitionKind::Get && !params.empty()) {
+    error(params_span, "A 'get' accessor must not have parameters");
+  } else if (kind == MethodDefinitionKind::Set) {
+    if (params.size() != 1) {
+      error(params_span, "A 'set' accessor must have exactly one parameter");
+    } else if (params[0]->pattern->is<RestElement>()) {
+      error(params[0]->span, "A 'set' accessor cannot have a rest parameter");
+    }
+  }
+
+  FunctionBody* body = nullptr;
+  if (at(TokenKind::LeftBrace)) {
+    body = parse_function_body(is_simple_parameter_list(params), &params);
+  } else if (!(allow_no_body && typescript())) {
+    expect(TokenKind::LeftBrace);
+  }
+  Function* function = body == nullptr ? static_cast<Function*>(make<TSEmptyBodyFunctionExpression>(start_offset))
+                                       : static_cast<Function*>(make<FunctionExpression>(start_offset));
+  function->generator = is_generator;
+  function->async = is_async;
+  function->type_parameters_or_null = type_parameters;
+  function->this_param_or_null = this_param;
+  function->params = params;
+  function->return_type_or_null = return_type;
+  function->body_or_null = body;
+  check_parameters(function->params, true, true);
+  return finish(function);
+}
+
+// Arrow functions are read speculatively: from `(`, `async (`, `async x` or
+// (TypeScript) `<`, try the parameter list up to `=>`; on failure rewind and
+// remember the offset so the same reading is never tried twice.
+Expression* Parser::try_parse_arrow_function() {
+  bool is_async = false;
+  bool async_identifier = false;
+  if (at_contextual(TokenKind::Async)) {
+    Token next = peek();
+    if (next.newline_before) return nullptr;
+    if (next.kind == TokenKind::LeftParen || (typescript() && next.kind == TokenKind::Less)) {
+      is_async = true;
+    } else if (is_word(next.kind) && next.kind != TokenKind::Function) {
+      is_async = true;
+      async_identifier = true;
+    } else {
+      return nullptr;
+    }
+  } else if (!at(TokenKind::LeftParen) && !(typescript() && at(TokenKind::Less))) {
+    return nullptr;
+  }
+  uint32_t start_offset = token_.start;
+  if (failed_arrow_starts_.count(start_offset) != 0) return nullptr;
+
+  State state = save_state();
+  if (async_identifier) {
+    advance();
+    Token name = token_;
+    advance();
+    if (!at(TokenKind::Arrow) || token_.newline_before) {
+      restore_state(state);
+      failed_arrow_starts_.insert(start_offset);
+      return nullptr;
+    }
+    if (name.kind == TokenKind::Await) error({name.start, name.end}, "'await' cannot be the parameter of an async arrow function");
+    auto* identifier = new_node<IdentifierReference>(arena_, {name.start, name.end});
+    identifier->name = name.value;
+    if (!check_identifier_reference(name)) error({name.start, name.end}, "Unexpected keyword");
+    return parse_arrow_from_identifier(identifier, start_offset, true);
+  }
+
+  auto* arrow = make<ArrowFunctionExpression>(start_offset);
+  arrow->async = is_async;
+  if (is_async) advance();
+  bool ok = parse_arrow_head(arrow, is_async);
+  if (!ok || stopped()) {
+    bool was_too_deep = stopped() && !result_.diagnostics.empty() &&
+                        result_.diagnostics.back().message == "nesting is too deep";
+    restore_state(state);
+    failed_arrow_starts_.insert(start_offset);
+    if (was_too_deep) too_deep();
+    return nullptr;
+  }
+  if (token_.newline_before) error(token_span(), "Line terminator not permitted before arrow");
+  parse_arrow_body(arrow);
+  return arrow;
+}
+
+bool Parser::parse_arrow_head(ArrowFunctionExpression* arrow, bool is_async) {
+  ContextScope scope(*this);
+  if (is_async) context_.await_is_operator = true;
+  if (typescript() && at(TokenKind::Less)) {
+    arrow->type_parameters_or_null = try_parse_type_parameters();
+    if (arrow->type_parameters_or_null == nullptr || stopped()) return false;
+  }
+  if (!at(TokenKind::LeftParen)) return false;
+  parse_formal_parameters(&arrow->params, nullptr, false);
+  if (stopped()) return false;
+  if (typescript() && at(TokenKind::Colon)) {
+    arrow->return_type_or_null = try_parse_return_type();
+    if (stopped()) return false;
+  }
+  return at(TokenKind::Arrow) && !token_.newline_before;
+}
+
+ArrowFunctionExpression* Parser::parse_arrow_from_identifier(Expression* identifier, uint32_t start_offset,
+                                                             bool is_async) {
+  auto* reference = identifier->as<IdentifierReference>();
+  auto* arrow = make<ArrowFunctionExpression>(start_offset);
+  arrow->async = is_async;
+  auto* binding = new_node<BindingIdentifier>(arena_, reference->span);
+  binding->name = reference->name;
+  if (binding->name == "eval" || binding->name == "arguments") {
+    error(binding->span, concat({"Cannot assign to '", binding->name, "' in strict mode"}));
+  }
+  auto* param = new_node<FormalParameter>(arena_, reference->span);
+  param->pattern = binding;
+  FormalParameter* params[] = {param};
+  arrow->params = ArenaVector<FormalParameter*>::from(arena_, params);
+  if (token_.newline_before) error(token_span(), "Line terminator not permitted before arrow");
+  parse_arrow_body(arrow);
+  return arrow;
+}
+
+void Parser::parse_arrow_body(ArrowFunctionExpression* arrow) {
+  expect(TokenKind::Arrow);
+  check_parameters(arrow->params, true, true);
+  ContextScope scope(*this);
+  context_.await_is_operator = arrow->async;
+  context_.yield_is_operator = false;
+  context_.in_parameters = false;
+  context_.in_function = true;
+  if (arrow->async) context_.in_static_block = false;
+  if (at(TokenKind::LeftBrace)) {
+    ContextScope body_scope(*this);
+    context_.allow_in = true;
+    arrow->body = parse_function_body(is_simple_parameter_list(arrow->params), &arrow->params);
+    finish(arrow);
+    return;
+  }
+  arrow->expression = true;
+  uint32_t body_start = token_.start;
+  Expression* expression = parse_assignment_expression();
+  auto* statement = new_node<ExpressionStatement>(arena_, expression->span);
+  statement->expression = expression;
+  auto* body = new_node<FunctionBody>(arena_, {body_start, previous_end_});
+  Statement* statements[] = {statement};
+  body->statements = ArenaVector<Statement*>::from(arena_, statements);
+  arrow->body = body;
+  finish(arrow);
+}
+
+}  // namespace rsc::js

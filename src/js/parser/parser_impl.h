@@ -1,0 +1,378 @@
+#pragma once
+// The parser's state and productions, shared by the files of src/js/parser/
+// (one file per grammar area). Only parser.h is public.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include "js/arena.h"
+#include "js/ast/ast.h"
+#include "js/lexer/lexer.h"
+#include "js/parser/parser.h"
+#include "js/stack_guard.h"
+
+namespace rsc::js {
+
+class Parser {
+ public:
+  Parser(Arena& arena, std::string_view source, SourceType type, ParseResult& result);
+  Program* parse_program();
+
+  // ---- Context ------------------------------------------------------------
+  // What the code around the current position allows. Saved and restored by
+  // ContextScope, so no early return can leave it wrong.
+  struct Context {
+    bool await_is_operator = true;  // module top level and async functions
+    bool yield_is_operator = false;
+    bool in_function = false;       // `return` allowed
+    bool super_call = false;
+    bool super_property = false;
+    bool new_target = false;
+    bool allow_in = true;            // `in` is an operator (not in a for head)
+    bool in_parameters = false;      // yield / await expressions are errors
+    bool in_class_field = false;     // `arguments` is an error
+    bool in_static_block = false;    // `await` is neither operator nor name
+    bool ambient = false;            // TypeScript `declare` context / .d.ts
+    bool in_type = false;            // inside a TypeScript type
+  };
+  class ContextScope {
+   public:
+    explicit ContextScope(Parser& parser) : parser_(parser), saved_(parser.context_) {}
+    ~ContextScope() { parser_.context_ = saved_; }
+    ContextScope(const ContextScope&) = delete;
+    ContextScope& operator=(const ContextScope&) = delete;
+
+   private:
+    Parser& parser_;
+    Context saved_;
+  };
+
+  // Labels and enclosing loops for `break` / `continue`; a function starts a
+  // fresh set.
+  struct LabelEntry {
+    std::string_view name;
+    bool is_loop;
+    uint32_t label_start;
+    uint32_t body_start;
+  };
+  struct JumpTargets {
+    std::vector<LabelEntry> labels;
+    int loop_depth = 0;
+    int breakable_depth = 0;  // loops and switches
+  };
+
+  // ---- Tokens -------------------------------------------------------------
+  void advance();
+  bool at(TokenKind kind) const { return token_.kind == kind; }
+  // A contextual keyword written without escapes.
+  bool at_contextual(TokenKind kind) const { return token_.kind == kind && !token_.escaped; }
+  bool eat(TokenKind kind);
+  void expect(TokenKind kind);
+  void expect_contextual(TokenKind kind);
+  void consume_semicolon();
+  bool can_insert_semicolon() const;
+  Token peek();  // the token after the current one
+  uint32_t start() const { return token_.start; }
+  Span span_from(uint32_t start) const { return {start, previous_end_}; }
+
+  // ---- Errors -------------------------------------------------------------
+  void error(Span span, std::string message, std::string label = {}, std::string help = {});
+  // A fatal error stops the parse: the lexer moves to the end.
+  void fatal(Span span, std::string message, std::string label = {}, std::string help = {});
+  void unexpected();
+  Span token_span() const { return {token_.start, token_.end}; }
+  bool stopped() const { return lexer_.stopped(); }
+  // Reports "nesting is too deep" once and stops.
+  void too_deep();
+
+  // ---- Speculation ----------------------------------------------------------
+  struct State {
+    Lexer::Checkpoint lexer;
+    Token token;
+    uint32_t previous_end;
+    size_t pending_cover_errors;
+    Context context;
+  };
+  State save_state() const;
+  void restore_state(const State& state);
+
+  // ---- Nodes ----------------------------------------------------------------
+  template <class T>
+  T* make(uint32_t start_offset) {
+    return new_node<T>(arena_, Span{start_offset, start_offset});
+  }
+  template <class T>
+  T* finish(T* node) {
+    node->span.end = previous_end_;
+    return node;
+  }
+  // Collects child pointers in a shared scratch stack; `take` moves the
+  // collected ones into an arena vector in one allocation.
+  class Scratch {
+   public:
+    explicit Scratch(Parser& parser) : parser_(parser), mark_(parser.scratch_.size()) {}
+    ~Scratch() { parser_.scratch_.resize(mark_); }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+    void push(Node* node) { parser_.scratch_.push_back(node); }
+    size_t size() const { return parser_.scratch_.size() - mark_; }
+    Node* operator[](size_t i) const { return parser_.scratch_[mark_ + i]; }
+    template <class T>
+    ArenaVector<T*> take() {
+      ArenaVector<T*> vector;
+      size_t count = size();
+      if (count > 0) {
+        vector = ArenaVector<T*>::from(parser_.arena_, ScratchRange<T>{parser_.scratch_.data() + mark_, count});
+      }
+      parser_.scratch_.resize(mark_);
+      return vector;
+    }
+
+   private:
+    template <class T>
+    struct ScratchRange {
+      Node* const* data;
+      size_t count;
+      size_t size() const { return count; }
+      struct Iterator {
+        Node* const* p;
+        T* operator*() const { return static_cast<T*>(*p); }
+        Iterator& operator++() {
+          ++p;
+          return *this;
+        }
+        bool operator!=(const Iterator& other) const { return p != other.p; }
+      };
+      Iterator begin() const { return {data}; }
+      Iterator end() const { return {data + count}; }
+      friend size_t size(const ScratchRange& range) { return range.count; }
+    };
+    Parser& parser_;
+    size_t mark_;
+  };
+
+  IdentifierName* make_identifier_name(const Token& token);
+  StringLiteral* make_string_literal(const Token& token);
+  Expression* placeholder_expression();
+
+  // ---- Statements (statements.cpp) ----------------------------------------
+  void parse_directives_and_statements(ArenaVector<Directive*>* directives, ArenaVector<Statement*>* body,
+                                       TokenKind end, bool top_level, bool* has_use_strict);
+  Statement* parse_statement_list_item();
+  Statement* parse_statement();
+  Statement* parse_statement_inner();
+  BlockStatement* parse_block_statement();
+  Statement* parse_variable_statement(VariableDeclarationKind kind, uint32_t start_offset);
+  VariableDeclaration* parse_variable_declaration(VariableDeclarationKind kind, uint32_t start_offset,
+                                                  bool in_for_head);
+  Statement* parse_if_statement();
+  Statement* parse_for_statement();
+  Statement* parse_while_statement();
+  Statement* parse_do_while_statement();
+  Statement* parse_break_or_continue(bool is_break);
+  Statement* parse_return_statement();
+  Statement* parse_switch_statement();
+  Statement* parse_throw_statement();
+  Statement* parse_try_statement();
+  Statement* parse_labeled_or_expression_statement();
+  Statement* parse_loop_body();
+  bool at_let_declaration();
+  bool at_using_declaration(bool in_for_head);
+  bool at_await_using_declaration(bool in_for_head);
+  void report_pending_cover_errors(size_t mark);
+
+  // ---- Expressions (expressions.cpp) --------------------------------------
+  Expression* parse_expression();
+  Expression* parse_assignment_expression();
+  Expression* parse_assignment_expression_inner();
+  Expression* parse_conditional_expression(Expression* test_or_null);
+  Expression* parse_binary_expression(int min_precedence, Expression* left_or_null);
+  Expression* parse_unary_expression();
+  Expression* parse_update_expression();
+  Expression* parse_left_hand_side_expression();
+  Expression* parse_member_or_call(Expression* expression, uint32_t start_offset, bool allow_call);
+  Expression* parse_primary_expression();
+  Expression* parse_new_expression();
+  Expression* parse_super();
+  Expression* parse_import_expression_or_meta();
+  Expression* parse_parenthesized_expression();
+  Expression* parse_array_expression();
+  Expression* parse_object_expression();
+  Node* parse_object_member();
+  Node* parse_property_key(bool* computed, bool allow_private);
+  TemplateLiteral* parse_template_literal(bool tagged);
+  TemplateElement* make_template_element(const Token& token, bool tagged);
+  Expression* parse_yield_expression();
+  Expression* parse_await_expression();
+  void parse_arguments(ArenaVector<Node*>* arguments);
+  Expression* parse_identifier_reference();
+  Expression* parse_regexp_literal();
+  Expression* parse_numeric_literal();
+  bool check_identifier_reference(const Token& token);
+
+  // Assignment targets from the expression cover grammar.
+  Node* to_assignment_target(Node* expression, bool simple_only);
+  Node* to_pattern_element(Node* expression);
+  bool is_simple_assignment_target(Node* expression);
+  void check_strict_assignment_name(Node* target);
+
+  // ---- Functions and classes (functions.cpp) ------------------------------
+  Function* parse_function(uint32_t start_offset, bool is_async, bool is_declaration, bool allow_anonymous,
+                           bool is_declare);
+  void parse_formal_parameters(ArenaVector<FormalParameter*>* params, TSThisParameter** this_param,
+                               bool allow_modifiers);
+  FormalParameter* parse_formal_parameter(bool allow_modifiers);
+  FunctionBody* parse_function_body(bool simple_parameters, ArenaVector<FormalParameter*>* params);
+  Function* parse_method_function(uint32_t start_offset, bool is_async, bool is_generator, bool is_constructor,
+                                  bool is_derived, MethodDefinitionKind kind, bool allow_no_body);
+  Expression* try_parse_arrow_function();
+  ArrowFunctionExpression* parse_arrow_from_identifier(Expression* identifier, uint32_t start_offset,
+                                                       bool is_async);
+  bool parse_arrow_head(ArrowFunctionExpression* arrow, bool is_async);
+  void parse_arrow_body(ArrowFunctionExpression* arrow);
+  Class* parse_class(uint32_t start_offset, bool is_declaration, bool allow_anonymous,
+                     ArenaVector<Decorator*> decorators, bool is_abstract, bool is_declare);
+  ClassBody* parse_class_body(bool is_derived);
+  Node* parse_class_member(bool is_derived, bool* has_constructor);
+  ArenaVector<Decorator*> parse_decorators();
+  bool check_parameters(ArenaVector<FormalParameter*>& params, bool strict_rules, bool is_arrow_or_method);
+
+  // ---- Patterns (patterns.cpp) --------------------------------------------
+  Pattern* parse_binding_pattern(bool allow_annotation);
+  Pattern* parse_binding_element(bool allow_annotation);
+  BindingIdentifier* parse_binding_identifier();
+  bool check_binding_name(const Token& token);
+  Pattern* parse_object_binding_pattern();
+  Pattern* parse_array_binding_pattern();
+  void collect_bound_names(Node* pattern, std::vector<BindingIdentifier*>& out);
+
+  // ---- Modules (modules.cpp) ----------------------------------------------
+  Statement* parse_import_declaration();
+  Statement* parse_export_declaration(ArenaVector<Decorator*> decorators);
+  Node* parse_module_export_name(bool* is_string);
+  void parse_with_clause(ArenaVector<ImportAttribute*>* attributes, bool* has_with_clause);
+  StringLiteral* parse_module_specifier();
+
+  // ---- JSX (jsx.cpp) --------------------------------------------------------
+  Expression* parse_jsx_element_or_fragment(bool in_child = false);
+  Node* parse_jsx_element_name();
+  Node* parse_jsx_attribute();
+  Node* parse_jsx_attribute_value();
+  void parse_jsx_children(Scratch& children);
+  Node* parse_jsx_expression_container(bool in_attribute);
+  bool jsx_names_match(Node* a, Node* b);
+
+  // ---- TypeScript (ts_types.cpp, ts_declarations.cpp) ---------------------
+  bool typescript() const { return source_type_.is_typescript(); }
+  bool jsx() const { return source_type_.jsx; }
+  TSTypeAnnotation* try_parse_type_annotation();
+  TSTypeAnnotation* parse_type_annotation_after_colon(uint32_t start_offset);
+  TSTypeAnnotation* try_parse_return_type();
+  TSTypeParameterDeclaration* try_parse_type_parameters();
+  TSTypeParameterInstantiation* try_parse_type_arguments();
+  TSTypeParameterInstantiation* try_parse_type_arguments_in_expression();
+  TSTypeParameterInstantiation* parse_type_arguments();
+  TSType* parse_type();
+  TSType* parse_type_inner();
+  TSType* parse_non_conditional_type();
+  TSType* parse_union_type();
+  TSType* parse_intersection_type();
+  TSType* parse_type_operator();
+  TSType* parse_postfix_type();
+  TSType* parse_primary_type();
+  TSType* parse_type_reference();
+  TSType* parse_type_query();
+  TSType* parse_import_type(bool is_typeof);
+  TSType* parse_tuple_type();
+  TSType* parse_template_literal_type();
+  TSType* parse_function_type(uint32_t start_offset, bool is_constructor, bool is_abstract);
+  TSType* parse_type_literal_or_mapped_type();
+  TSType* parse_mapped_type(uint32_t start_offset);
+  TSType* parse_type_predicate_or_type();
+  Node* parse_type_member();
+  Node* parse_type_name(bool allow_reserved);
+  TSTypeParameter* parse_type_parameter();
+  bool is_start_of_function_type();
+  bool is_start_of_type();
+  TSIndexSignature* try_parse_index_signature(uint32_t start_offset, bool readonly, bool is_static);
+  void parse_type_member_terminator();
+  TSInterfaceBody* parse_interface_body();
+
+  Statement* try_parse_ts_declaration(uint32_t start_offset, bool is_declare);
+  Statement* parse_ts_declare_statement();
+  Statement* parse_interface_declaration(uint32_t start_offset, bool is_declare);
+  Statement* parse_type_alias_declaration(uint32_t start_offset, bool is_declare);
+  Statement* parse_enum_declaration(uint32_t start_offset, bool is_const, bool is_declare);
+  Statement* parse_module_declaration(uint32_t start_offset, bool is_declare);
+  TSModuleDeclaration* parse_namespace_body_chain(uint32_t start_offset, bool is_declare,
+                                                  TSModuleDeclarationKind kind);
+  Statement* parse_import_equals(uint32_t start_offset, BindingIdentifier* id, ImportOrExportKind kind,
+                                 bool is_export);
+  Statement* parse_abstract_class(uint32_t start_offset, ArenaVector<Decorator*> decorators, bool is_declare);
+  bool at_ts_declaration_start();
+  Expression* parse_ts_type_assertion();
+  bool parse_modifiers_for_member(struct MemberModifiers* modifiers, bool in_class);
+
+  // Private names: each class body declares some and may use names of the
+  // enclosing classes; uses are resolved when the body ends.
+  struct PrivateNameScope {
+    struct Declared {
+      std::string_view name;
+      uint8_t accessors;  // 1 getter, 2 setter, 3 anything else
+      bool is_static;
+    };
+    std::vector<Declared> declared;
+    std::vector<PrivateIdentifier*> unresolved;
+  };
+  void declare_private_name(PrivateIdentifier* name, uint8_t accessors, bool is_static);
+  void reference_private_name(PrivateIdentifier* name);
+  void close_private_name_scope();
+
+  // ---- State ----------------------------------------------------------------
+  Arena& arena_;
+  std::string_view source_;
+  SourceType source_type_;
+  ParseResult& result_;
+  Lexer lexer_;
+  Token token_;
+  uint32_t previous_end_ = 0;
+  Context context_;
+  JumpTargets jump_targets_;
+  std::vector<Node*> scratch_;
+  // Errors of the object-literal cover grammar that a destructuring
+  // assignment would excuse: `{ a = 1 }` and a repeated `__proto__: x`. They
+  // are reported when the enclosing statement ends unless the literal became
+  // a pattern first.
+  struct CoverError {
+    Span span;
+    bool duplicate_proto;
+  };
+  std::vector<CoverError> pending_cover_errors_;
+  // Object and array literals where a spread was followed by a comma, which
+  // makes them invalid as patterns.
+  std::unordered_set<uint32_t> spread_followed_by_comma_;
+  // Offsets where an arrow function reading failed: never tried twice, so
+  // speculation stays linear.
+  std::unordered_set<uint32_t> failed_arrow_starts_;
+  std::vector<PrivateNameScope> private_scopes_;
+};
+
+// Modifiers read in front of a class member or parameter.
+struct MemberModifiers {
+  uint32_t start = 0;
+  Accessibility accessibility = Accessibility::None;
+  bool is_static = false;
+  bool is_abstract = false;
+  bool is_readonly = false;
+  bool is_override = false;
+  bool is_declare = false;
+  bool is_accessor = false;
+  bool is_async = false;
+  Span first_modifier{};
+  bool any = false;
+};
+
+}  // namespace rsc::js

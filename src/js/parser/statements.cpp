@@ -1,0 +1,671 @@
+// Statements, blocks, declarations of variables, and the directive prologue.
+
+#include "js/parser/parser_impl.h"
+
+namespace rsc::js {
+
+void Parser::report_pending_cover_errors(size_t mark) {
+  for (size_t i = mark; i < pending_cover_errors_.size(); ++i) {
+    const CoverError& cover = pending_cover_errors_[i];
+    if (cover.duplicate_proto)
+      error(cover.span, "Redefinition of __proto__ property");
+    else
+      error(cover.span, "Invalid assignment in object literal", "`=` is only allowed here in a pattern",
+            "did you mean `:`?");
+  }
+  if (pending_cover_errors_.size() > mark) pending_cover_errors_.resize(mark);
+}
+
+void Parser::parse_directives_and_statements(ArenaVector<Directive*>* directives, ArenaVector<Statement*>* body,
+                                             TokenKind end, bool top_level, bool* has_use_strict) {
+  Statement* first_statement = nullptr;
+  if (directives != nullptr) {
+    Scratch collected(*this);
+    while (at(TokenKind::StringLiteral) && !stopped()) {
+      Token string_token = token_;
+      Statement* statement = parse_statement_list_item();
+      auto* expression_statement = statement->try_as<ExpressionStatement>();
+      StringLiteral* literal = expression_statement ? expression_statement->expression->try_as<StringLiteral>() : nullptr;
+      if (literal == nullptr || literal->span.start != string_token.start || literal->span.end != string_token.end) {
+        first_statement = statement;
+        break;
+      }
+      auto* directive = new_node<Directive>(arena_, statement->span);
+      directive->expression = literal;
+      directive->directive = source_.substr(literal->span.start + 1, literal->span.end - literal->span.start - 2);
+      if (directive->directive == "use strict" && has_use_strict != nullptr) *has_use_strict = true;
+      collected.push(directive);
+    }
+    *directives = collected.take<Directive>();
+  }
+  Scratch statements(*this);
+  if (first_statement != nullptr) statements.push(first_statement);
+  while (!at(end) && !stopped()) {
+    if (at(TokenKind::EndOfFile)) {
+      expect(end);
+      break;
+    }
+    if (top_level && (at(TokenKind::Import) || at(TokenKind::Export))) {
+      // Module items; `import(` and `import.meta` are expressions.
+      if (at(TokenKind::Import)) {
+        TokenKind next = peek().kind;
+        if (next != TokenKind::LeftParen && next != TokenKind::Dot) {
+          statements.push(parse_import_declaration());
+          continue;
+        }
+      } else {
+        statements.push(parse_export_declaration({}));
+        continue;
+      }
+    }
+    statements.push(parse_statement_list_item());
+  }
+  *body = statements.take<Statement>();
+}
+
+bool Parser::at_using_declaration(bool in_for_head) {
+  if (!at_contextual(TokenKind::Using)) return false;
+  Token next = peek();
+  if (next.newline_before || !is_word(next.kind)) return false;
+  if (next.kind == TokenKind::In) return false;
+  if (in_for_head && next.kind == TokenKind::Of && !next.escaped) {
+    // `for (using of x)` iterates over `using`; `for (using of = ...;` and
+    // `for (using of of x)` declare `of`.
+    State state = save_state();
+    advance();
+    advance();
+    bool declares = at(TokenKind::Equal) || at(TokenKind::Semicolon) || at_contextual(TokenKind::Of);
+    restore_state(state);
+    return declares;
+  }
+  return true;
+}
+
+bool Parser::at_await_using_declaration(bool in_for_head) {
+  if (!at(TokenKind::Await) || token_.escaped || !context_.await_is_operator) return false;
+  State state = save_state();
+  advance();
+  bool result = false;
+  if (at_contextual(TokenKind::Using) && !token_.newline_before) {
+    advance();
+    result = is_word(token_.kind) && !token_.newline_before && !(in_for_head && at(TokenKind::In));
+    if (in_for_head && at_contextual(TokenKind::Of)) {
+      advance();
+      result = at(TokenKind::Equal) || at(TokenKind::Semicolon) || at_contextual(TokenKind::Of);
+    }
+  }
+  restore_state(state);
+  return result;
+}
+
+Statement* Parser::parse_statement_list_item() {
+  StackGuard guard;
+  if (guard.exceeded()) {
+    too_deep();
+    return make<EmptyStatement>(token_.start);
+  }
+  size_t cover_mark = pending_cover_errors_.size();
+  uint32_t start_offset = token_.start;
+  Statement* statement = nullptr;
+  switch (token_.kind) {
+    case TokenKind::Function:
+      statement = parse_function(start_offset, false, true, false, false);
+      break;
+    case TokenKind::Class:
+      statement = parse_class(start_offset, true, false, {}, false, false);
+      break;
+    case TokenKind::At: {
+      ArenaVector<Decorator*> decorators = parse_decorators();
+      if (at(TokenKind::Export)) {
+        statement = parse_export_declaration(decorators);
+      } else if (typescript() && at_contextual(TokenKind::Abstract)) {
+        statement = parse_abstract_class(start_offset, decorators, false);
+      } else if (at(TokenKind::Class)) {
+        statement = parse_class(start_offset, true, false, decorators, false, false);
+      } else {
+        fatal(token_span(), "Decorators must be followed by a class declaration");
+        statement = make<EmptyStatement>(start_offset);
+      }
+      break;
+    }
+    case TokenKind::Let:
+    case TokenKind::Const:
+      if (at(TokenKind::Const) && typescript() && peek().kind == TokenKind::Enum) {
+        advance();
+        statement = parse_enum_declaration(start_offset, true, false);
+        break;
+      }
+      {
+        VariableDeclarationKind kind = at(TokenKind::Let) ? VariableDeclarationKind::Let : VariableDeclarationKind::Const;
+        advance();
+        statement = parse_variable_statement(kind, start_offset);
+      }
+      break;
+    case TokenKind::Async:
+      if (!token_.escaped) {
+        Token next = peek();
+        if (next.kind == TokenKind::Function && !next.newline_before) {
+          advance();
+          statement = parse_function(start_offset, true, true, false, false);
+        }
+      }
+      break;
+    case TokenKind::Using:
+      if (at_using_declaration(false)) {
+        advance();
+        statement = parse_variable_statement(VariableDeclarationKind::Using, start_offset);
+      }
+      break;
+    case TokenKind::Await:
+      if (at_await_using_declaration(false)) {
+        advance();
+        advance();
+        statement = parse_variable_statement(VariableDeclarationKind::AwaitUsing, start_offset);
+      }
+      break;
+    default:
+      break;
+  }
+  if (statement == nullptr && typescript() && at_ts_declaration_start()) {
+    statement = try_parse_ts_declaration(start_offset, false);
+  }
+  if (statement == nullptr) statement = parse_statement_inner();
+  report_pending_cover_errors(cover_mark);
+  return statement;
+}
+
+// A statement in a single-statement position (if / loop bodies, labels):
+// declarations are not allowed there.
+Statement* Parser::parse_statement() {
+  StackGuard guard;
+  if (guard.exceeded()) {
+    too_deep();
+    return make<EmptyStatement>(token_.start);
+  }
+  size_t cover_mark = pending_cover_errors_.size();
+  switch (token_.kind) {
+    case TokenKind::Function:
+      error(token_span(), "Function declarations are not allowed in a single-statement context", {},
+            "wrap the function in a block");
+      break;
+    case TokenKind::Class:
+      error(token_span(), "Class declarations are not allowed in a single-statement context");
+      break;
+    case TokenKind::Let:
+    case TokenKind::Const:
+      error(token_span(), "Lexical declarations are not allowed in a single-statement context", {},
+            "wrap the declaration in a block");
+      return parse_statement_list_item();
+    case TokenKind::Async:
+      if (!token_.escaped && peek().kind == TokenKind::Function) {
+        error(token_span(), "Async functions can only be declared at the top level or inside a block");
+        return parse_statement_list_item();
+      }
+      break;
+    case TokenKind::Using:
+      if (at_using_declaration(false)) {
+        error(token_span(), "Using declarations are not allowed in a single-statement context");
+        return parse_statement_list_item();
+      }
+      break;
+    default:
+      break;
+  }
+  if (at(TokenKind::Function) || at(TokenKind::Class)) return parse_statement_list_item();
+  Statement* statement = parse_statement_inner();
+  report_pending_cover_errors(cover_mark);
+  return statement;
+}
+
+Statement* Parser::parse_statement_inner() {
+  uint32_t start_offset = token_.start;
+  if (token_.escaped && is_reserved_word(token_.kind) && token_.kind != TokenKind::This &&
+      token_.kind != TokenKind::Null && token_.kind != TokenKind::True && token_.kind != TokenKind::False) {
+    error(token_span(), "Keywords cannot contain escape characters");
+  }
+  switch (token_.kind) {
+    case TokenKind::LeftBrace:
+      return parse_block_statement();
+    case TokenKind::Semicolon: {
+      auto* empty = make<EmptyStatement>(start_offset);
+      advance();
+      return finish(empty);
+    }
+    case TokenKind::Var:
+      advance();
+      return parse_variable_statement(VariableDeclarationKind::Var, start_offset);
+    case TokenKind::If:
+      return parse_if_statement();
+    case TokenKind::For:
+      return parse_for_statement();
+    case TokenKind::While:
+      return parse_while_statement();
+    case TokenKind::Do:
+      return parse_do_while_statement();
+    case TokenKind::Continue:
+      return parse_break_or_continue(false);
+    case TokenKind::Break:
+      return parse_break_or_continue(true);
+    case TokenKind::Return:
+      return parse_return_statement();
+    case TokenKind::Switch:
+      return parse_switch_statement();
+    case TokenKind::Throw:
+      return parse_throw_statement();
+    case TokenKind::Try:
+      return parse_try_statement();
+    case TokenKind::Debugger: {
+      auto* statement = make<DebuggerStatement>(start_offset);
+      advance();
+      consume_semicolon();
+      return finish(statement);
+    }
+    case TokenKind::With: {
+      error(token_span(), "'with' statements are not allowed in strict mode");
+      auto* statement = make<WithStatement>(start_offset);
+      advance();
+      expect(TokenKind::LeftParen);
+      statement->object = parse_expression();
+      expect(TokenKind::RightParen);
+      statement->body = parse_statement();
+      return finish(statement);
+    }
+    case TokenKind::Import:
+      if (TokenKind next = peek().kind; next != TokenKind::LeftParen && next != TokenKind::Dot) {
+        error(token_span(), "'import' declarations may only appear at the top level of a module");
+        return parse_import_declaration();
+      }
+      break;
+    case TokenKind::Export:
+      error(token_span(), "'export' declarations may only appear at the top level of a module");
+      return parse_export_declaration({});
+    default:
+      break;
+  }
+  return parse_labeled_or_expression_statement();
+}
+
+BlockStatement* Parser::parse_block_statement() {
+  auto* block = make<BlockStatement>(token_.start);
+  expect(TokenKind::LeftBrace);
+  Scratch statements(*this);
+  while (!at(TokenKind::RightBrace) && !at(TokenKind::EndOfFile)) statements.push(parse_statement_list_item());
+  block->body = statements.take<Statement>();
+  expect(TokenKind::RightBrace);
+  return finish(block);
+}
+
+Statement* Parser::parse_variable_statement(VariableDeclarationKind kind, uint32_t start_offset) {
+  VariableDeclaration* declaration = parse_variable_declaration(kind, start_offset, false);
+  consume_semicolon();
+  return finish(declaration);
+}
+
+VariableDeclaration* Parser::parse_variable_declaration(VariableDeclarationKind kind, uint32_t start_offset,
+                                                        bool in_for_head) {
+  auto* declaration = make<VariableDeclaration>(start_offset);
+  declaration->declaration_kind = kind;
+  declaration->declare = context_.ambient;
+  Scratch declarators(*this);
+  bool is_using = kind == VariableDeclarationKind::Using || kind == VariableDeclarationKind::AwaitUsing;
+  do {
+    auto* declarator = make<VariableDeclarator>(token_.start);
+    if (is_using && !is_word(token_.kind)) {
+      error(token_span(), "Using declarations may not have binding patterns");
+    }
+    if (kind != VariableDeclarationKind::Var && at(TokenKind::Let)) {
+      error(token_span(), "'let' cannot be used as a lexically bound name");
+    }
+    declarator->id = parse_binding_pattern(false);
+    if (typescript()) {
+      if (at(TokenKind::Bang) && !token_.newline_before) {
+        advance();
+        declarator->definite = true;
+      }
+      if (TSTypeAnnotation* annotation = try_parse_type_annotation()) {
+        if (auto* identifier = declarator->id->try_as<BindingIdentifier>())
+          identifier->type_annotation_or_null = annotation;
+        else if (auto* object = declarator->id->try_as<ObjectPattern>())
+          object->type_annotation_or_null = annotation;
+        else if (auto* array = declarator->id->try_as<ArrayPattern>())
+          array->type_annotation_or_null = annotation;
+        declarator->id->span.end = annotation->span.end;
+      }
+    }
+    if (eat(TokenKind::Equal)) {
+      declarator->init_or_null = parse_assignment_expression();
+    } else if (!in_for_head || !(at(TokenKind::In) || at_contextual(TokenKind::Of))) {
+      bool ambient = context_.ambient || declaration->declare;
+      if (!declarator->id->is<BindingIdentifier>() && !ambient) {
+        error(declarator->id->span, "Missing initializer in destructuring declaration");
+      } else if (kind == VariableDeclarationKind::Const && !ambient && !declarator->definite) {
+        error(declarator->id->span, "Missing initializer in const declaration");
+      } else if (is_using && !ambient) {
+        error(declarator->id->span, "Missing initializer in using declaration");
+      }
+    }
+    declarators.push(finish(declarator));
+  } while (eat(TokenKind::Comma));
+  declaration->declarations = declarators.take<VariableDeclarator>();
+  return finish(declaration);
+}
+
+Statement* Parser::parse_if_statement() {
+  auto* statement = make<IfStatement>(token_.start);
+  advance();
+  expect(TokenKind::LeftParen);
+  statement->test = parse_expression();
+  expect(TokenKind::RightParen);
+  statement->consequent = parse_statement();
+  if (eat(TokenKind::Else)) statement->alternate_or_null = parse_statement();
+  return finish(statement);
+}
+
+Statement* Parser::parse_loop_body() {
+  ++jump_targets_.loop_depth;
+  ++jump_targets_.breakable_depth;
+  Statement* body = parse_statement();
+  --jump_targets_.loop_depth;
+  --jump_targets_.breakable_depth;
+  return body;
+}
+
+Statement* Parser::parse_for_statement() {
+  uint32_t start_offset = token_.start;
+  advance();
+  bool is_await = false;
+  if (at(TokenKind::Await)) {
+    if (!context_.await_is_operator || context_.in_static_block) {
+      error(token_span(), "'for await' is only allowed in async functions and at the top level of a module");
+    }
+    is_await = true;
+    advance();
+  }
+  expect(TokenKind::LeftParen);
+
+  Node* init = nullptr;
+  bool init_is_declaration = false;
+  bool init_is_plain_async = false;
+  bool init_is_let_identifier = false;
+  {
+    ContextScope scope(*this);
+    context_.allow_in = false;
+    uint32_t init_start = token_.start;
+    if (at(TokenKind::Semicolon)) {
+      // no init
+    } else if (at(TokenKind::Var)) {
+      advance();
+      init = parse_variable_declaration(VariableDeclarationKind::Var, init_start, true);
+      init_is_declaration = true;
+    } else if (at(TokenKind::Let) || at(TokenKind::Const)) {
+      bool is_let = at(TokenKind::Let);
+      advance();
+      init = parse_variable_declaration(is_let ? VariableDeclarationKind::Let : VariableDeclarationKind::Const,
+                                        init_start, true);
+      init_is_declaration = true;
+    } else if (at_using_declaration(true)) {
+      advance();
+      init = parse_variable_declaration(VariableDeclarationKind::Using, init_start, true);
+      init_is_declaration = true;
+    } else if (at_await_using_declaration(true)) {
+      advance();
+      advance();
+      init = parse_variable_declaration(VariableDeclarationKind::AwaitUsing, init_start, true);
+      init_is_declaration = true;
+    } else {
+      init_is_plain_async = at(TokenKind::Async) && !token_.escaped;
+      init_is_let_identifier = at(TokenKind::Let);
+      size_t cover_mark = pending_cover_errors_.size();
+      init = parse_expression();
+      if (init_is_plain_async && !(init->is<IdentifierReference>() && init->span.end - init->span.start == 5))
+        init_is_plain_async = false;
+      if (at(TokenKind::In) || at_contextual(TokenKind::Of)) {
+        pending_cover_errors_.resize(cover_mark);
+      } else {
+        report_pending_cover_errors(cover_mark);
+      }
+    }
+  }
+  (void)init_is_let_identifier;
+
+  bool is_of = at_contextual(TokenKind::Of);
+  if (is_of || at(TokenKind::In)) {
+    if (is_await && !is_of) error(token_span(), "'for await' requires 'of'");
+    if (init_is_declaration) {
+      auto* declaration = init->as<VariableDeclaration>();
+      if (declaration->declarations.size() != 1) {
+        error(declaration->span, "Only a single variable declaration is allowed in a for-in or for-of statement");
+      } else if (declaration->declarations[0]->init_or_null != nullptr) {
+        error(declaration->declarations[0]->span,
+              is_of ? "for-of loop variable declaration may not have an initializer"
+                    : "for-in loop variable declaration may not have an initializer");
+      }
+      if (!is_of && (declaration->declaration_kind == VariableDeclarationKind::Using ||
+                     declaration->declaration_kind == VariableDeclarationKind::AwaitUsing)) {
+        error(declaration->span, "Using declarations are not allowed in for-in loops");
+      }
+    } else {
+      if (is_of && init_is_plain_async && !is_await) {
+        error(init->span, "The left-hand side of a for-of loop may not be 'async'");
+      }
+      init = to_assignment_target(init, false);
+    }
+    advance();
+    Expression* right = is_of ? parse_assignment_expression() : parse_expression();
+    expect(TokenKind::RightParen);
+    Statement* body = parse_loop_body();
+    if (is_of) {
+      auto* statement = make<ForOfStatement>(start_offset);
+      statement->await = is_await;
+      statement->left = init;
+      statement->right = right;
+      statement->body = body;
+      return finish(statement);
+    }
+    auto* statement = make<ForInStatement>(start_offset);
+    statement->left = init;
+    statement->right = right;
+    statement->body = body;
+    return finish(statement);
+  }
+  if (is_await) error({start_offset, previous_end_}, "'for await' requires 'of'");
+  if (init_is_declaration) {
+    for (VariableDeclarator* declarator : init->as<VariableDeclaration>()->declarations) {
+      if (declarator->init_or_null == nullptr && !declarator->id->is<BindingIdentifier>()) {
+        error(declarator->id->span, "Missing initializer in destructuring declaration");
+      } else if (declarator->init_or_null == nullptr &&
+                 init->as<VariableDeclaration>()->declaration_kind == VariableDeclarationKind::Const) {
+        error(declarator->id->span, "Missing initializer in const declaration");
+      }
+    }
+  }
+  auto* statement = make<ForStatement>(start_offset);
+  statement->init_or_null = init;
+  expect(TokenKind::Semicolon);
+  if (!at(TokenKind::Semicolon)) statement->test_or_null = parse_expression();
+  expect(TokenKind::Semicolon);
+  if (!at(TokenKind::RightParen)) statement->update_or_null = parse_expression();
+  expect(TokenKind::RightParen);
+  statement->body = parse_loop_body();
+  return finish(statement);
+}
+
+Statement* Parser::parse_while_statement() {
+  auto* statement = make<WhileStatement>(token_.start);
+  advance();
+  expect(TokenKind::LeftParen);
+  statement->test = parse_expression();
+  expect(TokenKind::RightParen);
+  statement->body = parse_loop_body();
+  return finish(statement);
+}
+
+Statement* Parser::parse_do_while_statement() {
+  auto* statement = make<DoWhileStatement>(token_.start);
+  advance();
+  statement->body = parse_loop_body();
+  expect(TokenKind::While);
+  expect(TokenKind::LeftParen);
+  statement->test = parse_expression();
+  expect(TokenKind::RightParen);
+  // A semicolon is optional after do-while even on the same line.
+  eat(TokenKind::Semicolon);
+  return finish(statement);
+}
+
+Statement* Parser::parse_break_or_continue(bool is_break) {
+  uint32_t start_offset = token_.start;
+  Span keyword = token_span();
+  advance();
+  LabelIdentifier* label = nullptr;
+  if (is_word(token_.kind) && !token_.newline_before && !is_reserved_word(token_.kind)) {
+    label = make<LabelIdentifier>(token_.start);
+    label->name = token_.value;
+    advance();
+    finish(label);
+    bool found = false;
+    for (const LabelEntry& entry : jump_targets_.labels) {
+      if (entry.name == label->name) {
+        found = true;
+        if (!is_break && !entry.is_loop) {
+          error(label->span, "A 'continue' statement can only jump to a label of an enclosing loop");
+        }
+      }
+    }
+    if (!found) error(label->span, concat({"Use of undefined label '", label->name, "'"}));
+  } else if (is_break && jump_targets_.breakable_depth == 0) {
+    error(keyword, "'break' is only allowed inside a loop or switch statement, or with a label");
+  } else if (!is_break && jump_targets_.loop_depth == 0) {
+    error(keyword, "'continue' is only allowed inside a loop");
+  }
+  consume_semicolon();
+  if (is_break) {
+    auto* statement = make<BreakStatement>(start_offset);
+    statement->label_or_null = label;
+    return finish(statement);
+  }
+  auto* statement = make<ContinueStatement>(start_offset);
+  statement->label_or_null = label;
+  return finish(statement);
+}
+
+Statement* Parser::parse_return_statement() {
+  auto* statement = make<ReturnStatement>(token_.start);
+  if (!context_.in_function) {
+    error(token_span(), "A 'return' statement can only be used within a function body");
+  }
+  advance();
+  if (!can_insert_semicolon()) statement->argument_or_null = parse_expression();
+  consume_semicolon();
+  return finish(statement);
+}
+
+Statement* Parser::parse_switch_statement() {
+  auto* statement = make<SwitchStatement>(token_.start);
+  advance();
+  expect(TokenKind::LeftParen);
+  statement->discriminant = parse_expression();
+  expect(TokenKind::RightParen);
+  expect(TokenKind::LeftBrace);
+  ++jump_targets_.breakable_depth;
+  Scratch cases(*this);
+  bool seen_default = false;
+  while (!at(TokenKind::RightBrace) && !at(TokenKind::EndOfFile)) {
+    auto* switch_case = make<SwitchCase>(token_.start);
+    if (at(TokenKind::Default)) {
+      if (seen_default) error(token_span(), "A switch statement may only have one 'default' clause");
+      seen_default = true;
+      advance();
+    } else {
+      expect(TokenKind::Case);
+      switch_case->test_or_null = parse_expression();
+    }
+    expect(TokenKind::Colon);
+    Scratch consequent(*this);
+    while (!at(TokenKind::Case) && !at(TokenKind::Default) && !at(TokenKind::RightBrace) &&
+           !at(TokenKind::EndOfFile)) {
+      consequent.push(parse_statement_list_item());
+    }
+    switch_case->consequent = consequent.take<Statement>();
+    cases.push(finish(switch_case));
+  }
+  --jump_targets_.breakable_depth;
+  statement->cases = cases.take<SwitchCase>();
+  expect(TokenKind::RightBrace);
+  return finish(statement);
+}
+
+Statement* Parser::parse_throw_statement() {
+  auto* statement = make<ThrowStatement>(token_.start);
+  advance();
+  if (token_.newline_before) {
+    error({previous_end_, previous_end_}, "No line break is allowed after 'throw'");
+  }
+  statement->argument = parse_expression();
+  consume_semicolon();
+  return finish(statement);
+}
+
+Statement* Parser::parse_try_statement() {
+  auto* statement = make<TryStatement>(token_.start);
+  advance();
+  statement->block = parse_block_statement();
+  if (at(TokenKind::Catch)) {
+    auto* handler = make<CatchClause>(token_.start);
+    advance();
+    if (eat(TokenKind::LeftParen)) {
+      handler->param_or_null = parse_binding_pattern(true);
+      expect(TokenKind::RightParen);
+    }
+    handler->body = parse_block_statement();
+    statement->handler_or_null = finish(handler);
+  }
+  if (eat(TokenKind::Finally)) statement->finalizer_or_null = parse_block_statement();
+  if (statement->handler_or_null == nullptr && statement->finalizer_or_null == nullptr && !stopped()) {
+    fatal(token_span(), "Missing catch or finally clause", "expected `catch` or `finally`");
+  }
+  return finish(statement);
+}
+
+Statement* Parser::parse_labeled_or_expression_statement() {
+  uint32_t start_offset = token_.start;
+  Token first = token_;
+  Expression* expression = parse_expression();
+  if (expression->is<IdentifierReference>() && at(TokenKind::Colon) && first.kind != TokenKind::LeftParen &&
+      expression->span.start == first.start && expression->span.end == first.end) {
+    auto* statement = make<LabeledStatement>(start_offset);
+    auto* label = new_node<LabelIdentifier>(arena_, expression->span);
+    label->name = expression->as<IdentifierReference>()->name;
+    statement->label = label;
+    advance();
+    for (const LabelEntry& entry : jump_targets_.labels) {
+      if (entry.name == label->name) error(label->span, concat({"Label '", label->name, "' has already been declared"}));
+    }
+    bool is_loop = at(TokenKind::For) || at(TokenKind::While) || at(TokenKind::Do);
+    jump_targets_.labels.push_back({label->name, is_loop, label->span.start, token_.start});
+    // `a: b: while (...)`: every label directly in front of a loop is a loop
+    // label.
+    if (is_loop) {
+      uint32_t chain_start = label->span.start;
+      for (size_t i = jump_targets_.labels.size() - 1; i-- > 0;) {
+        if (jump_targets_.labels[i].body_start != chain_start) break;
+        jump_targets_.labels[i].is_loop = true;
+        chain_start = jump_targets_.labels[i].label_start;
+      }
+    }
+    if (at(TokenKind::Function)) {
+      error(token_span(), "In strict mode code, functions can only be declared at the top level or inside a block");
+      statement->body = parse_statement_list_item();
+    } else {
+      statement->body = parse_statement();
+    }
+    jump_targets_.labels.pop_back();
+    return finish(statement);
+  }
+  auto* statement = make<ExpressionStatement>(start_offset);
+  statement->expression = expression;
+  consume_semicolon();
+  return finish(statement);
+}
+
+}  // namespace rsc::js
