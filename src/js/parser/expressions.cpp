@@ -501,6 +501,8 @@ Expression* Parser::parse_new_expression() {
   } else {
     callee = parse_primary_expression();
   }
+  if (callee->is<Super>() && !at(TokenKind::Dot) && !at(TokenKind::LeftBracket))
+    error(callee->span, "'super' cannot be called with 'new'");
   callee = parse_member_or_call(callee, callee_start, false);
   if (callee->is<ChainExpression>()) error(callee->span, "Optional chaining is not allowed in a new expression");
   auto* expression = make<NewExpression>(start_offset);
@@ -543,6 +545,7 @@ Expression* Parser::parse_member_or_call(Expression* expression, uint32_t start_
           name->name = token_.value;
           advance();
           field->field = finish(name);
+          reference_private_name(field->field);
           if (expression->is<Super>()) error(field->span, "Private fields cannot be accessed on super");
           expression = finish(field);
           continue;
@@ -595,6 +598,7 @@ Expression* Parser::parse_member_or_call(Expression* expression, uint32_t start_
           name->name = token_.value;
           advance();
           field->field = finish(name);
+          reference_private_name(field->field);
           expression = finish(field);
         } else if (is_word(token_.kind)) {
           auto* member = make<StaticMemberExpression>(start_offset);
@@ -822,6 +826,7 @@ Expression* Parser::parse_primary_expression() {
       name->name = token_.value;
       advance();
       finish(name);
+      reference_private_name(name);
       if (!at(TokenKind::In)) error(name->span, "Private names are only allowed on the left of 'in'");
       return name;
     }

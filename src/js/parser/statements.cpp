@@ -584,7 +584,14 @@ Statement* Parser::parse_switch_statement() {
     Scratch consequent(*this);
     while (!at(TokenKind::Case) && !at(TokenKind::Default) && !at(TokenKind::RightBrace) &&
            !at(TokenKind::EndOfFile)) {
-      consequent.push(parse_statement_list_item());
+      Statement* item = parse_statement_list_item();
+      if (auto* declaration = item->try_as<VariableDeclaration>();
+          declaration && (declaration->declaration_kind == VariableDeclarationKind::Using ||
+                          declaration->declaration_kind == VariableDeclarationKind::AwaitUsing)) {
+        error(declaration->span, "Using declarations are not allowed directly in a case clause", {},
+              "wrap the case body in a block");
+      }
+      consequent.push(item);
     }
     switch_case->consequent = consequent.take<Statement>();
     cases.push(finish(switch_case));
