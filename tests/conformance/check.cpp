@@ -1,11 +1,15 @@
 #include "check.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 #include "js/arena.h"
+#include "js/compare/tree_compare.h"
 #include "js/diagnostics/render.h"
 #include "js/parser/parser.h"
+#include "js/printer/printer.h"
 
 namespace rsc::conformance {
 
@@ -22,6 +26,45 @@ std::string render_all(const js::ParseResult& result, std::string_view source) {
   std::string text;
   for (const js::Diagnostic& diagnostic : result.diagnostics) text += js::render_report(diagnostic, source, false);
   return text;
+}
+
+// Print, parse the print, compare the trees, print again.
+RoundTrip check_round_trip(const js::Program& program, size_t source_size, js::SourceType type,
+                           UnitReport* report_or_null) {
+  std::optional<std::string> printed = js::print_program(program, {source_size});
+  if (!printed) {
+    if (report_or_null != nullptr) report_or_null->detail = "the tree is too deep to print\n";
+    return RoundTrip::ReparseFailed;
+  }
+  if (report_or_null != nullptr) report_or_null->printed = *printed;
+  js::Arena arena;
+  js::ParseResult reparsed = js::parse(arena, *printed, type);
+  if (!reparsed.diagnostics.empty()) {
+    if (report_or_null != nullptr) report_or_null->detail = render_all(reparsed, *printed);
+    return RoundTrip::ReparseFailed;
+  }
+  js::TreeDifference difference;
+  if (!js::trees_equal(program, *reparsed.program, &difference)) {
+    if (report_or_null != nullptr) {
+      auto excerpt = [](std::string_view text, js::Span span) {
+        return std::string(text.substr(span.start, std::min<size_t>(span.end - span.start, 200)));
+      };
+      report_or_null->detail = "differs at " + difference.what + ": printed as `" +
+                               excerpt(*printed, difference.right->span) + "`\n";
+    }
+    return RoundTrip::TreeDiffers;
+  }
+  std::optional<std::string> second = js::print_program(*reparsed.program, {printed->size()});
+  if (!second || *second != *printed) {
+    if (report_or_null != nullptr && second) {
+      size_t at = 0;
+      while (at < second->size() && at < printed->size() && (*second)[at] == (*printed)[at]) ++at;
+      report_or_null->detail = "second print differs from byte " + std::to_string(at) + ": `" +
+                               second->substr(at, 120) + "`\n";
+    }
+    return RoundTrip::SecondPrintDiffers;
+  }
+  return RoundTrip::Ok;
 }
 
 }  // namespace
@@ -43,6 +86,9 @@ UnitOutcome check_source(std::string_view source, js::SourceType type, UnitRepor
   js::ParseResult parsed = js::parse(arena, source, type);
   outcome.has_diagnostics = !parsed.diagnostics.empty();
   if (report_or_null != nullptr) report_or_null->diagnostics = render_all(parsed, source);
+  if (!outcome.has_diagnostics) outcome.round_trip = check_round_trip(*parsed.program, source.size(), type, report_or_null);
+  // Where the transform runs on every clean unit (both sides), its check
+  // joins here.
   return outcome;
 }
 

@@ -1,0 +1,921 @@
+// Expressions, functions, classes and patterns.
+//
+// Parentheses: print_expression(node, level, flags) wraps `node` when `level`
+// is at or above the node's own precedence, or when a flag forbids its form
+// (`in` in a for head, a call in the callee of `new`). A ParenthesizedExpression
+// prints its own and resets both. Some starts are checked by position: an
+// expression statement may not start with `{`, `function` or `class`, an
+// arrow's expression body not with `{`, `export default` not with a
+// function or class expression. For example, a generated statement whose
+// expression is `{}.x` prints as `({}).x;`, and `() => ({})` keeps its
+// parentheses even when the tree has none.
+//
+// Left-nested chains (`a + b + c`, `a.b.c()`) are printed with an explicit
+// stack, so a chain of any length costs no recursion.
+
+#include <charconv>
+
+#include "js/printer/printer_impl.h"
+#include "js/printer/quote.h"
+
+namespace rsc::js {
+
+namespace {
+
+struct BinaryParts {
+  const Node* left;  // an expression, or a PrivateIdentifier for `#x in o`
+  const Node* right;
+  Level level;
+  const char* text;
+  bool is_in;
+  bool is_exponent;
+  bool is_nullish;
+  bool is_logical_and_or;
+};
+
+bool is_binary_like(const Node* node) {
+  return node->kind == Kind::BinaryExpression || node->kind == Kind::LogicalExpression ||
+         node->kind == Kind::PrivateInExpression;
+}
+
+Level binary_level(BinaryOperator op) {
+  switch (op) {
+    case BinaryOperator::Equality:
+    case BinaryOperator::Inequality:
+    case BinaryOperator::StrictEquality:
+    case BinaryOperator::StrictInequality: return Level::Equals;
+    case BinaryOperator::LessThan:
+    case BinaryOperator::LessEqualThan:
+    case BinaryOperator::GreaterThan:
+    case BinaryOperator::GreaterEqualThan:
+    case BinaryOperator::In:
+    case BinaryOperator::Instanceof: return Level::Compare;
+    case BinaryOperator::ShiftLeft:
+    case BinaryOperator::ShiftRight:
+    case BinaryOperator::ShiftRightZeroFill: return Level::Shift;
+    case BinaryOperator::Addition:
+    case BinaryOperator::Subtraction: return Level::Add;
+    case BinaryOperator::Multiplication:
+    case BinaryOperator::Division:
+    case BinaryOperator::Remainder: return Level::Multiply;
+    case BinaryOperator::Exponential: return Level::Exponentiation;
+    case BinaryOperator::BitwiseOr: return Level::BitwiseOr;
+    case BinaryOperator::BitwiseXor: return Level::BitwiseXor;
+    case BinaryOperator::BitwiseAnd: return Level::BitwiseAnd;
+  }
+  return Level::Lowest;
+}
+
+BinaryParts binary_parts(const Node* node) {
+  BinaryParts parts{};
+  if (node->kind == Kind::BinaryExpression) {
+    const auto* binary = node->as<BinaryExpression>();
+    parts = {binary->left, binary->right, binary_level(binary->operator_), operator_text(binary->operator_),
+             binary->operator_ == BinaryOperator::In, binary->operator_ == BinaryOperator::Exponential, false, false};
+  } else if (node->kind == Kind::LogicalExpression) {
+    const auto* logical = node->as<LogicalExpression>();
+    Level level = logical->operator_ == LogicalOperator::Or    ? Level::LogicalOr
+                  : logical->operator_ == LogicalOperator::And ? Level::LogicalAnd
+                                                               : Level::NullishCoalescing;
+    parts = {logical->left, logical->right, level, operator_text(logical->operator_), false, false,
+             logical->operator_ == LogicalOperator::Coalesce, logical->operator_ != LogicalOperator::Coalesce};
+  } else {
+    const auto* private_in = node->as<PrivateInExpression>();
+    parts = {private_in->left, private_in->right, Level::Compare, "in", true, false, false, false};
+  }
+  return parts;
+}
+
+bool is_logical_and_or(const Node* node) {
+  return node->kind == Kind::LogicalExpression && node->as<LogicalExpression>()->operator_ != LogicalOperator::Coalesce;
+}
+
+// `-x ** 2` and `await x ** 2` are syntax errors: these must be wrapped on
+// the left of `**`.
+bool is_unary_like(const Node* node) {
+  return node->kind == Kind::UnaryExpression || node->kind == Kind::AwaitExpression ||
+         node->kind == Kind::TSTypeAssertion;
+}
+
+bool is_postfix_chain_link(const Node* node) {
+  switch (node->kind) {
+    case Kind::StaticMemberExpression:
+    case Kind::ComputedMemberExpression:
+    case Kind::PrivateFieldExpression:
+    case Kind::CallExpression:
+    case Kind::TSNonNullExpression: return true;
+    default: return false;
+  }
+}
+
+const Node* chain_link_target(const Node* node) {
+  switch (node->kind) {
+    case Kind::StaticMemberExpression: return node->as<StaticMemberExpression>()->object;
+    case Kind::ComputedMemberExpression: return node->as<ComputedMemberExpression>()->object;
+    case Kind::PrivateFieldExpression: return node->as<PrivateFieldExpression>()->object;
+    case Kind::CallExpression: return node->as<CallExpression>()->callee;
+    default: return node->as<TSNonNullExpression>()->expression;
+  }
+}
+
+// A decimal integer literal such as `1` would swallow the `.` of `1.x`.
+bool needs_space_before_dot(const Node* node) {
+  if (node->kind != Kind::NumericLiteral) return false;
+  std::string_view raw = node->as<NumericLiteral>()->raw;
+  if (raw.empty()) return true;
+  for (char c : raw)
+    if (!(c >= '0' && c <= '9') && c != '_') return false;
+  return true;
+}
+
+}  // namespace
+
+void Printer::print_expression(const Node* node, Level level, uint8_t flags) {
+  if (!enter_recursion()) return;
+  print_expression_inner(node, level, flags);
+}
+
+void Printer::print_binary_chain(const Node* node, Level level, uint8_t flags) {
+  // Frames above `base` belong to this chain; nested chains (in right
+  // operands) push and pop their own above them.
+  size_t base = binary_frames_.size();
+  const Node* current = node;
+  while (true) {
+    BinaryParts parts = binary_parts(current);
+    bool wrap = level >= parts.level || (parts.is_in && (flags & kForbidIn) != 0);
+    if (wrap) {
+      write('(');
+      flags &= ~kForbidIn;
+    }
+    Level left_level = parts.is_exponent ? parts.level : one_below(parts.level);
+    Level right_level = parts.is_exponent ? one_below(parts.level) : parts.level;
+    if (parts.is_nullish) {
+      // `??` may not be mixed with `||` or `&&` without parentheses.
+      if (is_logical_and_or(parts.left)) left_level = Level::Prefix;
+      if (is_logical_and_or(parts.right)) right_level = Level::Prefix;
+    }
+    if (parts.is_logical_and_or) {
+      if (parts.left->kind == Kind::LogicalExpression &&
+          parts.left->as<LogicalExpression>()->operator_ == LogicalOperator::Coalesce)
+        left_level = Level::Prefix;
+      if (parts.right->kind == Kind::LogicalExpression &&
+          parts.right->as<LogicalExpression>()->operator_ == LogicalOperator::Coalesce)
+        right_level = Level::Prefix;
+    }
+    if (parts.is_exponent && is_unary_like(parts.left)) left_level = Level::Call;
+    binary_frames_.push_back({current, right_level, flags, wrap});
+    if (is_binary_like(parts.left)) {
+      current = parts.left;
+      level = left_level;
+      continue;
+    }
+    if (parts.left->kind == Kind::PrivateIdentifier) {
+      write('#');
+      write_name(parts.left->as<PrivateIdentifier>()->name);
+    } else {
+      print_expression(parts.left, left_level, flags);
+    }
+    break;
+  }
+  for (size_t i = binary_frames_.size(); i-- > base;) {
+    BinaryFrame frame = binary_frames_[i];  // a copy: printing the right side may grow the stack
+    BinaryParts parts = binary_parts(frame.node);
+    write(' ');
+    write(parts.text);
+    write(' ');
+    print_expression(parts.right, frame.right_level, frame.flags);
+    if (frame.wrap) write(')');
+  }
+  binary_frames_.resize(base);
+}
+
+// The object of a member access, the callee of a call or the tag of a
+// template: an optional chain there must be closed with parentheses, or the
+// access would join the chain.
+void Printer::print_member_target(const Node* object, uint8_t flags) {
+  if (object->kind == Kind::ChainExpression) {
+    write('(');
+    print_expression(object, Level::Lowest, kNoFlags);
+    write(')');
+    return;
+  }
+  print_expression(object, Level::Postfix, flags);
+  if (needs_space_before_dot(object)) write(' ');
+}
+
+void Printer::print_arguments(const ArenaVector<Node*>& arguments) {
+  write('(');
+  bool first = true;
+  for (const Node* argument : arguments) {
+    if (!first) write(", ");
+    first = false;
+    print_expression(argument, Level::Comma, kNoFlags);
+  }
+  write(')');
+}
+
+void Printer::print_property_key(const Node* key, bool computed) {
+  if (computed) {
+    write('[');
+    print_expression(key, Level::Comma, kNoFlags);
+    write(']');
+    return;
+  }
+  switch (key->kind) {
+    case Kind::IdentifierName: write_name(key->as<IdentifierName>()->name); return;
+    case Kind::PrivateIdentifier:
+      write('#');
+      write_name(key->as<PrivateIdentifier>()->name);
+      return;
+    default: print_expression(key, Level::Lowest, kNoFlags); return;
+  }
+}
+
+void Printer::print_object_property(const ObjectProperty& property) {
+  if (property.shorthand) {
+    print_pattern(property.value);
+    return;
+  }
+  if (property.property_kind != PropertyKind::Init || property.method) {
+    const Function& function = *property.value->as<Function>();
+    if (property.property_kind == PropertyKind::Get) write("get ");
+    if (property.property_kind == PropertyKind::Set) write("set ");
+    if (function.async) write("async ");
+    if (function.generator) write('*');
+    print_property_key(property.key, property.computed);
+    print_function(function, true);
+    return;
+  }
+  print_property_key(property.key, property.computed);
+  write(": ");
+  print_expression(property.value, Level::Comma, kNoFlags);
+}
+
+void Printer::print_accessibility(Accessibility accessibility) {
+  switch (accessibility) {
+    case Accessibility::None: return;
+    case Accessibility::Public: write("public "); return;
+    case Accessibility::Private: write("private "); return;
+    case Accessibility::Protected: write("protected "); return;
+  }
+}
+
+void Printer::print_decorators(const ArenaVector<Decorator*>& decorators) {
+  for (const Decorator* decorator : decorators) {
+    write('@');
+    print_expression(decorator->expression, Level::Postfix, kNoFlags);
+    write(' ');
+  }
+}
+
+void Printer::print_formal_parameter(const FormalParameter& param) {
+  print_decorators(param.decorators);
+  print_accessibility(param.accessibility);
+  if (param.override) write("override ");
+  if (param.readonly) write("readonly ");
+  print_pattern(param.pattern);
+}
+
+void Printer::print_params(const ArenaVector<FormalParameter*>& params, const TSThisParameter* this_param_or_null) {
+  write('(');
+  bool first = true;
+  if (this_param_or_null != nullptr) {
+    write("this");
+    print_type_annotation(this_param_or_null->type_annotation_or_null);
+    first = false;
+  }
+  for (const FormalParameter* param : params) {
+    if (!first) write(", ");
+    first = false;
+    print_formal_parameter(*param);
+  }
+  write(')');
+}
+
+void Printer::print_function_signature(const Function& function) {
+  print_type_parameters(function.type_parameters_or_null);
+  print_params(function.params, function.this_param_or_null);
+  print_type_annotation(function.return_type_or_null);
+}
+
+// A declaration or expression prints `function` and its name; a method's
+// value prints only what follows the key.
+void Printer::print_function(const Function& function, bool is_method_value) {
+  if (!is_method_value) {
+    if (function.declare) write("declare ");
+    if (function.async) write("async ");
+    write(function.generator ? "function*" : "function");
+    if (function.id_or_null != nullptr) {
+      write(' ');
+      write_name(function.id_or_null->name);
+    }
+  }
+  print_function_signature(function);
+  if (function.body_or_null == nullptr) {
+    write(';');
+    return;
+  }
+  write(' ');
+  print_function_body(function.body_or_null);
+}
+
+void Printer::print_arrow(const ArrowFunctionExpression& arrow, uint8_t flags) {
+  if (arrow.async) write("async ");
+  if (arrow.type_parameters_or_null != nullptr) {
+    print_type_parameters(arrow.type_parameters_or_null);
+    // In a .tsx file `<T>(` would open an element.
+    const auto& params = arrow.type_parameters_or_null->params;
+    if (jsx_ && params.size() == 1 && params[0]->constraint_or_null == nullptr) {
+      out_.insert(out_.size() - 1, ",");
+    }
+  }
+  print_params(arrow.params, nullptr);
+  print_type_annotation(arrow.return_type_or_null);
+  write(" => ");
+  const FunctionBody* body = arrow.body;
+  if (arrow.expression && body->statements.size() == 1 && body->statements[0]->kind == Kind::ExpressionStatement) {
+    arrow_body_start_ = out_.size();
+    print_expression(body->statements[0]->as<ExpressionStatement>()->expression, Level::Comma, flags & kForbidIn);
+    return;
+  }
+  print_function_body(body);
+}
+
+void Printer::print_class(const Class& klass) {
+  print_decorators(klass.decorators);
+  if (klass.declare) write("declare ");
+  if (klass.abstract) write("abstract ");
+  write("class");
+  if (klass.id_or_null != nullptr) {
+    write(' ');
+    write_name(klass.id_or_null->name);
+  }
+  print_type_parameters(klass.type_parameters_or_null);
+  if (klass.super_class_or_null != nullptr) {
+    write(" extends ");
+    print_expression(klass.super_class_or_null, Level::Postfix, kNoFlags);
+    print_type_arguments(klass.super_type_arguments_or_null);
+  }
+  if (!klass.implements.empty()) {
+    write(" implements ");
+    bool first = true;
+    for (const TSClassImplements* implemented : klass.implements) {
+      if (!first) write(", ");
+      first = false;
+      print_entity_name(implemented->expression);
+      print_type_arguments(implemented->type_arguments_or_null);
+    }
+  }
+  const ArenaVector<Node*>& members = klass.body->body;
+  if (members.empty()) {
+    write(" {}");
+    return;
+  }
+  write(" {\n");
+  ++indent_;
+  for (const Node* member : members) {
+    write_indent();
+    print_class_member(member);
+    newline();
+  }
+  --indent_;
+  write_indent();
+  write('}');
+}
+
+void Printer::print_class_member(const Node* member) {
+  if (!enter_recursion()) return;
+  switch (member->kind) {
+    case Kind::MethodDefinition: {
+      const auto& method = *member->as<MethodDefinition>();
+      const Function& function = *method.value;
+      print_decorators(method.decorators);
+      print_accessibility(method.accessibility);
+      if (method.static_) write("static ");
+      if (method.abstract) write("abstract ");
+      if (method.override) write("override ");
+      if (method.method_kind == MethodDefinitionKind::Get) write("get ");
+      if (method.method_kind == MethodDefinitionKind::Set) write("set ");
+      if (function.async) write("async ");
+      if (function.generator) write('*');
+      print_property_key(method.key, method.computed);
+      if (method.optional) write('?');
+      print_function(function, true);
+      return;
+    }
+    case Kind::PropertyDefinition: {
+      const auto& property = *member->as<PropertyDefinition>();
+      print_decorators(property.decorators);
+      if (property.declare) write("declare ");
+      print_accessibility(property.accessibility);
+      if (property.static_) write("static ");
+      if (property.abstract) write("abstract ");
+      if (property.override) write("override ");
+      if (property.readonly) write("readonly ");
+      print_property_key(property.key, property.computed);
+      if (property.optional) write('?');
+      if (property.definite) write('!');
+      print_type_annotation(property.type_annotation_or_null);
+      if (property.value_or_null != nullptr) {
+        write(" = ");
+        print_expression(property.value_or_null, Level::Comma, kNoFlags);
+      }
+      write(';');
+      return;
+    }
+    case Kind::AccessorProperty: {
+      const auto& property = *member->as<AccessorProperty>();
+      print_decorators(property.decorators);
+      print_accessibility(property.accessibility);
+      if (property.static_) write("static ");
+      if (property.abstract) write("abstract ");
+      if (property.override) write("override ");
+      write("accessor ");
+      print_property_key(property.key, property.computed);
+      if (property.definite) write('!');
+      print_type_annotation(property.type_annotation_or_null);
+      if (property.value_or_null != nullptr) {
+        write(" = ");
+        print_expression(property.value_or_null, Level::Comma, kNoFlags);
+      }
+      write(';');
+      return;
+    }
+    case Kind::StaticBlock:
+      write("static ");
+      print_block(member->as<StaticBlock>()->body);
+      return;
+    default:
+      print_type_member(member);
+      write(';');
+      return;
+  }
+}
+
+void Printer::print_pattern(const Node* pattern) {
+  if (!enter_recursion()) return;
+  switch (pattern->kind) {
+    case Kind::BindingIdentifier: {
+      const auto& id = *pattern->as<BindingIdentifier>();
+      write_name(id.name);
+      if (id.optional) write('?');
+      print_type_annotation(id.type_annotation_or_null);
+      return;
+    }
+    case Kind::ObjectPattern: {
+      const auto& object = *pattern->as<ObjectPattern>();
+      if (object.properties.empty()) {
+        write("{}");
+      } else {
+        write("{ ");
+        bool first = true;
+        for (const Node* property : object.properties) {
+          if (!first) write(", ");
+          first = false;
+          if (property->kind == Kind::BindingProperty) {
+            const auto& binding = *property->as<BindingProperty>();
+            if (!binding.shorthand) {
+              print_property_key(binding.key, binding.computed);
+              write(": ");
+            }
+            print_pattern(binding.value);
+          } else {
+            print_pattern(property);
+          }
+        }
+        write(" }");
+      }
+      if (object.optional) write('?');
+      print_type_annotation(object.type_annotation_or_null);
+      return;
+    }
+    case Kind::ArrayPattern: {
+      const auto& array = *pattern->as<ArrayPattern>();
+      write('[');
+      bool first = true;
+      for (const Node* element : array.elements) {
+        if (!first) write(", ");
+        first = false;
+        if (element->kind != Kind::Elision) print_pattern(element);
+      }
+      if (!array.elements.empty() && array.elements.back()->kind == Kind::Elision) write(',');
+      write(']');
+      if (array.optional) write('?');
+      print_type_annotation(array.type_annotation_or_null);
+      return;
+    }
+    case Kind::AssignmentPattern: {
+      const auto& assignment = *pattern->as<AssignmentPattern>();
+      print_pattern(assignment.left);
+      write(" = ");
+      print_expression(assignment.right, Level::Comma, kNoFlags);
+      return;
+    }
+    case Kind::RestElement: {
+      const auto& rest = *pattern->as<RestElement>();
+      write("...");
+      print_pattern(rest.argument);
+      if (rest.optional) write('?');
+      print_type_annotation(rest.type_annotation_or_null);
+      return;
+    }
+    default:
+      // A destructuring assignment's leaf: a reference or member expression.
+      if (!is_pattern(pattern->kind)) print_expression(pattern, Level::Comma, kNoFlags);
+      return;
+  }
+}
+
+void Printer::print_template_element(const TemplateElement& element) { write(element.raw); }
+
+void Printer::print_template(const TemplateLiteral& literal) {
+  write('`');
+  for (uint32_t i = 0; i < literal.quasis.size(); ++i) {
+    print_template_element(*literal.quasis[i]);
+    if (i < literal.expressions.size()) {
+      write("${");
+      print_expression(literal.expressions[i], Level::Lowest, kNoFlags);
+      write('}');
+    }
+  }
+  write('`');
+}
+
+void Printer::print_expression_inner(const Node* node, Level level, uint8_t flags) {
+  switch (node->kind) {
+    case Kind::IdentifierReference: {
+      // `for (async of x)` is not a for-of loop.
+      std::string_view name = node->as<IdentifierReference>()->name;
+      bool wrap = out_.size() == for_of_init_start_ && name == "async";
+      if (wrap) write('(');
+      write_name(name);
+      if (wrap) write(')');
+      return;
+    }
+    case Kind::ThisExpression: write("this"); return;
+    case Kind::Super: write("super"); return;
+    case Kind::StringLiteral: print_string(*node->as<StringLiteral>()); return;
+    case Kind::NumericLiteral: {
+      const auto& number = *node->as<NumericLiteral>();
+      if (!number.raw.empty()) {
+        write(number.raw);
+        return;
+      }
+      // A generated number: the shortest text that reads back as the value.
+      char buffer[32];
+      double value = number.value;
+      bool negative = value < 0;
+      bool wrap = negative && level >= Level::Prefix;
+      if (wrap) write('(');
+      auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+      out_.append(buffer, result.ptr);
+      if (wrap) write(')');
+      return;
+    }
+    case Kind::BigIntLiteral: write(node->as<BigIntLiteral>()->raw); return;
+    case Kind::BooleanLiteral: write(node->as<BooleanLiteral>()->value ? "true" : "false"); return;
+    case Kind::NullLiteral: write("null"); return;
+    case Kind::RegExpLiteral: {
+      const auto& regexp = *node->as<RegExpLiteral>();
+      if (!regexp.raw.empty()) {
+        write(regexp.raw);
+      } else {
+        write('/');
+        write(regexp.pattern);
+        write('/');
+        write(regexp.flags);
+      }
+      return;
+    }
+    case Kind::TemplateLiteral: print_template(*node->as<TemplateLiteral>()); return;
+    case Kind::TaggedTemplateExpression: {
+      const auto& tagged = *node->as<TaggedTemplateExpression>();
+      print_member_target(tagged.tag, flags & kForbidCall);
+      print_type_arguments(tagged.type_arguments_or_null);
+      print_template(*tagged.quasi);
+      return;
+    }
+    case Kind::ArrayExpression: {
+      const auto& array = *node->as<ArrayExpression>();
+      write('[');
+      bool first = true;
+      for (const Node* element : array.elements) {
+        if (!first) write(", ");
+        first = false;
+        if (element->kind != Kind::Elision) print_expression(element, Level::Comma, kNoFlags);
+      }
+      // A trailing hole needs its own comma: `[a, ,]` has two elements.
+      if (!array.elements.empty() && array.elements.back()->kind == Kind::Elision) write(',');
+      write(']');
+      return;
+    }
+    case Kind::ObjectExpression: {
+      const auto& object = *node->as<ObjectExpression>();
+      bool wrap = out_.size() == statement_start_ || out_.size() == arrow_body_start_;
+      if (wrap) write('(');
+      if (object.properties.empty()) {
+        write("{}");
+      } else {
+        write("{ ");
+        bool first = true;
+        for (const Node* property : object.properties) {
+          if (!first) write(", ");
+          first = false;
+          if (property->kind == Kind::ObjectProperty)
+            print_object_property(*property->as<ObjectProperty>());
+          else
+            print_expression(property, Level::Comma, kNoFlags);
+        }
+        write(" }");
+      }
+      if (wrap) write(')');
+      return;
+    }
+    case Kind::SpreadElement:
+      write("...");
+      print_expression(node->as<SpreadElement>()->argument, Level::Comma, kNoFlags);
+      return;
+    case Kind::FunctionExpression: {
+      bool wrap = out_.size() == statement_start_ || out_.size() == export_default_start_;
+      if (wrap) write('(');
+      print_function(*node->as<Function>(), false);
+      if (wrap) write(')');
+      return;
+    }
+    case Kind::ClassExpression: {
+      bool wrap = out_.size() == statement_start_ || out_.size() == export_default_start_;
+      if (wrap) write('(');
+      print_class(*node->as<Class>());
+      if (wrap) write(')');
+      return;
+    }
+    case Kind::ArrowFunctionExpression: {
+      bool wrap = level >= Level::Assign;
+      if (wrap) write('(');
+      print_arrow(*node->as<ArrowFunctionExpression>(), static_cast<uint8_t>(wrap ? 0 : flags));
+      if (wrap) write(')');
+      return;
+    }
+    case Kind::StaticMemberExpression:
+    case Kind::ComputedMemberExpression:
+    case Kind::PrivateFieldExpression:
+    case Kind::CallExpression:
+    case Kind::TSNonNullExpression: {
+      // Walk down the chain of links, print its base, then each link's
+      // suffix from the inside out.
+      bool wrap = node->kind == Kind::CallExpression && (level >= Level::New || (flags & kForbidCall) != 0);
+      if (wrap) {
+        write('(');
+        flags = kNoFlags;
+      }
+      size_t base = chain_links_.size();
+      const Node* current = node;
+      chain_links_.push_back(current);
+      while (true) {
+        const Node* target = chain_link_target(current);
+        if (!is_postfix_chain_link(target) || (target->kind == Kind::CallExpression && (flags & kForbidCall) != 0))
+          break;
+        chain_links_.push_back(target);
+        current = target;
+      }
+      print_member_target(chain_link_target(current), flags & kForbidCall);
+      for (size_t i = chain_links_.size(); i-- > base;) {
+        const Node* link = chain_links_[i];
+        switch (link->kind) {
+          case Kind::StaticMemberExpression: {
+            const auto& member = *link->as<StaticMemberExpression>();
+            write(member.optional ? "?." : ".");
+            write_name(member.property->name);
+            break;
+          }
+          case Kind::ComputedMemberExpression: {
+            const auto& member = *link->as<ComputedMemberExpression>();
+            write(member.optional ? "?.[" : "[");
+            print_expression(member.expression, Level::Lowest, kNoFlags);
+            write(']');
+            break;
+          }
+          case Kind::PrivateFieldExpression: {
+            const auto& member = *link->as<PrivateFieldExpression>();
+            write(member.optional ? "?.#" : ".#");
+            write_name(member.field->name);
+            break;
+          }
+          case Kind::CallExpression: {
+            const auto& call = *link->as<CallExpression>();
+            if (call.optional) write("?.");
+            print_type_arguments(call.type_arguments_or_null);
+            print_arguments(call.arguments);
+            break;
+          }
+          default: write('!'); break;
+        }
+      }
+      chain_links_.resize(base);
+      if (wrap) write(')');
+      return;
+    }
+    case Kind::NewExpression: {
+      const auto& expression = *node->as<NewExpression>();
+      bool wrap = level >= Level::Call;
+      if (wrap) write('(');
+      write("new ");
+      if (expression.callee->kind == Kind::ChainExpression) {
+        write('(');
+        print_expression(expression.callee, Level::Lowest, kNoFlags);
+        write(')');
+      } else {
+        print_expression(expression.callee, Level::New, kForbidCall);
+      }
+      print_type_arguments(expression.type_arguments_or_null);
+      print_arguments(expression.arguments);
+      if (wrap) write(')');
+      return;
+    }
+    case Kind::ChainExpression: print_expression(node->as<ChainExpression>()->expression, level, flags); return;
+    case Kind::UnaryExpression: {
+      const auto& unary = *node->as<UnaryExpression>();
+      bool wrap = level >= Level::Prefix;
+      if (wrap) write('(');
+      write(operator_text(unary.operator_));
+      switch (unary.operator_) {
+        case UnaryOperator::Typeof:
+        case UnaryOperator::Void:
+        case UnaryOperator::Delete: write(' '); break;
+        case UnaryOperator::Minus:
+        case UnaryOperator::Plus: {
+          // `- -x` and `+ ++x` must not run together into `--x` and `+++x`.
+          char sign = unary.operator_ == UnaryOperator::Minus ? '-' : '+';
+          const Node* argument = unary.argument;
+          bool same_sign =
+              (argument->kind == Kind::UnaryExpression && operator_text(argument->as<UnaryExpression>()->operator_)[0] == sign) ||
+              (argument->kind == Kind::UpdateExpression && argument->as<UpdateExpression>()->prefix &&
+               operator_text(argument->as<UpdateExpression>()->operator_)[0] == sign);
+          if (same_sign) write(' ');
+          break;
+        }
+        default: break;
+      }
+      print_expression(unary.argument, one_below(Level::Prefix), kNoFlags);
+      if (wrap) write(')');
+      return;
+    }
+    case Kind::UpdateExpression: {
+      const auto& update = *node->as<UpdateExpression>();
+      Level own = update.prefix ? Level::Prefix : Level::Postfix;
+      bool wrap = level >= own;
+      if (wrap) write('(');
+      if (update.prefix) write(operator_text(update.operator_));
+      print_expression(update.argument, one_below(own), kNoFlags);
+      if (!update.prefix) write(operator_text(update.operator_));
+      if (wrap) write(')');
+      return;
+    }
+    case Kind::BinaryExpression:
+    case Kind::LogicalExpression:
+    case Kind::PrivateInExpression: print_binary_chain(node, level, flags); return;
+    case Kind::ConditionalExpression: {
+      const auto& conditional = *node->as<ConditionalExpression>();
+      bool wrap = level >= Level::Conditional;
+      if (wrap) {
+        write('(');
+        flags &= ~kForbidIn;
+      }
+      print_expression(conditional.test, Level::Conditional, flags);
+      write(" ? ");
+      print_expression(conditional.consequent, Level::Yield, kNoFlags);
+      write(" : ");
+      print_expression(conditional.alternate, Level::Yield, flags & kForbidIn);
+      if (wrap) write(')');
+      return;
+    }
+    case Kind::AssignmentExpression: {
+      const auto& assignment = *node->as<AssignmentExpression>();
+      // `({ a } = b);` needs parentheses around the whole assignment, which
+      // `({ a }) = b` would not be.
+      bool object_start = assignment.left->kind == Kind::ObjectPattern &&
+                          (out_.size() == statement_start_ || out_.size() == arrow_body_start_);
+      bool wrap = level >= Level::Assign || object_start;
+      if (wrap) {
+        write('(');
+        flags &= ~kForbidIn;
+      }
+      if (is_pattern(assignment.left->kind))
+        print_pattern(assignment.left);
+      else
+        print_expression(assignment.left, one_below(Level::Assign), flags);
+      write(' ');
+      write(operator_text(assignment.operator_));
+      write(' ');
+      print_expression(assignment.right, one_below(Level::Assign), flags & kForbidIn);
+      if (wrap) write(')');
+      return;
+    }
+    case Kind::SequenceExpression: {
+      const auto& sequence = *node->as<SequenceExpression>();
+      bool wrap = level >= Level::Comma;
+      if (wrap) {
+        write('(');
+        flags &= ~kForbidIn;
+      }
+      bool first = true;
+      for (const Node* expression : sequence.expressions) {
+        if (!first) write(", ");
+        first = false;
+        print_expression(expression, Level::Comma, flags);
+      }
+      if (wrap) write(')');
+      return;
+    }
+    case Kind::ParenthesizedExpression:
+      write('(');
+      print_expression(node->as<ParenthesizedExpression>()->expression, Level::Lowest, kNoFlags);
+      write(')');
+      return;
+    case Kind::AwaitExpression: {
+      bool wrap = level >= Level::Prefix;
+      if (wrap) write('(');
+      write("await ");
+      print_expression(node->as<AwaitExpression>()->argument, one_below(Level::Prefix), kNoFlags);
+      if (wrap) write(')');
+      return;
+    }
+    case Kind::YieldExpression: {
+      const auto& yield = *node->as<YieldExpression>();
+      bool wrap = level >= Level::Assign;
+      if (wrap) write('(');
+      write(yield.delegate ? "yield*" : "yield");
+      if (yield.argument_or_null != nullptr) {
+        write(' ');
+        print_expression(yield.argument_or_null, Level::Yield, static_cast<uint8_t>(wrap ? 0 : flags & kForbidIn));
+      }
+      if (wrap) write(')');
+      return;
+    }
+    case Kind::MetaProperty: {
+      const auto& meta = *node->as<MetaProperty>();
+      write_name(meta.meta->name);
+      write('.');
+      write_name(meta.property->name);
+      return;
+    }
+    case Kind::ImportExpression: {
+      const auto& import = *node->as<ImportExpression>();
+      bool wrap = level >= Level::New || (flags & kForbidCall) != 0;
+      if (wrap) write('(');
+      write(import.phase == ImportPhase::Source ? "import.source("
+                                                : import.phase == ImportPhase::Defer ? "import.defer(" : "import(");
+      print_expression(import.source, Level::Comma, kNoFlags);
+      if (import.options_or_null != nullptr) {
+        write(", ");
+        print_expression(import.options_or_null, Level::Comma, kNoFlags);
+      }
+      write(')');
+      if (wrap) write(')');
+      return;
+    }
+    case Kind::JSXElement: print_jsx_element(*node->as<JSXElement>()); return;
+    case Kind::JSXFragment: print_jsx_fragment(*node->as<JSXFragment>()); return;
+    case Kind::TSAsExpression:
+    case Kind::TSSatisfiesExpression: {
+      bool is_as = node->kind == Kind::TSAsExpression;
+      const Node* expression =
+          is_as ? node->as<TSAsExpression>()->expression : node->as<TSSatisfiesExpression>()->expression;
+      const Node* type =
+          is_as ? node->as<TSAsExpression>()->type_annotation : node->as<TSSatisfiesExpression>()->type_annotation;
+      bool wrap = level >= Level::Compare;
+      if (wrap) {
+        write('(');
+        flags &= ~kForbidIn;
+      }
+      print_expression(expression, one_below(Level::Compare), flags);
+      write(is_as ? " as " : " satisfies ");
+      print_type(type);
+      if (wrap) write(')');
+      return;
+    }
+    case Kind::TSTypeAssertion: {
+      const auto& assertion = *node->as<TSTypeAssertion>();
+      bool wrap = level >= Level::Prefix;
+      if (wrap) write('(');
+      write('<');
+      print_type(assertion.type_annotation);
+      write('>');
+      print_expression(assertion.expression, one_below(Level::Prefix), kNoFlags);
+      if (wrap) write(')');
+      return;
+    }
+    case Kind::TSInstantiationExpression: {
+      const auto& instantiation = *node->as<TSInstantiationExpression>();
+      print_member_target(instantiation.expression, flags & kForbidCall);
+      print_type_arguments(instantiation.type_arguments);
+      return;
+    }
+    default:
+      // A pattern in a target position (a for-in head, an assignment).
+      if (is_pattern(node->kind)) print_pattern(node);
+      return;
+  }
+}
+
+}  // namespace rsc::js

@@ -1,0 +1,118 @@
+#pragma once
+// The printer's state and its methods, shared by the files of this folder:
+// statements.cpp (program, statements, modules), expressions.cpp
+// (expressions, functions, classes, patterns), typescript.cpp (types and
+// declarations) and jsx.cpp.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "js/ast/ast.h"
+#include "js/printer/precedence.h"
+
+namespace rsc::js {
+
+class Printer {
+ public:
+  Printer(const Program& program, size_t size_hint);
+
+  void print_program(const Program& program);
+  bool too_deep() const { return too_deep_; }
+  std::string take_output() { return std::move(out_); }
+
+ private:
+  // Output
+  void write(std::string_view text) { out_ += text; }
+  void write(char c) { out_ += c; }
+  void newline() { out_ += '\n'; }
+  void write_indent() { out_.append(static_cast<size_t>(indent_) * 2, ' '); }
+  void write_name(std::string_view name) { out_ += name; }
+  // False (and the printer stops) when the stack is nearly exhausted.
+  bool enter_recursion();
+
+  // Statements (statements.cpp)
+  void print_directives(const ArenaVector<Directive*>& directives);
+  void print_statements(const ArenaVector<Statement*>& statements, bool follows_prologue);
+  void print_statement(const Node* statement);
+  void print_statement_inner(const Node* statement);
+  void print_block(const ArenaVector<Statement*>& body);
+  void print_function_body(const FunctionBody* body);
+  // The body of if/for/while/...: a block on the same line, anything else
+  // indented on the next.
+  void print_nested_statement(const Node* statement);
+  void print_variable_declaration(const VariableDeclaration& declaration, uint8_t flags);
+  void print_for_head_part(const Node* node, uint8_t flags);
+  void print_import(const ImportDeclaration& node);
+  void print_export_named(const ExportNamedDeclaration& node);
+  void print_attributes(const ArenaVector<ImportAttribute*>& attributes, bool has_with_clause);
+  void print_module_export_name(const Node* name);
+  void print_string(const StringLiteral& literal);
+
+  // Expressions (expressions.cpp)
+  void print_expression(const Node* node, Level level, uint8_t flags);
+  void print_expression_inner(const Node* node, Level level, uint8_t flags);
+  void print_binary_chain(const Node* node, Level level, uint8_t flags);
+  void print_member_target(const Node* object, uint8_t flags);
+  void print_arguments(const ArenaVector<Node*>& arguments);
+  void print_property_key(const Node* key, bool computed);
+  void print_object_property(const ObjectProperty& property);
+  void print_function(const Function& function, bool is_method_value);
+  void print_function_signature(const Function& function);
+  void print_params(const ArenaVector<FormalParameter*>& params, const TSThisParameter* this_param_or_null);
+  void print_formal_parameter(const FormalParameter& param);
+  void print_arrow(const ArrowFunctionExpression& arrow, uint8_t flags);
+  void print_class(const Class& klass);
+  void print_class_member(const Node* member);
+  void print_decorators(const ArenaVector<Decorator*>& decorators);
+  void print_pattern(const Node* pattern);
+  void print_template(const TemplateLiteral& literal);
+  void print_template_element(const TemplateElement& element);
+  void print_accessibility(Accessibility accessibility);
+
+  // TypeScript (typescript.cpp)
+  void print_type(const Node* type);
+  void print_type_annotation(const TSTypeAnnotation* annotation_or_null);
+  void print_type_parameters(const TSTypeParameterDeclaration* parameters_or_null);
+  void print_type_arguments(const TSTypeParameterInstantiation* arguments_or_null);
+  void print_type_member(const Node* member);
+  void print_signature_tail(const TSTypeParameterDeclaration* type_parameters_or_null,
+                            const TSThisParameter* this_param_or_null, const ArenaVector<FormalParameter*>& params,
+                            const TSTypeAnnotation* return_type_or_null, std::string_view return_separator);
+  void print_ts_declaration(const Node* declaration);
+  void print_entity_name(const Node* name);
+
+  // JSX (jsx.cpp)
+  void print_jsx_element(const JSXElement& element);
+  void print_jsx_fragment(const JSXFragment& fragment);
+  void print_jsx_name(const Node* name);
+  void print_jsx_attribute_value(const Node* value);
+  void print_jsx_children(const ArenaVector<Node*>& children);
+
+  // One operator of a left-nested binary chain being printed: the
+  // parentheses it opened and what its right operand needs.
+  struct BinaryFrame {
+    const Node* node;
+    Level right_level;
+    uint8_t flags;
+    bool wrap;
+  };
+
+  std::string out_;
+  int indent_ = 0;
+  // Explicit stacks of the chains being printed, shared by nested chains.
+  std::vector<BinaryFrame> binary_frames_;
+  std::vector<const Node*> chain_links_;
+  bool jsx_ = false;
+  bool too_deep_ = false;
+  // Output positions where an expression may not start with a certain token:
+  // a statement (`{`, `function`, `class`), `export default` (`function`,
+  // `class`), an arrow's expression body (`{`), a for-of head (`async`).
+  static constexpr size_t kNowhere = static_cast<size_t>(-1);
+  size_t statement_start_ = kNowhere;
+  size_t export_default_start_ = kNowhere;
+  size_t arrow_body_start_ = kNowhere;
+  size_t for_of_init_start_ = kNowhere;
+};
+
+}  // namespace rsc::js
