@@ -62,8 +62,11 @@ void deliver_outcome(napi_env env, napi_value /*js_callback*/, void* context, vo
   if (status != napi_ok) {
     return reject(env, deferred, napi_failure(status, "Failed to convert the result text into a JavaScript string"));
   }
-  status = napi_resolve_deferred(env, deferred, string);
-  if (status != napi_ok) reject(env, deferred, napi_failure(status, "Resolve deferred value failed"));
+  // A failed resolve is not followed by a rejection: once the host gets as far
+  // as settling, it has released the deferred, failed or not, so using it again
+  // would touch freed memory; and when it fails before that (an exception is
+  // pending, or JavaScript cannot run), a rejection fails the same way.
+  napi_resolve_deferred(env, deferred, string);
 }
 
 // Runs the body and settles the call, unless the body fails abnormally (the
