@@ -1,9 +1,10 @@
 #include "addon/async_call.h"
 
 #include <atomic>
+#include <exception>
 #include <memory>
 #include <mutex>
-#include <system_error>
+#include <string>
 
 #include "addon/error.h"
 #include "addon/runtime.h"

@@ -1,5 +1,9 @@
 #include "addon/result_object.h"
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "addon/convert.h"
 #include "addon/error.h"
 
