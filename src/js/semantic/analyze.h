@@ -1,8 +1,9 @@
 #pragma once
 // The scope analysis: builds the scope tree and symbol table of a parsed
 // module, writes each scope-opening node's scope id into the tree, and
-// reports the early errors that need scopes (redeclarations, duplicate and
-// undeclared exports, private names, labels).
+// reports the early errors that need scopes: redeclarations, and in
+// JavaScript duplicate and undeclared exports. (Private names, labels and
+// duplicate parameters are checked by the parser.)
 //
 // For a TypeScript definition source only the module scope is created: no
 // symbols, no other scope ids, no diagnostics.

@@ -88,16 +88,15 @@ constexpr uint32_t kTypeOnlyFlags = kSymbolTypeImport | kSymbolTypeParameter | k
 constexpr uint32_t kLexicalFlags = kSymbolLet | kSymbolConst | kSymbolUsing | kSymbolClass | kSymbolImport |
                                    kSymbolCatchParameter | kSymbolEnum | kSymbolEnumMember;
 
-// Scopes where `var` lands and where function declarations act like `var`.
+// Scopes where `var` lands.
 constexpr bool is_var_scope(ScopeKind kind) {
   return kind == ScopeKind::Module || kind == ScopeKind::Function || kind == ScopeKind::ArrowFunction ||
          kind == ScopeKind::StaticBlock || kind == ScopeKind::TSModule;
 }
 
-constexpr bool is_loop(Kind kind) {
-  return kind == Kind::ForStatement || kind == Kind::ForInStatement || kind == Kind::ForOfStatement ||
-         kind == Kind::WhileStatement || kind == Kind::DoWhileStatement;
-}
+// Scopes where function declarations act like `var`; in a module's top level
+// and in blocks they are lexical.
+constexpr bool hoists_functions(ScopeKind kind) { return kind != ScopeKind::Module && is_var_scope(kind); }
 
 struct NameEntry {
   uint32_t symbol = kNoSymbol;
@@ -105,21 +104,6 @@ struct NameEntry {
   // later lexical declaration here clashes with that `var`.
   bool has_hoisted_var = false;
   Span hoisted_var_span;
-};
-
-// A private name declared in a class body.
-struct PrivateName {
-  bool declared = false;
-  bool has_getter = false;
-  bool has_setter = false;
-  bool has_other = false;  // a field, a method or an accessor
-  bool only_bodiless = false;  // only TypeScript method signatures so far
-  bool is_static = false;
-};
-
-struct Label {
-  std::string_view name;
-  bool is_loop;
 };
 
 std::string quoted(std::string_view name) {
@@ -216,9 +200,7 @@ class Binder : public Visitor<Binder> {
 
   void visit_StaticBlock(StaticBlock& block) {
     block.scope_id = enter_scope(ScopeKind::StaticBlock);
-    uint32_t outer_labels = enter_label_context();
     walk_StaticBlock(block);
-    label_base_ = outer_labels;
     leave_scope();
   }
 
@@ -231,49 +213,28 @@ class Binder : public Visitor<Binder> {
               function.kind == Kind::TSDeclareFunction ? Declaration::FunctionOverload : Declaration::Function);
     }
     function.scope_id = enter_scope(ScopeKind::Function);
-    uint32_t outer_labels = enter_label_context();
     if (is_expression && function.id_or_null) declare(*function.id_or_null, Declaration::FunctionExpressionName);
     if (function.type_parameters_or_null) visit_TSTypeParameterDeclaration(*function.type_parameters_or_null);
     if (function.this_param_or_null) visit_TSThisParameter(*function.this_param_or_null);
     bind_parameters(function.params, function.body_or_null != nullptr);
     if (function.body_or_null) visit_FunctionBody(*function.body_or_null);
     if (function.return_type_or_null) visit_TSTypeAnnotation(*function.return_type_or_null);
-    label_base_ = outer_labels;
     leave_scope();
   }
 
   void visit_ArrowFunctionExpression(ArrowFunctionExpression& arrow) {
     arrow.scope_id = enter_scope(ScopeKind::ArrowFunction);
-    uint32_t outer_labels = enter_label_context();
     if (arrow.type_parameters_or_null) visit_TSTypeParameterDeclaration(*arrow.type_parameters_or_null);
     bind_parameters(arrow.params, true);
     visit_FunctionBody(*arrow.body);
     if (arrow.return_type_or_null) visit_TSTypeAnnotation(*arrow.return_type_or_null);
-    label_base_ = outer_labels;
     leave_scope();
   }
 
-  // ---- classes and private names ----------------------------------------------
+  // ---- classes --------------------------------------------------------------------
 
   void visit_ClassDeclaration(ClassDeclaration& node) { bind_class(node, false); }
   void visit_ClassExpression(ClassExpression& node) { bind_class(node, true); }
-
-  void visit_PrivateFieldExpression(PrivateFieldExpression& node) {
-    resolve_private_name(*node.field);
-    walk_PrivateFieldExpression(node);
-  }
-
-  void visit_PrivateInExpression(PrivateInExpression& node) {
-    resolve_private_name(*node.left);
-    walk_PrivateInExpression(node);
-  }
-
-  void visit_UnaryExpression(UnaryExpression& node) {
-    if (node.operator_ == UnaryOperator::Delete && names_private_field(*node.argument)) {
-      diagnostics_.push_back(error("Private fields can not be deleted", node.span, "this deletes a private field"));
-    }
-    walk_UnaryExpression(node);
-  }
 
   // ---- declarations -----------------------------------------------------------
 
@@ -316,16 +277,13 @@ class Binder : public Visitor<Binder> {
   // ---- exports ----------------------------------------------------------------
 
   void visit_ExportNamedDeclaration(ExportNamedDeclaration& node) {
-    bool at_module_level = current_scope_ == SemanticModel::kModuleScope;
-    bool type_only = node.export_kind == ImportOrExportKind::Type;
     if (node.declaration_or_null) {
       visit_declaration(node.declaration_or_null);
-      if (at_module_level && !type_only) export_declared_names(*node.declaration_or_null);
+      if (checks_exports()) export_declared_names(*node.declaration_or_null);
     }
-    if (!at_module_level) return;
+    if (!checks_exports()) return;
     for (ExportSpecifier* specifier : node.specifiers) {
-      bool specifier_type_only = type_only || specifier->export_kind == ImportOrExportKind::Type;
-      if (!specifier_type_only) add_export(module_export_name(*specifier->exported), specifier->exported->span);
+      add_export(module_export_name(*specifier->exported), specifier->exported->span);
       if (!node.source_or_null && specifier->local->kind == Kind::IdentifierReference) {
         local_exports_.push_back(specifier->local->as<IdentifierReference>());
       }
@@ -333,15 +291,12 @@ class Binder : public Visitor<Binder> {
   }
 
   void visit_ExportDefaultDeclaration(ExportDefaultDeclaration& node) {
-    Kind kind = node.declaration->kind;
-    bool merges = typescript_ && (kind == Kind::TSInterfaceDeclaration || kind == Kind::TSDeclareFunction);
-    if (current_scope_ == SemanticModel::kModuleScope && !merges) add_export("default", node.span);
+    if (checks_exports()) add_export("default", node.span);
     walk_ExportDefaultDeclaration(node);
   }
 
   void visit_ExportAllDeclaration(ExportAllDeclaration& node) {
-    if (node.exported_or_null && current_scope_ == SemanticModel::kModuleScope &&
-        node.export_kind == ImportOrExportKind::Value) {
+    if (node.exported_or_null && checks_exports()) {
       add_export(module_export_name(*node.exported_or_null), node.exported_or_null->span);
     }
   }
@@ -378,9 +333,7 @@ class Binder : public Visitor<Binder> {
   void visit_TSModuleDeclaration(TSModuleDeclaration& node) {
     if (auto* name = node.id->try_as<BindingIdentifier>()) declare(*name, Declaration::Namespace);
     node.scope_id = enter_scope(ScopeKind::TSModule);
-    uint32_t outer_labels = enter_label_context();
     if (node.body_or_null) dispatch(*node.body_or_null);
-    label_base_ = outer_labels;
     leave_scope();
   }
 
@@ -436,39 +389,6 @@ class Binder : public Visitor<Binder> {
     leave_scope();
   }
 
-  // ---- labels -------------------------------------------------------------------
-
-  void visit_LabeledStatement(LabeledStatement& node) {
-    std::string_view name = node.label->name;
-    for (uint32_t i = label_base_; i < labels_.size(); ++i) {
-      if (labels_[i].name == name) {
-        diagnostics_.push_back(error("Label " + quoted(name) + " has already been declared", node.label->span,
-                                     "this label is already in use"));
-        break;
-      }
-    }
-    Statement* labeled = node.body;
-    while (labeled->kind == Kind::LabeledStatement) labeled = labeled->as<LabeledStatement>()->body;
-    labels_.push_back({name, is_loop(labeled->kind)});
-    visit_statement(node.body);
-    labels_.pop_back();
-  }
-
-  void visit_BreakStatement(BreakStatement& node) {
-    if (node.label_or_null && !find_label(node.label_or_null->name)) report_undefined_label(*node.label_or_null);
-  }
-
-  void visit_ContinueStatement(ContinueStatement& node) {
-    if (!node.label_or_null) return;
-    const Label* label = find_label(node.label_or_null->name);
-    if (!label) {
-      report_undefined_label(*node.label_or_null);
-    } else if (!label->is_loop) {
-      diagnostics_.push_back(error("Label " + quoted(label->name) + " does not label a loop", node.label_or_null->span,
-                                   "`continue` can only go on with a loop"));
-    }
-  }
-
  private:
   // ---- scope and symbol records -------------------------------------------------
 
@@ -502,11 +422,6 @@ class Binder : public Visitor<Binder> {
   void declare(BindingIdentifier& id, Declaration declaration) { declare(id.name, id.span, declaration); }
 
   void declare(std::string_view name, Span span, Declaration declaration) {
-    bool lexical_variable =
-        declaration == Declaration::Let || declaration == Declaration::Const || declaration == Declaration::Using;
-    if (lexical_variable && name == "let") {
-      diagnostics_.push_back(error("`let` cannot be declared as a lexically bound name", span, "rename this binding"));
-    }
     uint32_t target = declaration == Declaration::Var ? hoist_var(name, span) : current_scope_;
     NameEntry& entry = names_.at(target, name);
     if (entry.symbol == kNoSymbol) {
@@ -578,20 +493,20 @@ class Binder : public Visitor<Binder> {
     }
     uint32_t added = flag_of(declaration);
     if (typescript_) {
-      // Declaration merging: types live apart from values, and namespaces,
-      // enums and function overloads merge with their partners.
-      if ((added & kTypeOnlyFlags) || (existing & ~kTypeOnlyFlags) == 0) return Redeclaration::Merge;
-      if ((added | existing) & kSymbolNamespace) return Redeclaration::Merge;
+      // Declaration merging: types live apart from values (an import may
+      // name only a type), and namespaces, enums and function overloads
+      // merge with their partners.
+      constexpr uint32_t kMayBeType = kTypeOnlyFlags | kSymbolImport;
+      if ((added & kMayBeType) || (existing & ~kMayBeType) == 0) return Redeclaration::Merge;
+      if ((added | existing) & (kSymbolNamespace | kSymbolFunctionOverload)) return Redeclaration::Merge;
       uint32_t existing_values = existing & ~kTypeOnlyFlags;
       if (added == kSymbolEnum && existing_values == kSymbolEnum) return Redeclaration::Merge;
       if (added == kSymbolEnumMember) return Redeclaration::Merge;
-      constexpr uint32_t kFunctions = kSymbolFunction | kSymbolFunctionOverload;
-      if ((added & kFunctions) && (existing_values & ~kFunctions) == 0) return Redeclaration::Merge;
+      if (added == kSymbolFunction && existing_values == kSymbolFunction) return Redeclaration::Merge;
     }
     uint32_t lexical = kLexicalFlags;
-    if (!is_var_scope(scope)) lexical |= kSymbolFunction | kSymbolFunctionOverload;
+    if (!hoists_functions(scope)) lexical |= kSymbolFunction | kSymbolFunctionOverload;
     if ((existing & lexical) || (added & lexical)) return Redeclaration::Clash;
-    if (added == kSymbolParameter && (existing & kSymbolParameter)) return Redeclaration::Clash;
     return Redeclaration::Merge;
   }
 
@@ -676,80 +591,11 @@ class Binder : public Visitor<Binder> {
     node.scope_id = enter_scope(ScopeKind::Class);
     if (is_expression && node.id_or_null) declare(*node.id_or_null, Declaration::ClassExpressionName);
     if (node.type_parameters_or_null) visit_TSTypeParameterDeclaration(*node.type_parameters_or_null);
-    // The heritage sees the class's scope but not its private names.
     if (node.super_class_or_null) visit_expression(node.super_class_or_null);
     if (node.super_type_arguments_or_null) visit_TSTypeParameterInstantiation(*node.super_type_arguments_or_null);
     for (TSClassImplements* implements : node.implements) visit_TSClassImplements(*implements);
-    declare_private_names(*node.body, node.scope_id);
-    class_scopes_.push_back(node.scope_id);
     visit_ClassBody(*node.body);
-    class_scopes_.pop_back();
     leave_scope();
-  }
-
-  // Private names are declared for the whole class body before it is walked,
-  // since a use may come before the declaration.
-  void declare_private_names(ClassBody& body, uint32_t class_scope) {
-    for (Node* member : body.body) {
-      Node* key = nullptr;
-      bool is_static = false;
-      bool getter = false;
-      bool setter = false;
-      bool bodiless = false;
-      if (auto* method = member->try_as<MethodDefinition>()) {
-        key = method->key;
-        is_static = method->static_;
-        getter = method->method_kind == MethodDefinitionKind::Get;
-        setter = method->method_kind == MethodDefinitionKind::Set;
-        bodiless = method->value->kind == Kind::TSEmptyBodyFunctionExpression;
-      } else if (auto* property = member->try_as<PropertyDefinition>()) {
-        key = property->key;
-        is_static = property->static_;
-      } else if (auto* accessor = member->try_as<AccessorProperty>()) {
-        key = accessor->key;
-        is_static = accessor->static_;
-      }
-      if (!key || key->kind != Kind::PrivateIdentifier) continue;
-      auto& id = static_cast<PrivateIdentifier&>(*key);
-      PrivateName& name = private_names_.at(class_scope, id.name);
-      if (!name.declared) {
-        name = {true, getter, setter, !getter && !setter, typescript_ && bodiless, is_static};
-        continue;
-      }
-      if (typescript_ && (bodiless || name.only_bodiless)) {
-        name.only_bodiless = name.only_bodiless && bodiless;  // overload signatures
-        continue;
-      }
-      bool completes_pair = !name.has_other && ((getter && !name.has_getter && name.has_setter) ||
-                                                (setter && !name.has_setter && name.has_getter));
-      if (completes_pair && name.is_static == is_static) {
-        name.has_getter = name.has_getter || getter;
-        name.has_setter = name.has_setter || setter;
-      } else if (completes_pair) {
-        diagnostics_.push_back(error("Getter and setter of #" + std::string(id.name) +
-                                         " must both be static or both be non-static",
-                                     id.span, "this accessor differs from its pair"));
-      } else {
-        diagnostics_.push_back(error("Identifier #" + std::string(id.name) + " has already been declared", id.span,
-                                     "it can not be redeclared here"));
-      }
-    }
-  }
-
-  void resolve_private_name(PrivateIdentifier& id) {
-    for (auto scope = class_scopes_.rbegin(); scope != class_scopes_.rend(); ++scope) {
-      PrivateName* name = private_names_.find(*scope, id.name);
-      if (name && name->declared) return;
-    }
-    diagnostics_.push_back(error("Private field #" + std::string(id.name) + " must be declared in an enclosing class",
-                                 id.span, "no enclosing class declares it"));
-  }
-
-  static bool names_private_field(Node& node) {
-    Node* target = &node;
-    while (target->kind == Kind::ParenthesizedExpression) target = target->as<ParenthesizedExpression>()->expression;
-    if (target->kind == Kind::ChainExpression) target = target->as<ChainExpression>()->expression;
-    return target->kind == Kind::PrivateFieldExpression;
   }
 
   // ---- exports ----------------------------------------------------------------------
@@ -764,9 +610,12 @@ class Binder : public Visitor<Binder> {
     diagnostics_.push_back(std::move(diagnostic));
   }
 
-  // `export var ...`, `export function f`, `export class C`; TypeScript
-  // declarations that merge (interfaces, types, enums, namespaces, function
-  // overloads) may be exported once per declaration.
+  // The module's exports are checked in JavaScript only: in TypeScript,
+  // declarations merge across exports and an export may name a global that
+  // another file declares, which only the type checker can tell.
+  bool checks_exports() const { return !typescript_ && current_scope_ == SemanticModel::kModuleScope; }
+
+  // `export var ...`, `export function f`, `export class C`.
   void export_declared_names(Node& declaration) {
     switch (declaration.kind) {
       case Kind::VariableDeclaration:
@@ -775,7 +624,6 @@ class Binder : public Visitor<Binder> {
         }
         break;
       case Kind::FunctionDeclaration:
-        if (typescript_) break;
         if (auto* id = declaration.as<FunctionDeclaration>()->id_or_null) add_export(id->name, id->span);
         break;
       case Kind::ClassDeclaration:
@@ -831,38 +679,14 @@ class Binder : public Visitor<Binder> {
     }
   }
 
-  // ---- labels -------------------------------------------------------------------------
-
-  // Functions and static blocks start without labels; returns the outer base.
-  uint32_t enter_label_context() {
-    uint32_t outer = label_base_;
-    label_base_ = static_cast<uint32_t>(labels_.size());
-    return outer;
-  }
-
-  const Label* find_label(std::string_view name) const {
-    for (uint32_t i = static_cast<uint32_t>(labels_.size()); i > label_base_; --i) {
-      if (labels_[i - 1].name == name) return &labels_[i - 1];
-    }
-    return nullptr;
-  }
-
-  void report_undefined_label(LabelIdentifier& label) {
-    diagnostics_.push_back(error("Use of undefined label " + quoted(label.name), label.span, "no enclosing statement has this label"));
-  }
-
   bool typescript_;
   SemanticModel& model_;
   std::vector<Diagnostic>& diagnostics_;
   uint32_t current_scope_ = kNoScope;
   ScopedNameMap<NameEntry> names_;
   std::vector<bool> simple_catch_parameter_;     // per scope: a catch scope whose parameter is a plain name
-  ScopedNameMap<PrivateName> private_names_;     // keyed by class scope
-  std::vector<uint32_t> class_scopes_;           // the enclosing classes, innermost last
   std::unordered_map<std::string_view, Span> exported_names_;
   std::vector<IdentifierReference*> local_exports_;
-  std::vector<Label> labels_;
-  uint32_t label_base_ = 0;
   bool in_for_of_head_ = false;
   bool patterns_too_deep_ = false;
 };

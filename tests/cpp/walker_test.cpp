@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+#include <pthread.h>
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "js/parser/parser.h"
+#include "js/walk/visitor.h"
+
+namespace rsc::js {
+namespace {
+
+struct Parsed {
+  Arena arena;
+  std::string text;
+  Program* program = nullptr;
+};
+
+void parse_into(Parsed& parsed, std::string_view source) {
+  parsed.text = source;
+  ParseResult result = parse(parsed.arena, parsed.text, SourceType{});
+  ASSERT_TRUE(result.diagnostics.empty()) << source << ": " << result.diagnostics[0].message;
+  parsed.program = result.program;
+}
+
+// Records the names of references and bindings in the order they are met.
+struct NameRecorder : Visitor<NameRecorder> {
+  std::string names;
+  void add(std::string_view name) {
+    if (!names.empty()) names += ' ';
+    names += name;
+  }
+  void visit_IdentifierReference(IdentifierReference& node) { add(node.name); }
+  void visit_BindingIdentifier(BindingIdentifier& node) {
+    add(node.name);
+    walk_BindingIdentifier(node);
+  }
+};
+
+std::string names_in_visit_order(std::string_view source) {
+  Parsed parsed;
+  parse_into(parsed, source);
+  NameRecorder recorder;
+  recorder.visit_Program(*parsed.program);
+  return recorder.names;
+}
+
+TEST(Walker, VisitsChildrenInSourceOrderWithCallArgumentsFirst) {
+  struct Case {
+    const char* source;
+    const char* names;
+  };
+  const Case cases[] = {
+      {"a + b * c;", "a b c"},
+      {"f(a, b);", "a b f"},
+      {"f(a)(b);", "b a f"},
+      {"o.m(a).n(b);", "b a o"},
+      {"new C(a)(b);", "b C a"},
+      {"new C(f(a));", "C a f"},
+      {"t`x${a}y${b}`;", "t a b"},
+      {"a ? b : c;", "a b c"},
+      {"let [x = a, ...y] = b;", "x a y b"},
+      {"({ [k]: v, w } = o);", "k v w o"},
+      {"for (let i = a; b; c) d;", "i a b c d"},
+      {"for (const x of xs) y;", "x xs y"},
+      {"do a; while (b);", "a b"},
+      {"function f(p = a) { b; }", "f p a b"},
+      {"class C extends B { m(p) { q; } static { r; } x = s; }", "C B p q r s"},
+      {"try { a; } catch (e) { b; } finally { c; }", "a e b c"},
+      {"switch (a) { case b: c; default: d; }", "a b c d"},
+      {"<A b={c}>{d}</A>;", "A c d A"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(names_in_visit_order(c.source), c.names) << c.source;
+}
+
+// Replaces every reference to `x` by the number 1, through the slot.
+struct ReplaceX : Visitor<ReplaceX> {
+  Arena* arena = nullptr;
+  void visit_expression(Expression*& slot) {
+    if (auto* reference = slot->try_as<IdentifierReference>(); reference && reference->name == "x") {
+      auto* one = new_node<NumericLiteral>(*arena, {});
+      one->value = 1;
+      one->raw = "1";
+      slot = one;
+      return;
+    }
+    Visitor::visit_expression(slot);
+  }
+};
+
+TEST(Walker, ReplacesNodesInTheirSlots) {
+  Parsed parsed;
+  parse_into(parsed, "x; f(x, y); x + x + x; x.p; a[x]; (x); `${x}`; let z = x; if (x) {}");
+  ReplaceX replace;
+  replace.arena = &parsed.arena;
+  replace.visit_Program(*parsed.program);
+  EXPECT_EQ(names_in_visit_order("x; f(x, y); x + x + x; x.p; a[x]; (x); `${x}`; let z = x; if (x) {}"),
+            "x x y f x x x x a x x x z x x");
+  NameRecorder after;
+  after.visit_Program(*parsed.program);
+  EXPECT_EQ(after.names, "y f a z");
+}
+
+// Counts the links of chains through the per-kind visits.
+struct LinkCounter : Visitor<LinkCounter> {
+  size_t binaries = 0;
+  size_t members = 0;
+  size_t calls = 0;
+  size_t references = 0;
+  void visit_BinaryExpression(BinaryExpression& node) {
+    ++binaries;
+    walk_BinaryExpression(node);
+  }
+  void visit_StaticMemberExpression(StaticMemberExpression& node) {
+    ++members;
+    walk_StaticMemberExpression(node);
+  }
+  void visit_CallExpression(CallExpression& node) {
+    ++calls;
+    walk_CallExpression(node);
+  }
+  void visit_IdentifierReference(IdentifierReference&) { ++references; }
+};
+
+// Runs `body` on a thread with a 1 MB stack, like a small worker thread.
+void run_on_small_stack(const std::function<void()>& body) {
+  pthread_attr_t attributes;
+  pthread_attr_init(&attributes);
+  pthread_attr_setstacksize(&attributes, 1024 * 1024);
+  pthread_t thread;
+  auto trampoline = [](void* argument) -> void* {
+    (*static_cast<const std::function<void()>*>(argument))();
+    return nullptr;
+  };
+  ASSERT_EQ(pthread_create(&thread, &attributes, trampoline, const_cast<std::function<void()>*>(&body)), 0);
+  pthread_join(thread, nullptr);
+  pthread_attr_destroy(&attributes);
+}
+
+TEST(Walker, WalksLongChainsWithoutDeepRecursion) {
+  constexpr size_t kLinks = 100000;
+  std::string source = "x = a";
+  for (size_t i = 0; i < kLinks; ++i) source += " + a";
+  source += ";\ny = o";
+  for (size_t i = 0; i < kLinks; ++i) source += ".p";
+  source += ";\nz = f";
+  for (size_t i = 0; i < kLinks; ++i) source += "(a)";
+  source += ";\n";
+  Parsed parsed;
+  parse_into(parsed, source);
+
+  LinkCounter counter;
+  run_on_small_stack([&] { counter.visit_Program(*parsed.program); });
+  EXPECT_FALSE(counter.stack_exhausted());
+  EXPECT_EQ(counter.binaries, kLinks);
+  EXPECT_EQ(counter.members, kLinks);
+  EXPECT_EQ(counter.calls, kLinks);
+  // x, y, z, o, f, and one `a` per term and per call.
+  EXPECT_EQ(counter.references, 5 + (kLinks + 1) + kLinks);
+
+  // A slot hook on every expression keeps the walk flat as well.
+  ReplaceX replace;
+  replace.arena = &parsed.arena;
+  run_on_small_stack([&] { replace.visit_Program(*parsed.program); });
+  EXPECT_FALSE(replace.stack_exhausted());
+}
+
+TEST(Walker, ChainLinksThatAreReplacedAreNotWalked) {
+  // The hook replaces the inner `a + b` of `a + b + c` by `x`, which is not walked.
+  struct ReplaceInnerSum : Visitor<ReplaceInnerSum> {
+    Arena* arena = nullptr;
+    std::string names;
+    void visit_IdentifierReference(IdentifierReference& node) { names += node.name; }
+    void visit_expression(Expression*& slot) {
+      if (auto* sum = slot->try_as<BinaryExpression>(); sum && sum->left->kind == Kind::IdentifierReference) {
+        auto* x = new_node<IdentifierReference>(*arena, {});
+        x->name = "x";
+        slot = x;
+        return;
+      }
+      Visitor::visit_expression(slot);
+    }
+  };
+  Parsed parsed;
+  parse_into(parsed, "a + b + c + d;");
+  ReplaceInnerSum replace;
+  replace.arena = &parsed.arena;
+  replace.visit_Program(*parsed.program);
+  EXPECT_EQ(replace.names, "cd");
+  NameRecorder after;
+  after.visit_Program(*parsed.program);
+  EXPECT_EQ(after.names, "x c d");
+}
+
+}  // namespace
+}  // namespace rsc::js
