@@ -581,19 +581,23 @@ Statement* Parser::parse_switch_statement() {
       switch_case->test_or_null = parse_expression();
     }
     expect(TokenKind::Colon);
-    Scratch consequent(*this);
-    while (!at(TokenKind::Case) && !at(TokenKind::Default) && !at(TokenKind::RightBrace) &&
-           !at(TokenKind::EndOfFile)) {
-      Statement* item = parse_statement_list_item();
-      if (auto* declaration = item->try_as<VariableDeclaration>();
-          declaration && (declaration->declaration_kind == VariableDeclarationKind::Using ||
-                          declaration->declaration_kind == VariableDeclarationKind::AwaitUsing)) {
-        error(declaration->span, "Using declarations are not allowed directly in a case clause", {},
-              "wrap the case body in a block");
+    {
+      // Closed before the case is pushed: its destructor trims the scratch
+      // buffer back to where it began.
+      Scratch consequent(*this);
+      while (!at(TokenKind::Case) && !at(TokenKind::Default) && !at(TokenKind::RightBrace) &&
+             !at(TokenKind::EndOfFile)) {
+        Statement* item = parse_statement_list_item();
+        if (auto* declaration = item->try_as<VariableDeclaration>();
+            declaration && (declaration->declaration_kind == VariableDeclarationKind::Using ||
+                            declaration->declaration_kind == VariableDeclarationKind::AwaitUsing)) {
+          error(declaration->span, "Using declarations are not allowed directly in a case clause", {},
+                "wrap the case body in a block");
+        }
+        consequent.push(item);
       }
-      consequent.push(item);
+      switch_case->consequent = consequent.take<Statement>();
     }
-    switch_case->consequent = consequent.take<Statement>();
     cases.push(finish(switch_case));
   }
   --jump_targets_.breakable_depth;
