@@ -128,7 +128,9 @@ Expression* Parser::parse_assignment_expression() {
 
 Expression* Parser::parse_assignment_expression_inner() {
   if (at(TokenKind::Yield) && context_.yield_is_operator) return parse_yield_expression();
-  if (Expression* arrow = try_parse_arrow_function()) return arrow;
+  bool allow_return_type = arrow_return_type_allowed_;
+  arrow_return_type_allowed_ = true;
+  if (Expression* arrow = try_parse_arrow_function(allow_return_type)) return arrow;
 
   uint32_t start_offset = token_.start;
   Token first = token_;
@@ -167,7 +169,9 @@ Expression* Parser::parse_conditional_expression(Expression* test_or_null) {
   {
     ContextScope scope(*this);
     context_.allow_in = true;
+    arrow_return_type_allowed_ = false;
     conditional->consequent = parse_assignment_expression();
+    arrow_return_type_allowed_ = true;
   }
   expect(TokenKind::Colon);
   conditional->alternate = parse_assignment_expression();

@@ -239,7 +239,7 @@ Function* Parser::parse_method_function(uint32_t start_offset, bool is_async, bo
 // Arrow functions are read speculatively: from `(`, `async (`, `async x` or
 // (TypeScript) `<`, try the parameter list up to `=>`; on failure rewind and
 // remember the offset so the same reading is never tried twice.
-Expression* Parser::try_parse_arrow_function() {
+Expression* Parser::try_parse_arrow_function(bool allow_return_type) {
   bool is_async = false;
   bool async_identifier = false;
   if (at_contextual(TokenKind::Async)) {
@@ -255,6 +255,20 @@ Expression* Parser::try_parse_arrow_function() {
     }
   } else if (!at(TokenKind::LeftParen) && !(typescript() && at(TokenKind::Less))) {
     return nullptr;
+  }
+  if (typescript() && jsx() && at(TokenKind::Less)) {
+    // In .tsx `<T>` starts an element; `<T,>` and `<T extends U>` start a
+    // generic arrow function.
+    State lookahead = save_state();
+    advance();
+    if (at(TokenKind::Const)) advance();
+    bool generic = is_word(token_.kind);
+    if (generic) {
+      advance();
+      generic = at(TokenKind::Comma) || at(TokenKind::Extends);
+    }
+    restore_state(lookahead);
+    if (!generic) return nullptr;
   }
   uint32_t start_offset = token_.start;
   if (failed_arrow_starts_.count(start_offset) != 0) return nullptr;
@@ -289,6 +303,17 @@ Expression* Parser::try_parse_arrow_function() {
     return nullptr;
   }
   if (token_.newline_before) error(token_span(), "Line terminator not permitted before arrow");
+  if (arrow->return_type_or_null != nullptr && !allow_return_type) {
+    // `a ? (b): c => d : e` keeps the arrow with its return type only when
+    // the conditional's `:` follows; otherwise `(b)` is the true branch.
+    parse_arrow_body(arrow);
+    if (!at(TokenKind::Colon) || stopped()) {
+      restore_state(state);
+      failed_arrow_starts_.insert(start_offset);
+      return nullptr;
+    }
+    return arrow;
+  }
   parse_arrow_body(arrow);
   return arrow;
 }

@@ -36,7 +36,7 @@ class Parser {
     bool in_class_field = false;     // `arguments` is an error
     bool in_static_block = false;    // `await` is neither operator nor name
     bool ambient = false;            // TypeScript `declare` context / .d.ts
-    bool in_type = false;            // inside a TypeScript type
+    bool no_conditional_types = false;  // in `extends` of a conditional type
   };
   class ContextScope {
    public:
@@ -228,7 +228,7 @@ class Parser {
   FunctionBody* parse_function_body(bool simple_parameters, ArenaVector<FormalParameter*>* params);
   Function* parse_method_function(uint32_t start_offset, bool is_async, bool is_generator, bool is_constructor,
                                   bool is_derived, MethodDefinitionKind kind, bool allow_no_body);
-  Expression* try_parse_arrow_function();
+  Expression* try_parse_arrow_function(bool allow_return_type);
   ArrowFunctionExpression* parse_arrow_from_identifier(Expression* identifier, uint32_t start_offset,
                                                        bool is_async);
   bool parse_arrow_head(ArrowFunctionExpression* arrow, bool is_async);
@@ -296,6 +296,10 @@ class Parser {
   Node* parse_type_name(bool allow_reserved);
   TSTypeParameter* parse_type_parameter();
   bool is_start_of_function_type();
+  bool skip_parameter_start();
+  TSType* parse_keyword_or_reference_type();
+  TSTypeParameterInstantiation* parse_type_arguments_list(bool in_expression);
+  TSLiteralType* parse_literal_type();
   bool is_start_of_type();
   TSIndexSignature* try_parse_index_signature(uint32_t start_offset, bool readonly, bool is_static);
   void parse_type_member_terminator();
@@ -311,10 +315,10 @@ class Parser {
                                                   TSModuleDeclarationKind kind);
   Statement* parse_import_equals(uint32_t start_offset, BindingIdentifier* id, ImportOrExportKind kind,
                                  bool is_export);
+  void parse_module_block_items(TSModuleBlock* block);
   Statement* parse_abstract_class(uint32_t start_offset, ArenaVector<Decorator*> decorators, bool is_declare);
   bool at_ts_declaration_start();
   Expression* parse_ts_type_assertion();
-  bool parse_modifiers_for_member(struct MemberModifiers* modifiers, bool in_class);
 
   // Private names: each class body declares some and may use names of the
   // enclosing classes; uses are resolved when the body ends.
@@ -358,6 +362,11 @@ class Parser {
   // speculation stays linear.
   std::unordered_set<uint32_t> failed_arrow_starts_;
   std::vector<PrivateNameScope> private_scopes_;
+  // Offsets of `<` where a type argument list failed to parse.
+  std::unordered_set<uint32_t> failed_type_argument_starts_;
+  // Cleared for the true branch of `a ? b : c`, where `(x): T => y` is an
+  // arrow with a return type only if a `:` follows it (as TypeScript reads it).
+  bool arrow_return_type_allowed_ = true;
 };
 
 // Modifiers read in front of a class member or parameter.

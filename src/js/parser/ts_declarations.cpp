@@ -1,0 +1,356 @@
+// TypeScript declarations: interfaces, type aliases, enums, namespaces and
+// modules, `declare`, abstract classes, `import x = ...`, and the `<T>x`
+// type assertion.
+
+#include <string>
+
+#include "js/parser/parser_impl.h"
+
+namespace rsc::js {
+
+bool Parser::at_ts_declaration_start() {
+  if (!is_word(token_.kind) || token_.escaped) return at(TokenKind::Enum);
+  switch (token_.kind) {
+    case TokenKind::Enum:
+      return true;
+    case TokenKind::Interface:
+    case TokenKind::Type: {
+      Token next = peek();
+      return is_word(next.kind) && !next.newline_before;
+    }
+    case TokenKind::Namespace:
+    case TokenKind::Module: {
+      Token next = peek();
+      return !next.newline_before && (is_word(next.kind) || next.kind == TokenKind::StringLiteral);
+    }
+    case TokenKind::Abstract: {
+      Token next = peek();
+      return next.kind == TokenKind::Class && !next.newline_before;
+    }
+    case TokenKind::Declare: {
+      Token next = peek();
+      return !next.newline_before && (is_word(next.kind) || next.kind == TokenKind::At);
+    }
+    case TokenKind::Global: {
+      Token next = peek();
+      return next.kind == TokenKind::LeftBrace && context_.ambient;
+    }
+    default:
+      return false;
+  }
+}
+
+Statement* Parser::try_parse_ts_declaration(uint32_t start_offset, bool is_declare) {
+  switch (token_.kind) {
+    case TokenKind::Interface:
+      return parse_interface_declaration(start_offset, is_declare);
+    case TokenKind::Type:
+      return parse_type_alias_declaration(start_offset, is_declare);
+    case TokenKind::Enum:
+      return parse_enum_declaration(start_offset, false, is_declare);
+    case TokenKind::Namespace:
+    case TokenKind::Module:
+    case TokenKind::Global:
+      return parse_module_declaration(start_offset, is_declare);
+    case TokenKind::Abstract:
+      return parse_abstract_class(start_offset, {}, is_declare);
+    case TokenKind::Declare:
+      return parse_ts_declare_statement();
+    default:
+      return nullptr;
+  }
+}
+
+// `declare` in front of any declaration: an ambient declaration.
+Statement* Parser::parse_ts_declare_statement() {
+  uint32_t start_offset = token_.start;
+  advance();
+  ContextScope scope(*this);
+  context_.ambient = true;
+  Statement* declaration = nullptr;
+  switch (token_.kind) {
+    case TokenKind::Var:
+    case TokenKind::Let:
+    case TokenKind::Const: {
+      if (at(TokenKind::Const) && peek().kind == TokenKind::Enum) {
+        advance();
+        return parse_enum_declaration(start_offset, true, true);
+      }
+      VariableDeclarationKind kind = at(TokenKind::Var)   ? VariableDeclarationKind::Var
+                                     : at(TokenKind::Let) ? VariableDeclarationKind::Let
+                                                          : VariableDeclarationKind::Const;
+      advance();
+      VariableDeclaration* variables = parse_variable_declaration(kind, start_offset, false);
+      variables->declare = true;
+      for (VariableDeclarator* declarator : variables->declarations) {
+        if (declarator->init_or_null != nullptr && kind != VariableDeclarationKind::Const) {
+          error(declarator->init_or_null->span, "Initializers are not allowed in ambient contexts");
+        }
+      }
+      consume_semicolon();
+      return finish(variables);
+    }
+    case TokenKind::Function: {
+      Function* function = parse_function(start_offset, false, true, false, true);
+      function->declare = true;
+      return function;
+    }
+    case TokenKind::Async:
+      if (peek().kind == TokenKind::Function) {
+        error(token_span(), "'async' modifier cannot be used in an ambient context");
+        advance();
+        return parse_function(start_offset, true, true, false, true);
+      }
+      break;
+    case TokenKind::Class:
+      return parse_class(start_offset, true, false, {}, false, true);
+    case TokenKind::At: {
+      ArenaVector<Decorator*> decorators = parse_decorators();
+      if (at_contextual(TokenKind::Abstract)) return parse_abstract_class(start_offset, decorators, true);
+      return parse_class(start_offset, true, false, decorators, false, true);
+    }
+    case TokenKind::Global:
+      return parse_module_declaration(start_offset, true);
+    default:
+      declaration = at_ts_declaration_start() || at(TokenKind::Global) ? try_parse_ts_declaration(start_offset, true)
+                                                                       : nullptr;
+      break;
+  }
+  if (declaration == nullptr) {
+    fatal(token_span(), "Expected a declaration after 'declare'");
+    return make<EmptyStatement>(start_offset);
+  }
+  return declaration;
+}
+
+TSInterfaceBody* Parser::parse_interface_body() {
+  auto* body = make<TSInterfaceBody>(token_.start);
+  expect(TokenKind::LeftBrace);
+  Scratch members(*this);
+  while (!at(TokenKind::RightBrace) && !at(TokenKind::EndOfFile)) {
+    StackGuard guard;
+    if (guard.exceeded()) {
+      too_deep();
+      break;
+    }
+    members.push(parse_type_member());
+    parse_type_member_terminator();
+  }
+  body->body = members.take<Node>();
+  expect(TokenKind::RightBrace);
+  return finish(body);
+}
+
+Statement* Parser::parse_interface_declaration(uint32_t start_offset, bool is_declare) {
+  auto* declaration = make<TSInterfaceDeclaration>(start_offset);
+  declaration->declare = is_declare;
+  expect_contextual(TokenKind::Interface);
+  declaration->id = parse_binding_identifier();
+  declaration->type_parameters_or_null = try_parse_type_parameters();
+  if (eat(TokenKind::Extends)) {
+    Scratch heritage(*this);
+    do {
+      auto* clause = make<TSInterfaceHeritage>(token_.start);
+      clause->expression = parse_type_name(false);
+      if (at(TokenKind::Less)) clause->type_arguments_or_null = parse_type_arguments();
+      heritage.push(finish(clause));
+    } while (eat(TokenKind::Comma));
+    declaration->extends = heritage.take<TSInterfaceHeritage>();
+  }
+  if (at(TokenKind::Implements)) {
+    error(token_span(), "Interface declaration cannot have an 'implements' clause");
+    advance();
+    do {
+      parse_type_name(false);
+      if (at(TokenKind::Less)) parse_type_arguments();
+    } while (eat(TokenKind::Comma));
+  }
+  declaration->body = parse_interface_body();
+  return finish(declaration);
+}
+
+Statement* Parser::parse_type_alias_declaration(uint32_t start_offset, bool is_declare) {
+  auto* declaration = make<TSTypeAliasDeclaration>(start_offset);
+  declaration->declare = is_declare;
+  expect_contextual(TokenKind::Type);
+  declaration->id = parse_binding_identifier();
+  declaration->type_parameters_or_null = try_parse_type_parameters();
+  expect(TokenKind::Equal);
+  if (at_contextual(TokenKind::Intrinsic) && peek().kind != TokenKind::Dot && peek().kind != TokenKind::Less) {
+    auto* intrinsic = make<TSIntrinsicKeyword>(token_.start);
+    advance();
+    declaration->type_annotation = finish(intrinsic);
+  } else {
+    declaration->type_annotation = parse_type();
+  }
+  consume_semicolon();
+  return finish(declaration);
+}
+
+Statement* Parser::parse_enum_declaration(uint32_t start_offset, bool is_const, bool is_declare) {
+  auto* declaration = make<TSEnumDeclaration>(start_offset);
+  declaration->const_ = is_const;
+  declaration->declare = is_declare;
+  expect(TokenKind::Enum);
+  declaration->id = parse_binding_identifier();
+  expect(TokenKind::LeftBrace);
+  Scratch members(*this);
+  while (!at(TokenKind::RightBrace) && !at(TokenKind::EndOfFile)) {
+    auto* member = make<TSEnumMember>(token_.start);
+    if (at(TokenKind::StringLiteral)) {
+      member->id = make_string_literal(token_);
+      advance();
+    } else if (at(TokenKind::NoSubstitutionTemplate)) {
+      auto* name = make<StringLiteral>(token_.start);
+      name->value = token_.value;
+      name->raw = source_.substr(token_.start, token_.end - token_.start);
+      advance();
+      member->id = finish(name);
+    } else if (is_word(token_.kind)) {
+      member->id = make_identifier_name(token_);
+      advance();
+    } else if (at(TokenKind::LeftBracket)) {
+      error(token_span(), "Computed property names are not allowed in enums");
+      bool computed = false;
+      member->id = parse_property_key(&computed, false);
+    } else if (at(TokenKind::NumericLiteral) || at(TokenKind::BigIntLiteral)) {
+      error(token_span(), "An enum member cannot have a numeric name");
+      member->id = parse_numeric_literal();
+    } else {
+      unexpected();
+      break;
+    }
+    if (eat(TokenKind::Equal)) member->initializer_or_null = parse_assignment_expression();
+    members.push(finish(member));
+    if (!at(TokenKind::RightBrace)) expect(TokenKind::Comma);
+  }
+  declaration->members = members.take<TSEnumMember>();
+  expect(TokenKind::RightBrace);
+  return finish(declaration);
+}
+
+TSModuleDeclaration* Parser::parse_namespace_body_chain(uint32_t start_offset, bool is_declare,
+                                                        TSModuleDeclarationKind kind) {
+  auto* declaration = make<TSModuleDeclaration>(start_offset);
+  declaration->declare = is_declare;
+  declaration->module_kind = kind;
+  declaration->id = parse_binding_identifier();
+  if (at(TokenKind::Dot)) {
+    advance();
+    declaration->body_or_null = parse_namespace_body_chain(token_.start, false, kind);
+    return finish(declaration);
+  }
+  auto* block = make<TSModuleBlock>(token_.start);
+  expect(TokenKind::LeftBrace);
+  parse_module_block_items(block);
+  expect(TokenKind::RightBrace);
+  declaration->body_or_null = finish(block);
+  return finish(declaration);
+}
+
+// The body of a namespace: statements, with module items allowed.
+void Parser::parse_module_block_items(TSModuleBlock* block) {
+  ContextScope scope(*this);
+  context_.in_function = false;
+  Scratch statements(*this);
+  while (!at(TokenKind::RightBrace) && !at(TokenKind::EndOfFile)) {
+    if (at(TokenKind::Import) && peek().kind != TokenKind::LeftParen && peek().kind != TokenKind::Dot) {
+      statements.push(parse_import_declaration());
+    } else if (at(TokenKind::Export)) {
+      statements.push(parse_export_declaration({}));
+    } else {
+      statements.push(parse_statement_list_item());
+    }
+  }
+  block->body = statements.take<Statement>();
+}
+
+Statement* Parser::parse_module_declaration(uint32_t start_offset, bool is_declare) {
+  if (at_contextual(TokenKind::Global)) {
+    auto* declaration = make<TSModuleDeclaration>(start_offset);
+    declaration->declare = is_declare;
+    declaration->module_kind = TSModuleDeclarationKind::Global;
+    declaration->id = make_identifier_name(token_);
+    advance();
+    if (at(TokenKind::LeftBrace)) {
+      ContextScope scope(*this);
+      context_.ambient = true;
+      auto* block = make<TSModuleBlock>(token_.start);
+      advance();
+      parse_module_block_items(block);
+      expect(TokenKind::RightBrace);
+      declaration->body_or_null = finish(block);
+    } else {
+      consume_semicolon();
+    }
+    return finish(declaration);
+  }
+  bool is_namespace = at_contextual(TokenKind::Namespace);
+  advance();
+  if (!is_namespace && at(TokenKind::StringLiteral)) {
+    // `declare module 'x' { ... }` or `declare module 'x';`
+    auto* declaration = make<TSModuleDeclaration>(start_offset);
+    declaration->declare = is_declare;
+    declaration->module_kind = TSModuleDeclarationKind::Module;
+    declaration->id = make_string_literal(token_);
+    advance();
+    if (at(TokenKind::LeftBrace)) {
+      ContextScope scope(*this);
+      context_.ambient = true;
+      auto* block = make<TSModuleBlock>(token_.start);
+      advance();
+      parse_module_block_items(block);
+      expect(TokenKind::RightBrace);
+      declaration->body_or_null = finish(block);
+    } else {
+      consume_semicolon();
+    }
+    return finish(declaration);
+  }
+  ContextScope scope(*this);
+  if (is_declare) context_.ambient = true;
+  return parse_namespace_body_chain(start_offset, is_declare,
+                                    is_namespace ? TSModuleDeclarationKind::Namespace : TSModuleDeclarationKind::Module);
+}
+
+Statement* Parser::parse_abstract_class(uint32_t start_offset, ArenaVector<Decorator*> decorators, bool is_declare) {
+  expect_contextual(TokenKind::Abstract);
+  if (!at(TokenKind::Class)) {
+    fatal(token_span(), "Expected 'class' after 'abstract'");
+    return make<EmptyStatement>(start_offset);
+  }
+  return parse_class(decorators.empty() ? start_offset : decorators[0]->span.start, true, false, decorators, true,
+                     is_declare);
+}
+
+Statement* Parser::parse_import_equals(uint32_t start_offset, BindingIdentifier* id, ImportOrExportKind kind,
+                                       bool is_export) {
+  auto* declaration = make<TSImportEqualsDeclaration>(start_offset);
+  declaration->id = id;
+  declaration->import_kind = kind;
+  declaration->is_export = is_export;
+  expect(TokenKind::Equal);
+  if (at_contextual(TokenKind::Require) && peek().kind == TokenKind::LeftParen) {
+    auto* reference = make<TSExternalModuleReference>(token_.start);
+    advance();
+    expect(TokenKind::LeftParen);
+    reference->expression = parse_module_specifier();
+    expect(TokenKind::RightParen);
+    declaration->module_reference = finish(reference);
+  } else {
+    declaration->module_reference = parse_type_name(false);
+  }
+  consume_semicolon();
+  return finish(declaration);
+}
+
+Expression* Parser::parse_ts_type_assertion() {
+  auto* assertion = make<TSTypeAssertion>(token_.start);
+  advance();
+  assertion->type_annotation = parse_type();
+  expect(TokenKind::Greater);
+  assertion->expression = parse_unary_expression();
+  return finish(assertion);
+}
+
+}  // namespace rsc::js

@@ -1,0 +1,874 @@
+// TypeScript types, type parameters and type arguments.
+//
+// Precedence, loosest first: function and constructor types, conditional
+// types (`A extends B ? C : D`), unions, intersections, type operators
+// (`keyof`, `unique`, `readonly`, `infer`), postfix array and indexed access
+// types, primary types.
+
+#include <string>
+
+#include "js/parser/parser_impl.h"
+
+namespace rsc::js {
+
+TSTypeAnnotation* Parser::parse_type_annotation_after_colon(uint32_t start_offset) {
+  auto* annotation = make<TSTypeAnnotation>(start_offset);
+  annotation->type_annotation = parse_type();
+  return finish(annotation);
+}
+
+TSTypeAnnotation* Parser::try_parse_type_annotation() {
+  if (!at(TokenKind::Colon)) return nullptr;
+  uint32_t start_offset = token_.start;
+  advance();
+  return parse_type_annotation_after_colon(start_offset);
+}
+
+TSTypeAnnotation* Parser::try_parse_return_type() {
+  if (!at(TokenKind::Colon)) return nullptr;
+  uint32_t start_offset = token_.start;
+  advance();
+  auto* annotation = make<TSTypeAnnotation>(start_offset);
+  annotation->type_annotation = parse_type_predicate_or_type();
+  return finish(annotation);
+}
+
+// `x is T`, `asserts x`, `asserts x is T`, `this is T`, or a plain type.
+TSType* Parser::parse_type_predicate_or_type() {
+  uint32_t start_offset = token_.start;
+  bool asserts = false;
+  if (at_contextual(TokenKind::Asserts)) {
+    Token next = peek();
+    if (!next.newline_before && (is_word(next.kind) || next.kind == TokenKind::This)) {
+      asserts = true;
+      advance();
+    }
+  }
+  if (is_word(token_.kind) || at(TokenKind::This)) {
+    Token next = peek();
+    bool is_predicate = next.kind == TokenKind::Is && !next.escaped && !next.newline_before;
+    if (asserts || is_predicate) {
+      auto* predicate = make<TSTypePredicate>(start_offset);
+      predicate->asserts = asserts;
+      if (at(TokenKind::This)) {
+        auto* this_type = make<TSThisType>(token_.start);
+        advance();
+        predicate->parameter_name = finish(this_type);
+      } else {
+        predicate->parameter_name = make_identifier_name(token_);
+        advance();
+      }
+      if (at_contextual(TokenKind::Is) && !token_.newline_before) {
+        uint32_t annotation_start = token_.start;
+        advance();
+        predicate->type_annotation_or_null = parse_type_annotation_after_colon(annotation_start);
+      }
+      return finish(predicate);
+    }
+  }
+  return parse_type();
+}
+
+TSType* Parser::parse_type() {
+  StackGuard guard;
+  if (guard.exceeded()) {
+    too_deep();
+    return make<TSAnyKeyword>(token_.start);
+  }
+  ContextScope scope(*this);
+  context_.yield_is_operator = false;
+  return parse_type_inner();
+}
+
+TSType* Parser::parse_type_inner() {
+  uint32_t start_offset = token_.start;
+  if (is_start_of_function_type()) return parse_function_type(start_offset, false, false);
+  if (at(TokenKind::New)) return parse_function_type(start_offset, true, false);
+  if (at_contextual(TokenKind::Abstract) && peek().kind == TokenKind::New) {
+    advance();
+    return parse_function_type(start_offset, true, true);
+  }
+  TSType* check = parse_non_conditional_type();
+  if (context_.no_conditional_types || !at(TokenKind::Extends) || token_.newline_before) return check;
+  auto* conditional = make<TSConditionalType>(start_offset);
+  conditional->check_type = check;
+  advance();
+  {
+    ContextScope scope(*this);
+    context_.no_conditional_types = true;
+    conditional->extends_type = parse_type_inner();
+  }
+  expect(TokenKind::Question);
+  {
+    ContextScope scope(*this);
+    context_.no_conditional_types = false;
+    conditional->true_type = parse_type_inner();
+  }
+  expect(TokenKind::Colon);
+  {
+    ContextScope scope(*this);
+    context_.no_conditional_types = false;
+    conditional->false_type = parse_type_inner();
+  }
+  return finish(conditional);
+}
+
+TSType* Parser::parse_non_conditional_type() { return parse_union_type(); }
+
+TSType* Parser::parse_union_type() {
+  uint32_t start_offset = token_.start;
+  bool leading = eat(TokenKind::Pipe);
+  TSType* first = parse_intersection_type();
+  if (!at(TokenKind::Pipe)) return first;
+  (void)leading;
+  auto* union_type = make<TSUnionType>(start_offset);
+  Scratch types(*this);
+  types.push(first);
+  while (eat(TokenKind::Pipe)) types.push(parse_intersection_type());
+  union_type->types = types.take<Node>();
+  return finish(union_type);
+}
+
+TSType* Parser::parse_intersection_type() {
+  uint32_t start_offset = token_.start;
+  eat(TokenKind::Amp);
+  TSType* first = parse_type_operator();
+  if (!at(TokenKind::Amp)) return first;
+  auto* intersection = make<TSIntersectionType>(start_offset);
+  Scratch types(*this);
+  types.push(first);
+  while (eat(TokenKind::Amp)) types.push(parse_type_operator());
+  intersection->types = types.take<Node>();
+  return finish(intersection);
+}
+
+TSType* Parser::parse_type_operator() {
+  StackGuard guard;
+  if (guard.exceeded()) {
+    too_deep();
+    return make<TSAnyKeyword>(token_.start);
+  }
+  uint32_t start_offset = token_.start;
+  TSTypeOperatorKind op;
+  if (at_contextual(TokenKind::Keyof)) {
+    op = TSTypeOperatorKind::Keyof;
+  } else if (at_contextual(TokenKind::Unique)) {
+    op = TSTypeOperatorKind::Unique;
+  } else if (at_contextual(TokenKind::Readonly)) {
+    op = TSTypeOperatorKind::Readonly;
+  } else if (at_contextual(TokenKind::Infer)) {
+    Token next = peek();
+    if (is_word(next.kind)) {
+      auto* infer = make<TSInferType>(start_offset);
+      advance();
+      auto* parameter = make<TSTypeParameter>(token_.start);
+      parameter->name = parse_binding_identifier();
+      if (at(TokenKind::Extends) && !token_.newline_before) {
+        // `infer U extends C ? X : Y` inside a conditional's extends clause
+        // keeps `extends C` as the conditional only when nothing else fits.
+        State state = save_state();
+        advance();
+        TSType* constraint;
+        {
+          ContextScope scope(*this);
+          context_.no_conditional_types = true;
+          constraint = parse_type_inner();
+        }
+        if (stopped() || (!context_.no_conditional_types && at(TokenKind::Question))) {
+          restore_state(state);
+        } else {
+          parameter->constraint_or_null = constraint;
+        }
+      }
+      infer->type_parameter = finish(parameter);
+      return finish(infer);
+    }
+    return parse_postfix_type();
+  } else {
+    return parse_postfix_type();
+  }
+  // A keyword operator followed by something that cannot start a type is a
+  // type reference named by the keyword (`type keyof = 1` aside).
+  Token next = peek();
+  if (next.kind == TokenKind::RightParen || next.kind == TokenKind::Comma || next.kind == TokenKind::Greater ||
+      next.kind == TokenKind::Semicolon || next.kind == TokenKind::RightBracket || next.kind == TokenKind::Equal ||
+      next.kind == TokenKind::EndOfFile || next.kind == TokenKind::Pipe || next.kind == TokenKind::Amp ||
+      next.kind == TokenKind::RightBrace || next.kind == TokenKind::Dot || next.kind == TokenKind::LeftBracket) {
+    return parse_postfix_type();
+  }
+  auto* type_operator = make<TSTypeOperator>(start_offset);
+  type_operator->operator_ = op;
+  advance();
+  type_operator->type_annotation = parse_type_operator();
+  return finish(type_operator);
+}
+
+TSType* Parser::parse_postfix_type() {
+  uint32_t start_offset = token_.start;
+  TSType* type = parse_primary_type();
+  while (at(TokenKind::LeftBracket) && !token_.newline_before && !stopped()) {
+    advance();
+    if (at(TokenKind::RightBracket)) {
+      advance();
+      auto* array = make<TSArrayType>(start_offset);
+      array->element_type = type;
+      type = finish(array);
+      continue;
+    }
+    auto* indexed = make<TSIndexedAccessType>(start_offset);
+    indexed->object_type = type;
+    indexed->index_type = parse_type();
+    expect(TokenKind::RightBracket);
+    type = finish(indexed);
+  }
+  return type;
+}
+
+TSLiteralType* Parser::parse_literal_type() {
+  auto* literal = make<TSLiteralType>(token_.start);
+  if (at(TokenKind::Minus)) {
+    auto* unary = make<UnaryExpression>(token_.start);
+    unary->operator_ = UnaryOperator::Minus;
+    advance();
+    if (!at(TokenKind::NumericLiteral) && !at(TokenKind::BigIntLiteral)) {
+      fatal(token_span(), "Expected a number after `-` in a literal type");
+      return literal;
+    }
+    unary->argument = parse_numeric_literal();
+    literal->literal = finish(unary);
+  } else {
+    literal->literal = parse_primary_expression();
+  }
+  return finish(literal);
+}
+
+TSType* Parser::parse_primary_type() {
+  uint32_t start_offset = token_.start;
+  switch (token_.kind) {
+    case TokenKind::StringLiteral:
+    case TokenKind::NumericLiteral:
+    case TokenKind::BigIntLiteral:
+    case TokenKind::True:
+    case TokenKind::False:
+    case TokenKind::Minus:
+      return parse_literal_type();
+    case TokenKind::NoSubstitutionTemplate:
+      return parse_literal_type();
+    case TokenKind::TemplateHead:
+      return parse_template_literal_type();
+    case TokenKind::Null: {
+      auto* type = make<TSNullKeyword>(start_offset);
+      advance();
+      return finish(type);
+    }
+    case TokenKind::Void: {
+      auto* type = make<TSVoidKeyword>(start_offset);
+      advance();
+      return finish(type);
+    }
+    case TokenKind::This: {
+      auto* type = make<TSThisType>(start_offset);
+      advance();
+      return finish(type);
+    }
+    case TokenKind::Typeof:
+      if (peek().kind == TokenKind::Import) {
+        advance();
+        return parse_import_type(true);
+      }
+      return parse_type_query();
+    case TokenKind::Import:
+      return parse_import_type(false);
+    case TokenKind::LeftBracket:
+      return parse_tuple_type();
+    case TokenKind::LeftBrace:
+      return parse_type_literal_or_mapped_type();
+    case TokenKind::LeftParen: {
+      auto* parenthesized = make<TSParenthesizedType>(start_offset);
+      advance();
+      parenthesized->type_annotation = parse_type();
+      expect(TokenKind::RightParen);
+      return finish(parenthesized);
+    }
+    case TokenKind::Question:
+    case TokenKind::Star: {
+      // JSDoc `?` and `*` types are not TypeScript syntax.
+      fatal(token_span(), "Type expected");
+      return make<TSAnyKeyword>(start_offset);
+    }
+    default:
+      if (is_word(token_.kind)) return parse_keyword_or_reference_type();
+      fatal(token_span(), "Type expected", "a type is expected here");
+      return make<TSAnyKeyword>(start_offset);
+  }
+}
+
+TSType* Parser::parse_keyword_or_reference_type() {
+  uint32_t start_offset = token_.start;
+  if (!token_.escaped && peek().kind != TokenKind::Dot) {
+    Node* keyword = nullptr;
+    switch (token_.kind) {
+      case TokenKind::Any: keyword = make<TSAnyKeyword>(start_offset); break;
+      case TokenKind::Unknown: keyword = make<TSUnknownKeyword>(start_offset); break;
+      case TokenKind::Number: keyword = make<TSNumberKeyword>(start_offset); break;
+      case TokenKind::Object: keyword = make<TSObjectKeyword>(start_offset); break;
+      case TokenKind::Boolean: keyword = make<TSBooleanKeyword>(start_offset); break;
+      case TokenKind::Bigint: keyword = make<TSBigIntKeyword>(start_offset); break;
+      case TokenKind::String: keyword = make<TSStringKeyword>(start_offset); break;
+      case TokenKind::Symbol: keyword = make<TSSymbolKeyword>(start_offset); break;
+      case TokenKind::Undefined: keyword = make<TSUndefinedKeyword>(start_offset); break;
+      case TokenKind::Never: keyword = make<TSNeverKeyword>(start_offset); break;
+      default: break;
+    }
+    if (keyword != nullptr) {
+      advance();
+      return finish(keyword);
+    }
+  }
+  return parse_type_reference();
+}
+
+Node* Parser::parse_type_name(bool) {
+  uint32_t start_offset = token_.start;
+  if (!is_word(token_.kind)) {
+    fatal(token_span(), "Expected a type name");
+    return placeholder_expression();
+  }
+  auto* identifier = make<IdentifierReference>(start_offset);
+  identifier->name = token_.value;
+  advance();
+  Node* name = finish(identifier);
+  while (at(TokenKind::Dot)) {
+    advance();
+    if (!is_word(token_.kind)) {
+      fatal(token_span(), "Expected a name after `.`");
+      break;
+    }
+    auto* qualified = make<TSQualifiedName>(start_offset);
+    qualified->left = name;
+    qualified->right = make_identifier_name(token_);
+    advance();
+    name = finish(qualified);
+  }
+  return name;
+}
+
+TSType* Parser::parse_type_reference() {
+  uint32_t start_offset = token_.start;
+  auto* reference = make<TSTypeReference>(start_offset);
+  reference->type_name = parse_type_name(false);
+  if (at(TokenKind::Less) && !token_.newline_before) reference->type_arguments_or_null = parse_type_arguments();
+  return finish(reference);
+}
+
+TSType* Parser::parse_type_query() {
+  auto* query = make<TSTypeQuery>(token_.start);
+  advance();
+  uint32_t name_start = token_.start;
+  if (at(TokenKind::This)) {
+    auto* this_type = make<TSThisType>(token_.start);
+    advance();
+    Node* name = finish(this_type);
+    while (eat(TokenKind::Dot)) {
+      auto* qualified = make<TSQualifiedName>(name_start);
+      qualified->left = name;
+      qualified->right = make_identifier_name(token_);
+      if (!is_word(token_.kind) && !at(TokenKind::PrivateName)) unexpected();
+      advance();
+      name = finish(qualified);
+    }
+    query->expr_name = name;
+  } else {
+    query->expr_name = parse_type_name(true);
+  }
+  if (at(TokenKind::Less) && !token_.newline_before) query->type_arguments_or_null = parse_type_arguments();
+  return finish(query);
+}
+
+TSType* Parser::parse_import_type(bool is_typeof) {
+  uint32_t start_offset = token_.start;
+  auto* import = make<TSImportType>(start_offset);
+  expect(TokenKind::Import);
+  expect(TokenKind::LeftParen);
+  import->argument = parse_type();
+  if (eat(TokenKind::Comma) && !at(TokenKind::RightParen)) {
+    import->options_or_null = parse_assignment_expression();
+    eat(TokenKind::Comma);
+  }
+  expect(TokenKind::RightParen);
+  if (eat(TokenKind::Dot)) {
+    uint32_t qualifier_start = token_.start;
+    if (!is_word(token_.kind)) unexpected();
+    Node* qualifier = make_identifier_name(token_);
+    advance();
+    while (eat(TokenKind::Dot)) {
+      auto* qualified = make<TSQualifiedName>(qualifier_start);
+      qualified->left = qualifier;
+      qualified->right = make_identifier_name(token_);
+      if (!is_word(token_.kind)) unexpected();
+      advance();
+      qualifier = finish(qualified);
+    }
+    import->qualifier_or_null = qualifier;
+  }
+  if (at(TokenKind::Less) && !token_.newline_before) import->type_arguments_or_null = parse_type_arguments();
+  finish(import);
+  if (!is_typeof) return import;
+  auto* query = new_node<TSTypeQuery>(arena_, {start_offset, previous_end_});
+  query->expr_name = import;
+  return query;
+}
+
+TSType* Parser::parse_tuple_type() {
+  auto* tuple = make<TSTupleType>(token_.start);
+  advance();
+  Scratch elements(*this);
+  while (!at(TokenKind::RightBracket) && !at(TokenKind::EndOfFile)) {
+    uint32_t element_start = token_.start;
+    bool rest = eat(TokenKind::Ellipsis);
+    TSType* element = nullptr;
+    // `name: T`, `name?: T` (named members).
+    if (is_word(token_.kind)) {
+      Token next = peek();
+      bool named = next.kind == TokenKind::Colon;
+      if (!named && next.kind == TokenKind::Question) {
+        State state = save_state();
+        advance();
+        advance();
+        named = at(TokenKind::Colon);
+        restore_state(state);
+      }
+      if (named) {
+        auto* member = make<TSNamedTupleMember>(rest ? token_.start : element_start);
+        member->label = make_identifier_name(token_);
+        advance();
+        if (eat(TokenKind::Question)) member->optional = true;
+        expect(TokenKind::Colon);
+        member->element_type = parse_type();
+        element = finish(member);
+      }
+    }
+    if (element == nullptr) {
+      element = parse_type();
+      if (at(TokenKind::Question)) {
+        auto* optional = make<TSOptionalType>(element->span.start);
+        optional->type_annotation = element;
+        advance();
+        element = finish(optional);
+      }
+    }
+    if (rest) {
+      auto* rest_type = make<TSRestType>(element_start);
+      rest_type->type_annotation = element;
+      element = finish(rest_type);
+    }
+    elements.push(element);
+    if (!at(TokenKind::RightBracket)) expect(TokenKind::Comma);
+  }
+  tuple->element_types = elements.take<Node>();
+  expect(TokenKind::RightBracket);
+  return finish(tuple);
+}
+
+TSType* Parser::parse_template_literal_type() {
+  auto* type = make<TSTemplateLiteralType>(token_.start);
+  Scratch quasis(*this);
+  std::vector<Node*> types;
+  quasis.push(make_template_element(token_, false));
+  advance();
+  while (!stopped()) {
+    types.push_back(parse_type());
+    if (!at(TokenKind::RightBrace)) {
+      fatal(token_span(), "Expected `}` in a template literal type");
+      break;
+    }
+    token_ = lexer_.rescan_template_continuation(token_);
+    if (!at(TokenKind::TemplateMiddle) && !at(TokenKind::TemplateTail)) break;
+    quasis.push(make_template_element(token_, false));
+    bool done = at(TokenKind::TemplateTail);
+    advance();
+    if (done) break;
+  }
+  type->quasis = quasis.take<TemplateElement>();
+  type->types = ArenaVector<TSType*>::from(arena_, types);
+  return finish(type);
+}
+
+// Whether `(` or `<` here starts a function type rather than a
+// parenthesized type.
+bool Parser::is_start_of_function_type() {
+  if (at(TokenKind::Less)) return true;
+  if (!at(TokenKind::LeftParen)) return false;
+  State state = save_state();
+  advance();
+  bool result = false;
+  if (at(TokenKind::RightParen) || at(TokenKind::Ellipsis)) {
+    result = true;
+  } else if (skip_parameter_start()) {
+    if (at(TokenKind::Colon) || at(TokenKind::Comma) || at(TokenKind::Question) || at(TokenKind::Equal)) {
+      result = true;
+    } else if (at(TokenKind::RightParen)) {
+      advance();
+      result = at(TokenKind::Arrow);
+    }
+  }
+  restore_state(state);
+  return result;
+}
+
+bool Parser::skip_parameter_start() {
+  while (is_word(token_.kind) &&
+         (at(TokenKind::Public) || at(TokenKind::Private) || at(TokenKind::Protected) || at(TokenKind::Readonly))) {
+    Token next = peek();
+    if (!is_word(next.kind) && next.kind != TokenKind::LeftBrace && next.kind != TokenKind::LeftBracket) break;
+    advance();
+  }
+  if (is_word(token_.kind) || at(TokenKind::This)) {
+    advance();
+    return true;
+  }
+  if (at(TokenKind::LeftBracket) || at(TokenKind::LeftBrace)) {
+    // Skip a balanced binding pattern.
+    int depth = 0;
+    do {
+      if (at(TokenKind::LeftBracket) || at(TokenKind::LeftBrace)) ++depth;
+      if (at(TokenKind::RightBracket) || at(TokenKind::RightBrace)) --depth;
+      advance();
+    } while (depth > 0 && !at(TokenKind::EndOfFile));
+    return depth == 0;
+  }
+  return false;
+}
+
+TSType* Parser::parse_function_type(uint32_t start_offset, bool is_constructor, bool is_abstract) {
+  if (is_constructor) expect(TokenKind::New);
+  TSTypeParameterDeclaration* type_parameters = try_parse_type_parameters();
+  TSThisParameter* this_param = nullptr;
+  ArenaVector<FormalParameter*> params;
+  {
+    ContextScope scope(*this);
+    context_.no_conditional_types = false;
+    parse_formal_parameters(&params, &this_param, false);
+  }
+  uint32_t arrow_start = token_.start;
+  expect(TokenKind::Arrow);
+  auto* return_type = make<TSTypeAnnotation>(arrow_start);
+  {
+    ContextScope scope(*this);
+    return_type->type_annotation = parse_type_predicate_or_type();
+  }
+  finish(return_type);
+  if (is_constructor) {
+    auto* type = make<TSConstructorType>(start_offset);
+    type->abstract = is_abstract;
+    type->type_parameters_or_null = type_parameters;
+    type->params = params;
+    type->return_type = return_type;
+    return finish(type);
+  }
+  auto* type = make<TSFunctionType>(start_offset);
+  type->type_parameters_or_null = type_parameters;
+  type->this_param_or_null = this_param;
+  type->params = params;
+  type->return_type = return_type;
+  return finish(type);
+}
+
+TSType* Parser::parse_type_literal_or_mapped_type() {
+  uint32_t start_offset = token_.start;
+  // `{ [K in T]: V }`, `{ readonly [K in T]: V }`, `{ -readonly [K in T]-?: V }`.
+  State state = save_state();
+  advance();
+  if (at(TokenKind::Plus) || at(TokenKind::Minus)) advance();
+  if (at_contextual(TokenKind::Readonly)) advance();
+  bool is_mapped = false;
+  if (at(TokenKind::LeftBracket)) {
+    advance();
+    if (is_word(token_.kind)) {
+      advance();
+      is_mapped = at(TokenKind::In);
+    }
+  }
+  restore_state(state);
+  if (is_mapped) return parse_mapped_type(start_offset);
+
+  auto* literal = make<TSTypeLiteral>(start_offset);
+  advance();
+  Scratch members(*this);
+  while (!at(TokenKind::RightBrace) && !at(TokenKind::EndOfFile)) {
+    members.push(parse_type_member());
+    parse_type_member_terminator();
+  }
+  literal->members = members.take<Node>();
+  expect(TokenKind::RightBrace);
+  return finish(literal);
+}
+
+TSType* Parser::parse_mapped_type(uint32_t start_offset) {
+  auto* mapped = make<TSMappedType>(start_offset);
+  expect(TokenKind::LeftBrace);
+  if (at(TokenKind::Plus) || at(TokenKind::Minus)) {
+    mapped->readonly = at(TokenKind::Plus) ? TSMappedTypeModifier::Plus : TSMappedTypeModifier::Minus;
+    advance();
+    expect_contextual(TokenKind::Readonly);
+  } else if (at_contextual(TokenKind::Readonly)) {
+    mapped->readonly = TSMappedTypeModifier::True;
+    advance();
+  }
+  expect(TokenKind::LeftBracket);
+  auto* parameter = make<TSTypeParameter>(token_.start);
+  parameter->name = parse_binding_identifier();
+  expect(TokenKind::In);
+  parameter->constraint_or_null = parse_type();
+  mapped->type_parameter = finish(parameter);
+  if (at_contextual(TokenKind::As)) {
+    advance();
+    mapped->name_type_or_null = parse_type();
+  }
+  expect(TokenKind::RightBracket);
+  if (at(TokenKind::Plus) || at(TokenKind::Minus)) {
+    mapped->optional = at(TokenKind::Plus) ? TSMappedTypeModifier::Plus : TSMappedTypeModifier::Minus;
+    advance();
+    expect(TokenKind::Question);
+  } else if (eat(TokenKind::Question)) {
+    mapped->optional = TSMappedTypeModifier::True;
+  }
+  if (eat(TokenKind::Colon)) mapped->type_annotation_or_null = parse_type();
+  if (!eat(TokenKind::Semicolon)) eat(TokenKind::Comma);
+  expect(TokenKind::RightBrace);
+  return finish(mapped);
+}
+
+void Parser::parse_type_member_terminator() {
+  if (eat(TokenKind::Semicolon) || eat(TokenKind::Comma)) return;
+  if (at(TokenKind::RightBrace) || token_.newline_before) return;
+  if (!stopped()) fatal(token_span(), "Expected `;` or `,` between type members");
+}
+
+TSIndexSignature* Parser::try_parse_index_signature(uint32_t start_offset, bool readonly, bool is_static) {
+  // `[name: T]: U`; a computed member name otherwise.
+  if (!at(TokenKind::LeftBracket)) return nullptr;
+  State state = save_state();
+  advance();
+  bool is_signature = false;
+  if (is_word(token_.kind)) {
+    advance();
+    is_signature = at(TokenKind::Colon) || at(TokenKind::Comma);
+  }
+  restore_state(state);
+  if (!is_signature) return nullptr;
+  auto* signature = make<TSIndexSignature>(start_offset);
+  signature->readonly = readonly;
+  signature->static_ = is_static;
+  advance();
+  Scratch parameters(*this);
+  while (!at(TokenKind::RightBracket) && !at(TokenKind::EndOfFile)) {
+    BindingIdentifier* name = parse_binding_identifier();
+    name->type_annotation_or_null = try_parse_type_annotation();
+    if (name->type_annotation_or_null == nullptr) error(name->span, "An index signature parameter must have a type annotation");
+    name->span.end = previous_end_;
+    parameters.push(name);
+    if (!at(TokenKind::RightBracket)) expect(TokenKind::Comma);
+  }
+  signature->parameters = parameters.take<BindingIdentifier>();
+  expect(TokenKind::RightBracket);
+  signature->type_annotation = try_parse_type_annotation();
+  if (signature->type_annotation == nullptr) {
+    error({start_offset, previous_end_}, "An index signature must have a type annotation");
+  }
+  finish(signature);
+  return signature;
+}
+
+// One member of a type literal or interface body.
+Node* Parser::parse_type_member() {
+  uint32_t start_offset = token_.start;
+  if (at(TokenKind::LeftParen) || at(TokenKind::Less)) {
+    auto* signature = make<TSCallSignatureDeclaration>(start_offset);
+    signature->type_parameters_or_null = try_parse_type_parameters();
+    parse_formal_parameters(&signature->params, &signature->this_param_or_null, false);
+    signature->return_type_or_null = try_parse_return_type();
+    return finish(signature);
+  }
+  if (at(TokenKind::New)) {
+    Token next = peek();
+    if (next.kind == TokenKind::LeftParen || next.kind == TokenKind::Less) {
+      auto* signature = make<TSConstructSignatureDeclaration>(start_offset);
+      advance();
+      signature->type_parameters_or_null = try_parse_type_parameters();
+      TSThisParameter* this_param = nullptr;
+      parse_formal_parameters(&signature->params, &this_param, false);
+      signature->return_type_or_null = try_parse_return_type();
+      return finish(signature);
+    }
+  }
+  bool readonly = false;
+  if (at_contextual(TokenKind::Readonly)) {
+    Token next = peek();
+    if (next.kind != TokenKind::Colon && next.kind != TokenKind::Question && next.kind != TokenKind::LeftParen &&
+        next.kind != TokenKind::Semicolon && next.kind != TokenKind::Comma && next.kind != TokenKind::RightBrace &&
+        next.kind != TokenKind::Less && !next.newline_before) {
+      readonly = true;
+      advance();
+    }
+  }
+  if (TSIndexSignature* signature = try_parse_index_signature(start_offset, readonly, false)) return signature;
+
+  TSMethodSignatureKind method_kind = TSMethodSignatureKind::Method;
+  if ((at_contextual(TokenKind::Get) || at_contextual(TokenKind::Set))) {
+    Token next = peek();
+    if (next.kind != TokenKind::Colon && next.kind != TokenKind::Question && next.kind != TokenKind::LeftParen &&
+        next.kind != TokenKind::Semicolon && next.kind != TokenKind::Comma && next.kind != TokenKind::RightBrace &&
+        next.kind != TokenKind::Less && !next.newline_before) {
+      method_kind = at(TokenKind::Get) ? TSMethodSignatureKind::Get : TSMethodSignatureKind::Set;
+      advance();
+    }
+  }
+  bool computed = false;
+  Node* key = parse_property_key(&computed, false);
+  bool optional = eat(TokenKind::Question);
+  if (at(TokenKind::LeftParen) || at(TokenKind::Less) || method_kind != TSMethodSignatureKind::Method) {
+    auto* method = make<TSMethodSignature>(start_offset);
+    method->key = key;
+    method->computed = computed;
+    method->optional = optional;
+    method->method_kind = method_kind;
+    method->type_parameters_or_null = try_parse_type_parameters();
+    parse_formal_parameters(&method->params, &method->this_param_or_null, false);
+    method->return_type_or_null = try_parse_return_type();
+    return finish(method);
+  }
+  auto* property = make<TSPropertySignature>(start_offset);
+  property->key = key;
+  property->computed = computed;
+  property->optional = optional;
+  property->readonly = readonly;
+  property->type_annotation_or_null = try_parse_type_annotation();
+  return finish(property);
+}
+
+TSTypeParameter* Parser::parse_type_parameter() {
+  auto* parameter = make<TSTypeParameter>(token_.start);
+  // Modifiers: `const`, `in`, `out` (each a name too: `<in>`, `<out>`).
+  while (true) {
+    Token next = peek();
+    bool followed_by_name = is_word(next.kind) && next.kind != TokenKind::Extends;
+    if (at(TokenKind::Const) && followed_by_name) {
+      parameter->const_ = true;
+    } else if (at(TokenKind::In) && followed_by_name) {
+      parameter->in = true;
+    } else if (at_contextual(TokenKind::Out) && followed_by_name) {
+      parameter->out = true;
+    } else {
+      break;
+    }
+    advance();
+  }
+  parameter->name = parse_binding_identifier();
+  if (eat(TokenKind::Extends)) parameter->constraint_or_null = parse_type();
+  if (eat(TokenKind::Equal)) parameter->default_or_null = parse_type();
+  return finish(parameter);
+}
+
+TSTypeParameterDeclaration* Parser::try_parse_type_parameters() {
+  if (!at(TokenKind::Less)) return nullptr;
+  auto* declaration = make<TSTypeParameterDeclaration>(token_.start);
+  advance();
+  Scratch params(*this);
+  while (!at(TokenKind::Greater) && !at(TokenKind::EndOfFile)) {
+    params.push(parse_type_parameter());
+    if (!at(TokenKind::Greater)) expect(TokenKind::Comma);
+  }
+  if (params.size() == 0) error({declaration->span.start, token_.end}, "Type parameter list cannot be empty");
+  declaration->params = params.take<TSTypeParameter>();
+  expect(TokenKind::Greater);
+  return finish(declaration);
+}
+
+TSTypeParameterInstantiation* Parser::parse_type_arguments_list(bool in_expression) {
+  uint32_t start_offset = token_.start;
+  auto* instantiation = make<TSTypeParameterInstantiation>(start_offset);
+  expect(TokenKind::Less);
+  Scratch params(*this);
+  while (!at(TokenKind::Greater) && !at(TokenKind::EndOfFile) && !stopped()) {
+    params.push(parse_type());
+    if (!at(TokenKind::Greater)) expect(TokenKind::Comma);
+  }
+  if (params.size() == 0 && !in_expression) error({start_offset, token_.end}, "Type argument list cannot be empty");
+  instantiation->params = params.take<Node>();
+  expect(TokenKind::Greater);
+  // A failed list fails from every speculative reading too (see
+  // try_parse_type_arguments_in_expression).
+  if (stopped()) failed_type_argument_starts_.insert(start_offset);
+  return finish(instantiation);
+}
+
+TSTypeParameterInstantiation* Parser::parse_type_arguments() { return parse_type_arguments_list(false); }
+
+TSTypeParameterInstantiation* Parser::try_parse_type_arguments() {
+  return at(TokenKind::Less) ? parse_type_arguments() : nullptr;
+}
+
+// `f<T>(x)`, `f<T>` and `a < b > c`: read `<...>` as type arguments only
+// when what follows fits, as the TypeScript compiler decides.
+TSTypeParameterInstantiation* Parser::try_parse_type_arguments_in_expression() {
+  if (!at(TokenKind::Less)) return nullptr;
+  uint32_t start_offset = token_.start;
+  if (failed_type_argument_starts_.count(start_offset) != 0) return nullptr;
+  State state = save_state();
+  TSTypeParameterInstantiation* arguments = parse_type_arguments_list(true);
+  bool ok = !stopped() && !arguments->params.empty();
+  if (ok) {
+    switch (token_.kind) {
+      case TokenKind::LeftParen:
+      case TokenKind::NoSubstitutionTemplate:
+      case TokenKind::TemplateHead:
+        break;
+      case TokenKind::Less:
+      case TokenKind::Greater:
+      case TokenKind::Plus:
+      case TokenKind::Minus:
+        ok = false;
+        break;
+      default: {
+        if (token_.newline_before) break;
+        Token probe = token_;
+        if (probe.kind == TokenKind::Greater) break;
+        bool binary = (probe.kind >= TokenKind::Less && probe.kind <= TokenKind::Question2 &&
+                       probe.kind != TokenKind::Bang && probe.kind != TokenKind::Tilde &&
+                       probe.kind != TokenKind::Plus2 && probe.kind != TokenKind::Minus2) ||
+                      probe.kind == TokenKind::In || probe.kind == TokenKind::Instanceof ||
+                      ((probe.kind == TokenKind::As || probe.kind == TokenKind::Satisfies) && !probe.escaped);
+        bool starts_expression;
+        switch (probe.kind) {
+          case TokenKind::RightParen:
+          case TokenKind::RightBracket:
+          case TokenKind::RightBrace:
+          case TokenKind::Semicolon:
+          case TokenKind::Comma:
+          case TokenKind::Colon:
+          case TokenKind::Dot:
+          case TokenKind::QuestionDot:
+          case TokenKind::Question:
+          case TokenKind::EndOfFile:
+          case TokenKind::Arrow:
+            starts_expression = false;
+            break;
+          default:
+            starts_expression = !is_assignment_operator(probe.kind) && !binary;
+            break;
+        }
+        ok = binary || !starts_expression;
+        break;
+      }
+    }
+  }
+  if (!ok) {
+    restore_state(state);
+    failed_type_argument_starts_.insert(start_offset);
+    return nullptr;
+  }
+  return arguments;
+}
+
+}  // namespace rsc::js
