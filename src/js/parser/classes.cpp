@@ -139,6 +139,7 @@ Class* Parser::parse_class(uint32_t start_offset, bool is_declaration, bool allo
       node->super_type_arguments_or_null = instantiation->type_arguments;
       super_class = instantiation->expression;
     }
+    if (typescript() && at(TokenKind::Less)) node->super_type_arguments_or_null = parse_type_arguments();
     node->super_class_or_null = super_class;
   }
   if (typescript() && at(TokenKind::Implements)) {

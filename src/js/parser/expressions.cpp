@@ -348,7 +348,8 @@ Expression* Parser::parse_await_expression() {
   if (token_.escaped) error(token_span(), "Keywords cannot contain escape characters");
   if (context_.in_parameters) error(token_span(), "'await' expressions are not allowed in formal parameters");
   if (context_.in_static_block) error(token_span(), "'await' is not allowed in class static blocks");
-  if (context_.in_class_field) error(token_span(), "'await' is not allowed in class field initializers");
+  if (context_.in_class_field && !context_.await_is_operator && !context_.in_static_block)
+    error(token_span(), "'await' is not allowed in class field initializers");
   advance();
   auto* await = make<AwaitExpression>(start_offset);
   await->argument = parse_unary_expression();

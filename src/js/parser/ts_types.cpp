@@ -75,8 +75,11 @@ TSType* Parser::parse_type() {
     too_deep();
     return make<TSAnyKeyword>(token_.start);
   }
+  // Nested types (in parentheses, type arguments, members, return types)
+  // allow conditional types again.
   ContextScope scope(*this);
   context_.yield_is_operator = false;
+  context_.no_conditional_types = false;
   return parse_type_inner();
 }
 
@@ -193,7 +196,7 @@ TSType* Parser::parse_type_operator() {
   if (next.kind == TokenKind::RightParen || next.kind == TokenKind::Comma || next.kind == TokenKind::Greater ||
       next.kind == TokenKind::Semicolon || next.kind == TokenKind::RightBracket || next.kind == TokenKind::Equal ||
       next.kind == TokenKind::EndOfFile || next.kind == TokenKind::Pipe || next.kind == TokenKind::Amp ||
-      next.kind == TokenKind::RightBrace || next.kind == TokenKind::Dot || next.kind == TokenKind::LeftBracket) {
+      next.kind == TokenKind::RightBrace || next.kind == TokenKind::Dot) {
     return parse_postfix_type();
   }
   auto* type_operator = make<TSTypeOperator>(start_offset);
