@@ -4,12 +4,15 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <vector>
 
 #include "js/arena.h"
+#include "js/compare/strip_parentheses.h"
 #include "js/compare/tree_compare.h"
 #include "js/diagnostics/render.h"
 #include "js/parser/parser.h"
 #include "js/printer/printer.h"
+#include "js/semantic/analyze.h"
 
 namespace rsc::conformance {
 
@@ -22,14 +25,16 @@ bool read_file(const std::string& path, std::string& contents) {
   return !file.bad();
 }
 
-std::string render_all(const js::ParseResult& result, std::string_view source) {
+std::string render_all(const std::vector<js::Diagnostic>& diagnostics, std::string_view source) {
   std::string text;
-  for (const js::Diagnostic& diagnostic : result.diagnostics) text += js::render_report(diagnostic, source, false);
+  for (const js::Diagnostic& diagnostic : diagnostics) text += js::render_report(diagnostic, source, false);
   return text;
 }
 
-// Print, parse the print, compare the trees, print again.
-RoundTrip check_round_trip(const js::Program& program, size_t source_size, js::SourceType type,
+// Print, parse the print, compare the trees, print again. With `bare`, the
+// reparsed tree loses its parentheses before the comparison, as `program`
+// did.
+RoundTrip check_round_trip(const js::Program& program, size_t source_size, js::SourceType type, bool bare,
                            UnitReport* report_or_null) {
   std::optional<std::string> printed = js::print_program(program, {source_size});
   if (!printed) {
@@ -40,9 +45,10 @@ RoundTrip check_round_trip(const js::Program& program, size_t source_size, js::S
   js::Arena arena;
   js::ParseResult reparsed = js::parse(arena, *printed, type);
   if (!reparsed.diagnostics.empty()) {
-    if (report_or_null != nullptr) report_or_null->detail = render_all(reparsed, *printed);
+    if (report_or_null != nullptr) report_or_null->detail = render_all(reparsed.diagnostics, *printed);
     return RoundTrip::ReparseFailed;
   }
+  if (bare) js::strip_parentheses(*reparsed.program);
   js::TreeDifference difference;
   if (!js::trees_equal(program, *reparsed.program, &difference)) {
     if (report_or_null != nullptr) {
@@ -85,8 +91,22 @@ UnitOutcome check_source(std::string_view source, js::SourceType type, UnitRepor
   js::Arena arena;
   js::ParseResult parsed = js::parse(arena, source, type);
   outcome.has_diagnostics = !parsed.diagnostics.empty();
-  if (report_or_null != nullptr) report_or_null->diagnostics = render_all(parsed, source);
-  if (!outcome.has_diagnostics) outcome.round_trip = check_round_trip(*parsed.program, source.size(), type, report_or_null);
+  if (report_or_null != nullptr) report_or_null->diagnostics = render_all(parsed.diagnostics, source);
+  if (!outcome.has_diagnostics) {
+    outcome.round_trip = check_round_trip(*parsed.program, source.size(), type, false, report_or_null);
+    // The scope analysis's early errors count as rejections too; it runs
+    // after the round trip because it writes scope ids into the tree.
+    js::SemanticResult analysis = js::analyze(*parsed.program, source, type);
+    outcome.has_diagnostics = !analysis.diagnostics.empty();
+    if (report_or_null != nullptr) report_or_null->diagnostics += render_all(analysis.diagnostics, source);
+    // Last, as it changes the tree; its report only matters when the plain
+    // trip passed.
+    UnitReport* bare_report = outcome.round_trip == RoundTrip::Ok ? report_or_null : nullptr;
+    if (js::strip_parentheses(*parsed.program))
+      outcome.bare_round_trip = check_round_trip(*parsed.program, source.size(), type, true, bare_report);
+    else
+      outcome.bare_round_trip = RoundTrip::ReparseFailed;
+  }
   // Where the transform runs on every clean unit (both sides), its check
   // joins here.
   return outcome;

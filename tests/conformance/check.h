@@ -21,6 +21,10 @@ struct UnitOutcome {
   bool read = true;          // false when the file could not be read
   bool has_diagnostics = false;
   RoundTrip round_trip = RoundTrip::NotRun;
+  // The same trip for the tree without its ParenthesizedExpression nodes,
+  // which is how a rewrite builds nodes: the printer's own parentheses must
+  // keep the structure (compared after stripping the reparse too).
+  RoundTrip bare_round_trip = RoundTrip::NotRun;
 };
 
 // A human-readable account of a check, for `--show`.

@@ -1,5 +1,6 @@
 // The corpus runner: parses every unit of every corpus under ../shared/corpus,
-// checks the round trip through the printer, prints one line of scores per
+// checks the round trip through the printer (as parsed, and with the
+// source's parentheses removed from the tree), prints one line of scores per
 // corpus and holds the scores against the committed baseline.
 //
 //   conformance                        every corpus, checked against the baseline
@@ -129,7 +130,10 @@ int show(const Options& options, const std::vector<Corpus>& corpora) {
                 unit->kind.empty() ? "" : " ", unit->kind.c_str());
   std::printf("diagnostics: %s\n%s", outcome.has_diagnostics ? "yes" : "none", report.diagnostics.c_str());
   if (!report.printed.empty()) std::printf("--- printed\n%s--- end\n", report.printed.c_str());
-  std::printf("round trip: %s\n%s", round_trip_name(outcome.round_trip), report.detail.c_str());
+  std::printf("round trip: %s\n", round_trip_name(outcome.round_trip));
+  if (outcome.round_trip == RoundTrip::Ok)
+    std::printf("round trip without the source's parentheses: %s\n", round_trip_name(outcome.bare_round_trip));
+  std::printf("%s", report.detail.c_str());
   return 0;
 }
 
@@ -146,12 +150,13 @@ CorpusScores score_corpus(const Corpus& corpus, const std::vector<const Unit*>& 
                           const std::vector<UnitOutcome>& outcomes) {
   CorpusScores scores;
   scores.corpus = corpus.name;
-  Score parse, reject, round_trip;
+  Score parse, reject, round_trip, bare_round_trip;
   parse.name = "parse";
   reject.name = "reject";
   round_trip.name = "round-trip";
-  parse.lists_units = reject.lists_units = round_trip.lists_units = true;
-  round_trip.prerequisite = "parse";
+  bare_round_trip.name = "bare-round-trip";
+  parse.lists_units = reject.lists_units = round_trip.lists_units = bare_round_trip.lists_units = true;
+  round_trip.prerequisite = bare_round_trip.prerequisite = "parse";
   std::vector<Score> by_kind;
   for (size_t i = 0; i < units.size(); ++i) {
     const Unit& unit = *units[i];
@@ -161,10 +166,15 @@ CorpusScores score_corpus(const Corpus& corpus, const std::vector<const Unit*>& 
       if (outcome.read && !outcome.has_diagnostics) {
         ++parse.met;
         ++round_trip.total;
+        ++bare_round_trip.total;
         if (outcome.round_trip == RoundTrip::Ok)
           ++round_trip.met;
         else
           round_trip.failing.push_back(unit.path);
+        if (outcome.bare_round_trip == RoundTrip::Ok)
+          ++bare_round_trip.met;
+        else
+          bare_round_trip.failing.push_back(unit.path);
       } else {
         parse.failing.push_back(unit.path);
       }
@@ -193,6 +203,7 @@ CorpusScores score_corpus(const Corpus& corpus, const std::vector<const Unit*>& 
     for (Score& score : by_kind) scores.scores.push_back(std::move(score));
   }
   scores.scores.push_back(std::move(round_trip));
+  scores.scores.push_back(std::move(bare_round_trip));
   for (Score& score : scores.scores) std::sort(score.failing.begin(), score.failing.end());
   return scores;
 }

@@ -543,15 +543,7 @@ void Printer::print_template(const TemplateLiteral& literal) {
 
 void Printer::print_expression_inner(const Node* node, Level level, uint8_t flags) {
   switch (node->kind) {
-    case Kind::IdentifierReference: {
-      // `for (async of x)` is not a for-of loop.
-      std::string_view name = node->as<IdentifierReference>()->name;
-      bool wrap = out_.size() == for_of_init_start_ && name == "async";
-      if (wrap) write('(');
-      write_name(name);
-      if (wrap) write(')');
-      return;
-    }
+    case Kind::IdentifierReference: write_name(node->as<IdentifierReference>()->name); return;
     case Kind::ThisExpression: write("this"); return;
     case Kind::Super: write("super"); return;
     case Kind::StringLiteral: print_string(*node->as<StringLiteral>()); return;

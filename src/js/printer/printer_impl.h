@@ -107,12 +107,11 @@ class Printer {
   bool too_deep_ = false;
   // Output positions where an expression may not start with a certain token:
   // a statement (`{`, `function`, `class`), `export default` (`function`,
-  // `class`), an arrow's expression body (`{`), a for-of head (`async`).
+  // `class`), an arrow's expression body (`{`).
   static constexpr size_t kNowhere = static_cast<size_t>(-1);
   size_t statement_start_ = kNowhere;
   size_t export_default_start_ = kNowhere;
   size_t arrow_body_start_ = kNowhere;
-  size_t for_of_init_start_ = kNowhere;
 };
 
 }  // namespace rsc::js

@@ -239,8 +239,13 @@ void Printer::print_statement_inner(const Node* statement) {
     case Kind::ForOfStatement: {
       const auto& node = *statement->as<ForOfStatement>();
       write(node.await ? "for await (" : "for (");
-      for_of_init_start_ = out_.size();
-      print_for_head_part(node.left, kForbidIn);
+      // `for (async of x)` is not a for-of loop; with an escape in the name
+      // it is, and the tree stays the same.
+      if (!node.await && node.left->kind == Kind::IdentifierReference &&
+          node.left->as<IdentifierReference>()->name == "async")
+        write("\\u0061sync");
+      else
+        print_for_head_part(node.left, kForbidIn);
       write(" of ");
       print_expression(node.right, Level::Comma, kNoFlags);
       write(')');

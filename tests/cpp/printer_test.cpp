@@ -1,0 +1,330 @@
+// The printer: layout, quotes, parentheses, and the parentheses it must add
+// to trees without ParenthesizedExpression nodes (as a rewrite builds them).
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "js/arena.h"
+#include "js/ast/ast.h"
+#include "js/compare/strip_parentheses.h"
+#include "js/compare/tree_compare.h"
+#include "js/parser/parser.h"
+#include "js/printer/printer.h"
+#include "js/printer/quote.h"
+
+namespace rsc::js {
+namespace {
+
+SourceType js_module() { return SourceType{}; }
+
+std::string print_source(std::string_view source, SourceType type, bool strip) {
+  Arena arena;
+  ParseResult parsed = parse(arena, source, type);
+  EXPECT_TRUE(parsed.diagnostics.empty()) << "input does not parse: " << source;
+  if (strip) {
+    EXPECT_TRUE(strip_parentheses(*parsed.program));
+  }
+  std::optional<std::string> printed = print_program(*parsed.program, {source.size()});
+  EXPECT_TRUE(printed.has_value());
+  return printed.value_or("");
+}
+
+// The printed text of `input`, which must also reparse to the same tree.
+void expect_printed(std::string_view input, std::string_view expected, SourceType type = js_module()) {
+  std::string printed = print_source(input, type, false);
+  EXPECT_EQ(printed, expected) << "input: " << input;
+  Arena arena_a, arena_b;
+  ParseResult original = parse(arena_a, input, type);
+  ParseResult reparsed = parse(arena_b, printed, type);
+  EXPECT_TRUE(reparsed.diagnostics.empty()) << "printed text does not parse: " << printed;
+  TreeDifference difference;
+  EXPECT_TRUE(trees_equal(*original.program, *reparsed.program, &difference))
+      << "input: " << input << "\nprinted: " << printed << "\ndiffers at " << difference.what;
+}
+
+// With its parentheses taken out of the tree, `input` prints as `expected`,
+// which parses back to the same stripped tree.
+void expect_printed_bare(std::string_view input, std::string_view expected) {
+  std::string printed = print_source(input, js_module(), true);
+  EXPECT_EQ(printed, expected) << "input: " << input;
+  Arena arena_a, arena_b;
+  ParseResult original = parse(arena_a, input, js_module());
+  strip_parentheses(*original.program);
+  ParseResult reparsed = parse(arena_b, printed, js_module());
+  ASSERT_TRUE(reparsed.diagnostics.empty()) << "printed text does not parse: " << printed;
+  strip_parentheses(*reparsed.program);
+  TreeDifference difference;
+  EXPECT_TRUE(trees_equal(*original.program, *reparsed.program, &difference))
+      << "input: " << input << "\nprinted: " << printed << "\ndiffers at " << difference.what;
+}
+
+TEST(Printer, Layout) {
+  expect_printed("", "");
+  expect_printed("#!/usr/bin/env node\nx", "#!/usr/bin/env node\nx;\n");
+  expect_printed("'use client'; \"use strict\"\nfoo()", "'use client';\n'use strict';\nfoo();\n");
+  expect_printed("if (a) b; else if (c) { d } else e", "if (a)\n  b;\nelse if (c) {\n  d;\n} else\n  e;\n");
+  expect_printed("function f(a, b = 1, ...c) { return a }", "function f(a, b = 1, ...c) {\n  return a;\n}\n");
+  expect_printed("for (;;) {} for (const x of y) ; for (k in o) {}", "for (;;) {}\nfor (const x of y)\n  ;\nfor (k in o) {}\n");
+  expect_printed("do x(); while (y)", "do\n  x();\nwhile (y);\n");
+  expect_printed("switch (a) { case 1: b(); break; default: }",
+                 "switch (a) {\n  case 1:\n    b();\n    break;\n  default:\n}\n");
+  expect_printed("try { a } catch { b } finally { c }", "try {\n  a;\n} catch {\n  b;\n} finally {\n  c;\n}\n");
+  expect_printed("l: for (;;) continue l", "l: for (;;)\n  continue l;\n");
+  expect_printed("class A extends B { static #x = 1; get y() { return 2 } static { z() } }",
+                 "class A extends B {\n  static #x = 1;\n  get y() {\n    return 2;\n  }\n  static {\n    z();\n  }\n}\n");
+  expect_printed("label: { break label }", "label: {\n  break label;\n}\n");
+}
+
+TEST(Printer, Modules) {
+  expect_printed("import a, * as b from 'c'", "import a, * as b from 'c';\n");
+  expect_printed("import a, { b as c, d, 'e f' as g } from 'h' with { type: 'json' }",
+                 "import a, { b as c, d, 'e f' as g } from 'h' with { type: 'json' };\n");
+  expect_printed("import {} from 'a'; import 'b'", "import {} from 'a';\nimport 'b';\n");
+  expect_printed("export { a as default, b, c as 'd e' }; export * as ns from 'x'",
+                 "export { a as default, b, c as 'd e' };\nexport * as ns from 'x';\n");
+  expect_printed("export default function() {}", "export default function() {}\n");
+  expect_printed("export default async function f() {}", "export default async function f() {}\n");
+  expect_printed("export default class {}", "export default class {}\n");
+  expect_printed("export default (function() {})", "export default (function() {});\n");
+  expect_printed("export const a = 1, b = 2", "export const a = 1, b = 2;\n");
+  expect_printed("import defer * as x from 'y'", "import defer * as x from 'y';\n");
+}
+
+TEST(Printer, Quotes) {
+  // Single quotes unless the value holds more single than double quotes.
+  expect_printed(R"(x = "a")", "x = 'a';\n");
+  expect_printed(R"(x = "it's")", "x = \"it's\";\n");
+  expect_printed(R"(x = 'say "hi"')", "x = 'say \"hi\"';\n");
+  expect_printed(R"(x = "'\"")", "x = '\\'\"';\n");
+  expect_printed(R"(x = "''\"")", "x = \"''\\\"\";\n");
+  // Escapes come from the value, not the raw text.
+  expect_printed(R"(x = "\x41\u{42}\
+C")", "x = 'ABC';\n");
+  expect_printed(R"(x = 'a\\b\nc\r\td')", "x = 'a\\\\b\\nc\\r\\td';\n");
+  expect_printed("x = '\\u2028\\u2029'", "x = '\\u2028\\u2029';\n");
+  expect_printed("x = '\xE2\x80\xA8'", "x = '\\u2028';\n");
+  expect_printed(R"(x = '\uD800' + '\uDFFF')", "x = '\\uD800' + '\\uDFFF';\n");
+  expect_printed(R"(x = '\uD83D\uDE00')", "x = '\xF0\x9F\x98\x80';\n");
+  expect_printed(R"(x = '\0' + '\x001' + '\x07')", "x = '\\0' + '\\x001' + '\\x07';\n");
+  expect_printed("x = 'caf\xC3\xA9'", "x = 'caf\xC3\xA9';\n");
+}
+
+TEST(Printer, Directives) {
+  // A directive keeps its escapes: `'use\x20strict'` is not `'use strict'`.
+  expect_printed(R"("use\x20strict"; x)", "'use\\x20strict';\nx;\n");
+  expect_printed(R"("it's"; 'a"b')", "\"it's\";\n'a\"b';\n");
+  // Only the quotes change; a quote of the chosen kind gets a backslash.
+  expect_printed(R"("a'b\"c\"d")", "'a\\'b\\\"c\\\"d';\n");
+  // A string statement after the prologue is no directive, and stays one
+  // only when it follows another statement.
+  expect_printed("'a'; f(); 'b'", "'a';\nf();\n'b';\n");
+  expect_printed("function f() { 'use strict'; return 1 }", "function f() {\n  'use strict';\n  return 1;\n}\n");
+  expect_printed("('not a directive'); x", "('not a directive');\nx;\n");
+}
+
+TEST(Printer, DirectiveValueSurvivesTheQuoteRule) {
+  struct Case {
+    std::string_view value;
+    std::string_view raw_inner;
+    std::string_view printed;
+  } cases[] = {
+      {"use client", "use client", "'use client'"},
+      {"it's", "it's", "\"it's\""},
+      {"use strict", "use\\x20strict", "'use\\x20strict'"},
+      {"a'b", "a\\'b", "\"a\\'b\""},
+  };
+  for (const Case& c : cases) {
+    std::string out;
+    append_directive(out, c.value, c.raw_inner, true);
+    EXPECT_EQ(out, c.printed);
+  }
+  std::string generated;
+  append_directive(generated, "use server", "", false);
+  EXPECT_EQ(generated, "'use server'");
+}
+
+TEST(Printer, LiteralsFromRawText) {
+  expect_printed("x = [0x1F, 1_000, 1e3, .5, 0b1, 10n, /a[/]b/gi, `a${b}\\n${c}d`]",
+                 "x = [0x1F, 1_000, 1e3, .5, 0b1, 10n, /a[/]b/gi, `a${b}\\n${c}d`];\n");
+  expect_printed("tag`\\unicode`", "tag`\\unicode`;\n");
+  expect_printed("x = [, a, , ]", "x = [, a, ,];\n");
+  expect_printed("x = [,]", "x = [,];\n");
+  expect_printed("1..toString(); 1.5.x; (1).y; 1 .z", "1..toString();\n1.5.x;\n(1).y;\n1 .z;\n");
+}
+
+TEST(Printer, ParenthesesOfTheSourceStay) {
+  expect_printed("(a + b) * c", "(a + b) * c;\n");
+  expect_printed("((a))", "((a));\n");
+  expect_printed("({}).x; (function() {})(); (class {})", "({}).x;\n(function() {})();\n(class {});\n");
+  expect_printed("x = () => ({})", "x = () => ({});\n");
+  expect_printed("a ?? (b || c)", "a ?? (b || c);\n");
+  expect_printed("(-a) ** 2", "(-a) ** 2;\n");
+  expect_printed("new (f())(); new (a?.b)()", "new (f())();\nnew (a?.b)();\n");
+  expect_printed("(a?.b).c", "(a?.b).c;\n");
+}
+
+TEST(Printer, OperatorsNeedingSpace) {
+  expect_printed("- -a; + +a; - --a; + ++a; -+a; a - -b; a+ +b", "- -a;\n+ +a;\n- --a;\n+ ++a;\n-+a;\na - -b;\na + +b;\n");
+  expect_printed("typeof a; void 0; delete a.b; !a", "typeof a;\nvoid 0;\ndelete a.b;\n!a;\n");
+  expect_printed("a++ + ++b; a-- - --b", "a++ + ++b;\na-- - --b;\n");
+}
+
+TEST(Printer, ForHeads) {
+  expect_printed("for (var i = 0, j = (a in b); i < n; i++) ;", "for (var i = 0, j = (a in b); i < n; i++)\n  ;\n");
+  // `for (async of x)` is no for-of loop; `for (\u0061sync of x)` is.
+  expect_printed("async function f() { for await (async of x) ; }", "async function f() {\n  for await (async of x)\n    ;\n}\n");
+  expect_printed("for (\\u0061sync of x) ;", "for (\\u0061sync of x)\n  ;\n");
+  expect_printed("for (async.x of y) ;", "for (async.x of y)\n  ;\n");
+}
+
+// The parentheses the printer adds on its own, seen on trees whose
+// ParenthesizedExpression nodes were removed.
+TEST(Printer, AddsTheParenthesesPrecedenceNeeds) {
+  struct Case {
+    std::string_view input;
+    std::string_view expected;
+  } cases[] = {
+      {"(a + b) * c", "(a + b) * c;\n"},
+      {"a * (b + c)", "a * (b + c);\n"},
+      {"a - (b - c)", "a - (b - c);\n"},
+      {"(a - b) - c", "a - b - c;\n"},
+      {"a ** (b ** c)", "a ** b ** c;\n"},
+      {"(a ** b) ** c", "(a ** b) ** c;\n"},
+      {"(-a) ** b", "(-a) ** b;\n"},
+      {"(typeof a) ** b", "(typeof a) ** b;\n"},
+      {"async function f() { (await a) ** b }", "async function f() {\n  (await a) ** b;\n}\n"},
+      {"-(a ** b)", "-(a ** b);\n"},
+      {"a ?? (b || c)", "a ?? (b || c);\n"},
+      {"(a && b) ?? c", "(a && b) ?? c;\n"},
+      {"(a ?? b) || c", "(a ?? b) || c;\n"},
+      {"a || (b && c)", "a || b && c;\n"},
+      {"(a || b) && c", "(a || b) && c;\n"},
+      {"(a, b) + c", "(a, b) + c;\n"},
+      {"f((a, b))", "f((a, b));\n"},
+      {"x = (a, b)", "x = (a, b);\n"},
+      {"(a = b) + c", "(a = b) + c;\n"},
+      {"(a ? b : c) ? d : e", "(a ? b : c) ? d : e;\n"},
+      {"a ? (b, c) : d", "a ? (b, c) : d;\n"},
+      {"a ? b = 1 : c = 2", "a ? b = 1 : c = 2;\n"},
+      {"(() => a) || b", "(() => a) || b;\n"},
+      {"(() => a)()", "(() => a)();\n"},
+      {"x = (() => a)", "x = () => a;\n"},
+      {"a ? () => b : () => c", "a ? () => b : () => c;\n"},
+      {"(-a).b", "(-a).b;\n"},
+      {"(a++).b", "(a++).b;\n"},
+      {"(new A).b", "new A().b;\n"},
+      {"new (a.b)()", "new a.b();\n"},
+      {"new (f())()", "new (f())();\n"},
+      {"new (a().b)()", "new (a()).b();\n"},
+      {"new (a.b().c)()", "new (a.b()).c();\n"},
+      {"new (import('x'))()", "new (import('x'))();\n"},
+      {"new (a?.b)()", "new (a?.b)();\n"},
+      {"(a?.b).c", "(a?.b).c;\n"},
+      {"(a?.b)()", "(a?.b)();\n"},
+      {"(a?.b)`t`", "(a?.b)`t`;\n"},
+      {"a?.b.c()", "a?.b.c();\n"},
+      {"(1).x", "1 .x;\n"},
+      {"(1.5).x", "1.5.x;\n"},
+      {"({}).x", "({}).x;\n"},
+      {"({} + a)", "({}) + a;\n"},
+      {"({ a } = b)", "({ a } = b);\n"},
+      {"[a] = b", "[a] = b;\n"},
+      {"(function() {})()", "(function() {})();\n"},
+      {"(function() {}.call(a))", "(function() {}).call(a);\n"},
+      {"(async function() {})", "(async function() {});\n"},
+      {"(class {}).x", "(class {}).x;\n"},
+      {"x = () => ({})", "x = () => ({});\n"},
+      {"x = () => ({}).y", "x = () => ({}).y;\n"},
+      {"x = () => ({} = y)", "x = () => ({} = y);\n"},
+      {"x = () => (a, b)", "x = () => (a, b);\n"},
+      {"export default (function() {})", "export default (function() {});\n"},
+      {"export default (class {})", "export default (class {});\n"},
+      {"export default (a, b)", "export default (a, b);\n"},
+      {"for (x = (a in b);;) ;", "for (x = (a in b);;)\n  ;\n"},
+      {"for (x = (y) => (a in b);;) ;", "for (x = (y) => (a in b);;)\n  ;\n"},
+      {"for (x = [a in b];;) ;", "for (x = [a in b];;)\n  ;\n"},
+      {"for (x = f(a in b);;) ;", "for (x = f(a in b);;)\n  ;\n"},
+      {"for (var x = (a ? b in c : d);;) ;", "for (var x = a ? b in c : d;;)\n  ;\n"},
+      {"for (x of (a, b)) ;", "for (x of (a, b))\n  ;\n"},
+      {"class A extends (B, C) {}", "class A extends (B, C) {}\n"},
+      {"class A extends (f()) {}", "class A extends f() {}\n"},
+      {"typeof (() => 1)", "typeof (() => 1);\n"},
+      {"function* g() { (yield a) + 1; yield (a, b) }", "function* g() {\n  (yield a) + 1;\n  yield (a, b);\n}\n"},
+      {"x = [...(a, b)]", "x = [...(a, b)];\n"},
+      {"('a'); b", "('a');\nb;\n"},
+      {"class A { #x; m() { return (#x in this) + 1 } }",
+       "class A {\n  #x;\n  m() {\n    return (#x in this) + 1;\n  }\n}\n"},
+  };
+  for (const Case& c : cases) expect_printed_bare(c.input, c.expected);
+}
+
+TEST(Printer, DanglingElseGetsBraces) {
+  // `if (a) if (b) c; else d;` binds the else to the inner `if`; a tree that
+  // gives it to the outer one must print braces.
+  Arena arena;
+  ParseResult parsed = parse(arena, "if (a) { if (b) c; } else d;", js_module());
+  ASSERT_TRUE(parsed.diagnostics.empty());
+  auto* outer = parsed.program->body[0]->as<IfStatement>();
+  outer->consequent = outer->consequent->as<BlockStatement>()->body[0];
+  std::optional<std::string> printed = print_program(*parsed.program);
+  ASSERT_TRUE(printed.has_value());
+  EXPECT_EQ(*printed, "if (a) {\n  if (b)\n    c;\n} else\n  d;\n");
+}
+
+TEST(Printer, GeneratedNodes) {
+  // Nodes built by hand have empty spans and no raw text.
+  Arena arena;
+  auto* program = new_node<Program>(arena, {});
+  auto* literal = new_node<StringLiteral>(arena, {});
+  literal->value = "a/b'c\n*/";
+  auto* number = new_node<NumericLiteral>(arena, {});
+  number->value = 0.1;
+  auto* sequence = new_node<SequenceExpression>(arena, {});
+  sequence->expressions.push_back(arena, literal);
+  sequence->expressions.push_back(arena, number);
+  auto* object = new_node<ObjectExpression>(arena, {});
+  auto* property = new_node<ObjectProperty>(arena, {});
+  auto* key = new_node<IdentifierName>(arena, {});
+  key->name = "k";
+  property->key = key;
+  property->value = sequence;
+  object->properties.push_back(arena, property);
+  auto* statement = new_node<ExpressionStatement>(arena, {});
+  statement->expression = object;
+  program->body.push_back(arena, statement);
+  std::optional<std::string> printed = print_program(*program);
+  ASSERT_TRUE(printed.has_value());
+  EXPECT_EQ(*printed, "({ k: (\"a/b'c\\n*/\", 0.1) });\n");
+}
+
+TEST(Printer, LongChainsNeedNoDeepRecursion) {
+  std::string sum = "x = a";
+  std::string members = "y = a";
+  std::string calls = "z = f";
+  for (int i = 0; i < 100000; ++i) {
+    sum += " + a";
+    members += ".b";
+    calls += "()";
+  }
+  for (const std::string& source : {sum, members, calls}) {
+    Arena arena;
+    ParseResult parsed = parse(arena, source, js_module());
+    ASSERT_TRUE(parsed.diagnostics.empty());
+    std::optional<std::string> printed = print_program(*parsed.program);
+    ASSERT_TRUE(printed.has_value());
+    EXPECT_EQ(*printed, source + ";\n");
+  }
+}
+
+TEST(Printer, Jsx) {
+  expect_printed("x = <div a=\"1\" b='2' {...c} d={e}>text &amp; {f} <br /></div>",
+                 "x = <div a=\"1\" b='2' {...c} d={e}>text &amp; {f} <br /></div>;\n");
+  expect_printed("x = <><a:b c:d=\"e\" /><A.B.C>{/* empty */}</A.B.C></>",
+                 "x = <><a:b c:d=\"e\" /><A.B.C>{}</A.B.C></>;\n");
+  expect_printed("x = <div>\n  multi\n  line\n</div>", "x = <div>\n  multi\n  line\n</div>;\n");
+}
+
+}  // namespace
+}  // namespace rsc::js
