@@ -891,6 +891,7 @@ void Printer::print_expression_inner(const Node* node, Level level, uint8_t flag
       bool wrap = level >= Level::Prefix;
       if (wrap) write('(');
       write('<');
+      if (type_starts_with_angle(assertion.type_annotation)) write(' ');
       print_type(assertion.type_annotation);
       write('>');
       print_expression(assertion.expression, one_below(Level::Prefix), kNoFlags);

@@ -13,6 +13,8 @@
 
 namespace rsc::js {
 
+bool type_starts_with_angle(const Node* type);
+
 class Printer {
  public:
   Printer(const Program& program, size_t size_hint);

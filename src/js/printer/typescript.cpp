@@ -40,6 +40,23 @@ const char* mapped_modifier_text(TSMappedTypeModifier modifier) {
 
 }  // namespace
 
+// Whether `type` prints starting with `<` (a generic function type), which
+// right after another `<` would read as `<<`.
+bool type_starts_with_angle(const Node* type) {
+  while (true) {
+    switch (type->kind) {
+      case Kind::TSFunctionType: return type->as<TSFunctionType>()->type_parameters_or_null != nullptr;
+      case Kind::TSUnionType: type = type->as<TSUnionType>()->types[0]; break;
+      case Kind::TSIntersectionType: type = type->as<TSIntersectionType>()->types[0]; break;
+      case Kind::TSArrayType: type = type->as<TSArrayType>()->element_type; break;
+      case Kind::TSIndexedAccessType: type = type->as<TSIndexedAccessType>()->object_type; break;
+      case Kind::TSConditionalType: type = type->as<TSConditionalType>()->check_type; break;
+      case Kind::TSOptionalType: type = type->as<TSOptionalType>()->type_annotation; break;
+      default: return false;
+    }
+  }
+}
+
 void Printer::print_type_annotation(const TSTypeAnnotation* annotation_or_null) {
   if (annotation_or_null == nullptr) return;
   write(": ");
@@ -72,6 +89,7 @@ void Printer::print_type_parameters(const TSTypeParameterDeclaration* parameters
 void Printer::print_type_arguments(const TSTypeParameterInstantiation* arguments_or_null) {
   if (arguments_or_null == nullptr) return;
   write('<');
+  if (!arguments_or_null->params.empty() && type_starts_with_angle(arguments_or_null->params[0])) write(' ');
   bool first = true;
   for (const Node* type : arguments_or_null->params) {
     if (!first) write(", ");
@@ -383,7 +401,7 @@ void Printer::print_ts_declaration(const Node* declaration) {
         for (const TSInterfaceHeritage* heritage : interface.extends) {
           if (!first) write(", ");
           first = false;
-          print_expression(heritage->expression, Level::Postfix, kNoFlags);
+          print_entity_name(heritage->expression);
           print_type_arguments(heritage->type_arguments_or_null);
         }
       }
@@ -471,8 +489,10 @@ void Printer::print_ts_declaration(const Node* declaration) {
       }
       write(" {\n");
       ++indent_;
+      // The parser reads no prologue in a namespace body: a string
+      // statement there is an ordinary statement.
       print_directives(block.directives);
-      print_statements(block.body, true);
+      print_statements(block.body, false);
       --indent_;
       write_indent();
       write('}');
