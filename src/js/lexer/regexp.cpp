@@ -67,7 +67,7 @@ Token Lexer::rescan_as_regexp(const Token& slash) {
   std::string_view flags = source_.substr(flags_start, position_ - flags_start);
   if (auto problem = validate_regexp(token.value, flags)) {
     uint32_t offset = (problem->in_flags ? flags_start : start + 1) + problem->offset;
-    error({offset, std::min<uint32_t>(offset + 1, position_)}, "Invalid regular expression: " + problem->message);
+    error({offset, std::min<uint32_t>(offset + 1, position_)}, problem->message);
   }
   return token;
 }

@@ -230,6 +230,7 @@ Node* Parser::parse_class_member(bool is_derived, bool* has_constructor) {
         context_.new_target = true;
         context_.in_static_block = true;
         context_.in_class_field = true;
+        context_.in_parameters = false;
         context_.allow_in = true;
         JumpTargets saved_targets = std::move(jump_targets_);
         jump_targets_ = {};
@@ -327,7 +328,7 @@ Node* Parser::parse_class_member(bool is_derived, bool* has_constructor) {
                             : accessor_kind == PropertyKind::Set ? MethodDefinitionKind::Set
                                                                  : MethodDefinitionKind::Method;
     }
-    if (modifiers.is_static && key_name == "prototype" && !computed) {
+    if (modifiers.is_static && key_name == "prototype" && !computed && !context_.ambient) {
       error(key->span, "Classes may not have a static property named 'prototype'");
     }
     method->value = parse_method_function(token_.start, modifiers.is_async, is_generator, is_constructor, is_derived,
@@ -349,7 +350,7 @@ Node* Parser::parse_class_member(bool is_derived, bool* has_constructor) {
   if (!computed && key_name == "constructor" && (key->is<IdentifierName>() || key->is<StringLiteral>())) {
     error(key->span, "Classes may not have a field named 'constructor'");
   }
-  if (modifiers.is_static && !computed && key_name == "prototype") {
+  if (modifiers.is_static && !computed && key_name == "prototype" && !context_.ambient) {
     error(key->span, "Classes may not have a static property named 'prototype'");
   }
   if (private_key != nullptr) declare_private_name(private_key, 3, modifiers.is_static);
@@ -372,6 +373,7 @@ Node* Parser::parse_class_member(bool is_derived, bool* has_constructor) {
     context_.new_target = true;
     context_.in_class_field = true;
     context_.in_static_block = false;
+    context_.in_parameters = false;
     context_.allow_in = true;
     JumpTargets saved_targets = std::move(jump_targets_);
     jump_targets_ = {};

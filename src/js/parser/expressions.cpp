@@ -135,11 +135,11 @@ Expression* Parser::parse_assignment_expression_inner() {
   uint32_t start_offset = token_.start;
   Token first = token_;
   size_t cover_mark = pending_cover_errors_.size();
-  Expression* left = parse_conditional_expression(nullptr);
+  Expression* left = parse_conditional_expression(nullptr, allow_return_type);
 
   if (at(TokenKind::Arrow) && left->is<IdentifierReference>() && left->span.start == first.start &&
       left->span.end == first.end) {
-    return parse_arrow_from_identifier(left, start_offset, false);
+    return parse_arrow_from_identifier(left, start_offset, false, allow_return_type);
   }
   if (!is_assignment_operator(token_.kind)) return left;
 
@@ -159,7 +159,7 @@ Expression* Parser::parse_assignment_expression_inner() {
   return finish(assignment);
 }
 
-Expression* Parser::parse_conditional_expression(Expression* test_or_null) {
+Expression* Parser::parse_conditional_expression(Expression* test_or_null, bool allow_arrow_return_type) {
   uint32_t start_offset = test_or_null ? test_or_null->span.start : token_.start;
   Expression* test = parse_binary_expression(kNone, test_or_null);
   if (!at(TokenKind::Question)) return test;
@@ -174,6 +174,7 @@ Expression* Parser::parse_conditional_expression(Expression* test_or_null) {
     arrow_return_type_allowed_ = true;
   }
   expect(TokenKind::Colon);
+  arrow_return_type_allowed_ = allow_arrow_return_type;
   conditional->alternate = parse_assignment_expression();
   return finish(conditional);
 }
@@ -709,6 +710,7 @@ bool Parser::check_identifier_reference(const Token& token) {
   if (is_reserved_word(token.kind)) {
     return false;
   }
+  if (context_.ambient && typescript()) return true;
   if (token.kind == TokenKind::Await) {
     if (context_.in_static_block || context_.await_is_operator || !context_.in_function) {
       error({token.start, token.end}, "'await' cannot be used as an identifier here");

@@ -148,6 +148,7 @@ Function* Parser::parse_function(uint32_t start_offset, bool is_async, bool is_d
   context_.new_target = true;
   context_.in_class_field = false;
   context_.in_static_block = false;
+  context_.in_parameters = false;
   context_.allow_in = true;
   if (is_declare) context_.ambient = true;
 
@@ -198,6 +199,7 @@ Function* Parser::parse_method_function(uint32_t start_offset, bool is_async, bo
   context_.new_target = true;
   context_.in_class_field = false;
   context_.in_static_block = false;
+  context_.in_parameters = false;
   context_.allow_in = true;
 
   TSTypeParameterDeclaration* type_parameters = typescript() ? try_parse_type_parameters() : nullptr;
@@ -287,7 +289,7 @@ Expression* Parser::try_parse_arrow_function(bool allow_return_type) {
     auto* identifier = new_node<IdentifierReference>(arena_, {name.start, name.end});
     identifier->name = name.value;
     if (!check_identifier_reference(name)) error({name.start, name.end}, "Unexpected keyword");
-    return parse_arrow_from_identifier(identifier, start_offset, true);
+    return parse_arrow_from_identifier(identifier, start_offset, true, allow_return_type);
   }
 
   auto* arrow = make<ArrowFunctionExpression>(start_offset);
@@ -306,7 +308,7 @@ Expression* Parser::try_parse_arrow_function(bool allow_return_type) {
   if (arrow->return_type_or_null != nullptr && !allow_return_type) {
     // `a ? (b): c => d : e` keeps the arrow with its return type only when
     // the conditional's `:` follows; otherwise `(b)` is the true branch.
-    parse_arrow_body(arrow);
+    parse_arrow_body(arrow, allow_return_type);
     if (!at(TokenKind::Colon) || stopped()) {
       restore_state(state);
       failed_arrow_starts_.insert(start_offset);
@@ -314,7 +316,7 @@ Expression* Parser::try_parse_arrow_function(bool allow_return_type) {
     }
     return arrow;
   }
-  parse_arrow_body(arrow);
+  parse_arrow_body(arrow, allow_return_type);
   return arrow;
 }
 
@@ -336,7 +338,7 @@ bool Parser::parse_arrow_head(ArrowFunctionExpression* arrow, bool is_async) {
 }
 
 ArrowFunctionExpression* Parser::parse_arrow_from_identifier(Expression* identifier, uint32_t start_offset,
-                                                             bool is_async) {
+                                                             bool is_async, bool allow_return_type) {
   auto* reference = identifier->as<IdentifierReference>();
   auto* arrow = make<ArrowFunctionExpression>(start_offset);
   arrow->async = is_async;
@@ -350,11 +352,13 @@ ArrowFunctionExpression* Parser::parse_arrow_from_identifier(Expression* identif
   FormalParameter* params[] = {param};
   arrow->params = ArenaVector<FormalParameter*>::from(arena_, params);
   if (token_.newline_before) error(token_span(), "Line terminator not permitted before arrow");
-  parse_arrow_body(arrow);
+  parse_arrow_body(arrow, allow_return_type);
   return arrow;
 }
 
-void Parser::parse_arrow_body(ArrowFunctionExpression* arrow) {
+// `allow_return_type` passes the conditional-expression rule (see
+// arrow_return_type_allowed_) on to a concise body, as TypeScript does.
+void Parser::parse_arrow_body(ArrowFunctionExpression* arrow, bool allow_return_type) {
   expect(TokenKind::Arrow);
   check_parameters(arrow->params, true, true);
   ContextScope scope(*this);
@@ -372,6 +376,7 @@ void Parser::parse_arrow_body(ArrowFunctionExpression* arrow) {
   }
   arrow->expression = true;
   uint32_t body_start = token_.start;
+  arrow_return_type_allowed_ = allow_return_type;
   Expression* expression = parse_assignment_expression();
   auto* statement = new_node<ExpressionStatement>(arena_, expression->span);
   statement->expression = expression;

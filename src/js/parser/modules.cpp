@@ -51,7 +51,9 @@ Node* Parser::parse_module_export_name(bool* is_string) {
 }
 
 void Parser::parse_with_clause(ArenaVector<ImportAttribute*>* attributes, bool* has_with_clause) {
-  if (!at(TokenKind::With)) return;
+  // TypeScript still accepts the older `assert { ... }` spelling.
+  bool is_assert = typescript() && at_contextual(TokenKind::Assert) && !token_.newline_before;
+  if (!at(TokenKind::With) && !is_assert) return;
   *has_with_clause = true;
   advance();
   expect(TokenKind::LeftBrace);
@@ -170,7 +172,12 @@ Statement* Parser::parse_import_declaration() {
           bool is_modifier = false;
           if (at_contextual(TokenKind::As)) {
             advance();
-            is_modifier = at_contextual(TokenKind::As) || !is_word(token_.kind);
+            if (at_contextual(TokenKind::As)) {
+              advance();
+              is_modifier = is_word(token_.kind);  // `type as as x`
+            } else {
+              is_modifier = !is_word(token_.kind);  // `type as`
+            }
           } else {
             is_modifier = is_word(token_.kind) || at(TokenKind::StringLiteral);
           }
@@ -288,7 +295,7 @@ Statement* Parser::parse_export_declaration(ArenaVector<Decorator*> decorators) 
       declaration->declaration = parse_class(decorators.empty() ? value_start : decorators[0]->span.start, true, true,
                                              decorators, false, false);
     } else if (typescript() && at_contextual(TokenKind::Abstract) && peek().kind == TokenKind::Class) {
-      declaration->declaration = parse_abstract_class(value_start, decorators, false);
+      declaration->declaration = parse_abstract_class(value_start, decorators, false, true);
     } else if (typescript() && at_contextual(TokenKind::Interface) && is_word(peek().kind)) {
       declaration->declaration = parse_interface_declaration(value_start, false);
     } else {
@@ -332,7 +339,12 @@ Statement* Parser::parse_export_declaration(ArenaVector<Decorator*> decorators) 
         bool is_modifier = false;
         if (at_contextual(TokenKind::As)) {
           advance();
-          is_modifier = at_contextual(TokenKind::As) || !is_word(token_.kind);
+          if (at_contextual(TokenKind::As)) {
+            advance();
+            is_modifier = is_word(token_.kind) || at(TokenKind::StringLiteral);
+          } else {
+            is_modifier = !is_word(token_.kind);
+          }
         } else {
           is_modifier = is_word(token_.kind) || at(TokenKind::StringLiteral);
         }

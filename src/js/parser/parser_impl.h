@@ -188,7 +188,7 @@ class Parser {
   Expression* parse_expression();
   Expression* parse_assignment_expression();
   Expression* parse_assignment_expression_inner();
-  Expression* parse_conditional_expression(Expression* test_or_null);
+  Expression* parse_conditional_expression(Expression* test_or_null, bool allow_arrow_return_type);
   Expression* parse_binary_expression(int min_precedence, Expression* left_or_null);
   Expression* parse_unary_expression();
   Expression* parse_update_expression();
@@ -230,9 +230,9 @@ class Parser {
                                   bool is_derived, MethodDefinitionKind kind, bool allow_no_body);
   Expression* try_parse_arrow_function(bool allow_return_type);
   ArrowFunctionExpression* parse_arrow_from_identifier(Expression* identifier, uint32_t start_offset,
-                                                       bool is_async);
+                                                       bool is_async, bool allow_return_type);
   bool parse_arrow_head(ArrowFunctionExpression* arrow, bool is_async);
-  void parse_arrow_body(ArrowFunctionExpression* arrow);
+  void parse_arrow_body(ArrowFunctionExpression* arrow, bool allow_return_type);
   Class* parse_class(uint32_t start_offset, bool is_declaration, bool allow_anonymous,
                      ArenaVector<Decorator*> decorators, bool is_abstract, bool is_declare);
   ClassBody* parse_class_body(bool is_derived);
@@ -316,7 +316,8 @@ class Parser {
   Statement* parse_import_equals(uint32_t start_offset, BindingIdentifier* id, ImportOrExportKind kind,
                                  bool is_export);
   void parse_module_block_items(TSModuleBlock* block);
-  Statement* parse_abstract_class(uint32_t start_offset, ArenaVector<Decorator*> decorators, bool is_declare);
+  Statement* parse_abstract_class(uint32_t start_offset, ArenaVector<Decorator*> decorators, bool is_declare,
+                                  bool allow_anonymous = false);
   bool at_ts_declaration_start();
   Expression* parse_ts_type_assertion();
 

@@ -11,6 +11,9 @@ namespace rsc::js {
 bool Parser::check_binding_name(const Token& token) {
   if (!is_word(token.kind) || is_reserved_word(token.kind)) return false;
   Span span{token.start, token.end};
+  // Declarations in ambient TypeScript code are never evaluated; the
+  // TypeScript compiler accepts any non-reserved word there.
+  if (context_.ambient && typescript()) return true;
   if (token.kind == TokenKind::Await) {
     error(span, "'await' cannot be used as a binding name in a module");
   } else if (token.kind == TokenKind::Yield) {

@@ -193,6 +193,7 @@ Statement* Parser::parse_statement() {
       break;
     case TokenKind::Let:
     case TokenKind::Const:
+      if (typescript() && at(TokenKind::Const) && peek().kind == TokenKind::Enum) return parse_statement_list_item();
       error(token_span(), "Lexical declarations are not allowed in a single-statement context", {},
             "wrap the declaration in a block");
       return parse_statement_list_item();

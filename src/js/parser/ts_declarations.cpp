@@ -21,7 +21,8 @@ bool Parser::at_ts_declaration_start() {
     case TokenKind::Namespace:
     case TokenKind::Module: {
       Token next = peek();
-      return !next.newline_before && (is_word(next.kind) || next.kind == TokenKind::StringLiteral);
+      return !next.newline_before && ((is_word(next.kind) && !is_reserved_word(next.kind)) ||
+                                      (next.kind == TokenKind::StringLiteral && at(TokenKind::Module)));
     }
     case TokenKind::Abstract: {
       Token next = peek();
@@ -29,7 +30,16 @@ bool Parser::at_ts_declaration_start() {
     }
     case TokenKind::Declare: {
       Token next = peek();
-      return !next.newline_before && (is_word(next.kind) || next.kind == TokenKind::At);
+      if (next.newline_before) return false;
+      switch (next.kind) {
+        case TokenKind::Var: case TokenKind::Let: case TokenKind::Const: case TokenKind::Function:
+        case TokenKind::Class: case TokenKind::Enum: case TokenKind::Interface: case TokenKind::Type:
+        case TokenKind::Namespace: case TokenKind::Module: case TokenKind::Global: case TokenKind::Abstract:
+        case TokenKind::Async: case TokenKind::At: case TokenKind::Using: case TokenKind::Await:
+          return true;
+        default:
+          return false;
+      }
     }
     case TokenKind::Global: {
       Token next = peek();
@@ -97,7 +107,6 @@ Statement* Parser::parse_ts_declare_statement() {
     }
     case TokenKind::Async:
       if (peek().kind == TokenKind::Function) {
-        error(token_span(), "'async' modifier cannot be used in an ambient context");
         advance();
         return parse_function(start_offset, true, true, false, true);
       }
@@ -313,14 +322,15 @@ Statement* Parser::parse_module_declaration(uint32_t start_offset, bool is_decla
                                     is_namespace ? TSModuleDeclarationKind::Namespace : TSModuleDeclarationKind::Module);
 }
 
-Statement* Parser::parse_abstract_class(uint32_t start_offset, ArenaVector<Decorator*> decorators, bool is_declare) {
+Statement* Parser::parse_abstract_class(uint32_t start_offset, ArenaVector<Decorator*> decorators, bool is_declare,
+                                       bool allow_anonymous) {
   expect_contextual(TokenKind::Abstract);
   if (!at(TokenKind::Class)) {
     fatal(token_span(), "Expected 'class' after 'abstract'");
     return make<EmptyStatement>(start_offset);
   }
-  return parse_class(decorators.empty() ? start_offset : decorators[0]->span.start, true, false, decorators, true,
-                     is_declare);
+  return parse_class(decorators.empty() ? start_offset : decorators[0]->span.start, true, allow_anonymous, decorators,
+                     true, is_declare);
 }
 
 Statement* Parser::parse_import_equals(uint32_t start_offset, BindingIdentifier* id, ImportOrExportKind kind,

@@ -360,7 +360,8 @@ TSType* Parser::parse_type_reference() {
   uint32_t start_offset = token_.start;
   auto* reference = make<TSTypeReference>(start_offset);
   reference->type_name = parse_type_name(false);
-  if (at(TokenKind::Less) && !token_.newline_before) reference->type_arguments_or_null = parse_type_arguments();
+  if ((at(TokenKind::Less) || at(TokenKind::ShiftLeft)) && !token_.newline_before)
+    reference->type_arguments_or_null = parse_type_arguments();
   return finish(reference);
 }
 
@@ -384,7 +385,8 @@ TSType* Parser::parse_type_query() {
   } else {
     query->expr_name = parse_type_name(true);
   }
-  if (at(TokenKind::Less) && !token_.newline_before) query->type_arguments_or_null = parse_type_arguments();
+  if ((at(TokenKind::Less) || at(TokenKind::ShiftLeft)) && !token_.newline_before)
+    query->type_arguments_or_null = parse_type_arguments();
   return finish(query);
 }
 
@@ -414,7 +416,8 @@ TSType* Parser::parse_import_type(bool is_typeof) {
     }
     import->qualifier_or_null = qualifier;
   }
-  if (at(TokenKind::Less) && !token_.newline_before) import->type_arguments_or_null = parse_type_arguments();
+  if ((at(TokenKind::Less) || at(TokenKind::ShiftLeft)) && !token_.newline_before)
+    import->type_arguments_or_null = parse_type_arguments();
   finish(import);
   if (!is_typeof) return import;
   auto* query = new_node<TSTypeQuery>(arena_, {start_offset, previous_end_});
@@ -791,6 +794,15 @@ TSTypeParameterDeclaration* Parser::try_parse_type_parameters() {
 TSTypeParameterInstantiation* Parser::parse_type_arguments_list(bool in_expression) {
   uint32_t start_offset = token_.start;
   auto* instantiation = make<TSTypeParameterInstantiation>(start_offset);
+  if (at(TokenKind::ShiftLeft)) {
+    // `A<<T>() => T>`: the first `<` opens the arguments, the second a
+    // generic function type.
+    Lexer::Checkpoint checkpoint = lexer_.checkpoint();
+    checkpoint.position = token_.start + 1;
+    lexer_.rewind(checkpoint);
+    token_.kind = TokenKind::Less;
+    token_.end = token_.start + 1;
+  }
   expect(TokenKind::Less);
   Scratch params(*this);
   while (!at(TokenKind::Greater) && !at(TokenKind::EndOfFile) && !stopped()) {
