@@ -210,7 +210,8 @@ class Binder : public Visitor<Binder> {
     bool is_expression = function.kind == Kind::FunctionExpression;
     if (!is_expression && function.kind != Kind::TSEmptyBodyFunctionExpression && function.id_or_null) {
       declare(*function.id_or_null,
-              function.kind == Kind::TSDeclareFunction ? Declaration::FunctionOverload : Declaration::Function);
+              function.kind == Kind::TSDeclareFunction ? Declaration::FunctionOverload : Declaration::Function,
+              function.declare);
     }
     function.scope_id = enter_scope(ScopeKind::Function);
     if (is_expression && function.id_or_null) declare(*function.id_or_null, Declaration::FunctionExpressionName);
@@ -247,10 +248,12 @@ class Binder : public Visitor<Binder> {
       case VariableDeclarationKind::Using:
       case VariableDeclarationKind::AwaitUsing: declaration = Declaration::Using; break;
     }
+    if (node.declare) ++ambient_depth_;
     for (VariableDeclarator* declarator : node.declarations) {
       bind_pattern(declarator->id, declaration);
       if (declarator->init_or_null) visit_expression(declarator->init_or_null);
     }
+    if (node.declare) --ambient_depth_;
   }
 
   void visit_ImportDeclaration(ImportDeclaration& node) {
@@ -321,7 +324,7 @@ class Binder : public Visitor<Binder> {
   }
 
   void visit_TSEnumDeclaration(TSEnumDeclaration& node) {
-    declare(*node.id, Declaration::Enum);
+    declare(*node.id, Declaration::Enum, node.declare);
     node.scope_id = enter_scope(ScopeKind::TSEnum);
     for (TSEnumMember* member : node.members) {
       declare(module_export_name(*member->id), member->id->span, Declaration::EnumMember);
@@ -331,9 +334,11 @@ class Binder : public Visitor<Binder> {
   }
 
   void visit_TSModuleDeclaration(TSModuleDeclaration& node) {
-    if (auto* name = node.id->try_as<BindingIdentifier>()) declare(*name, Declaration::Namespace);
+    if (auto* name = node.id->try_as<BindingIdentifier>()) declare(*name, Declaration::Namespace, node.declare);
     node.scope_id = enter_scope(ScopeKind::TSModule);
+    if (node.declare) ++ambient_depth_;
     if (node.body_or_null) dispatch(*node.body_or_null);
+    if (node.declare) --ambient_depth_;
     leave_scope();
   }
 
@@ -404,9 +409,9 @@ class Binder : public Visitor<Binder> {
 
   ScopeKind kind_of(uint32_t scope) const { return model_.scopes[scope].kind; }
 
-  uint32_t new_symbol(uint32_t scope_id, std::string_view name, Span span, Declaration declaration) {
+  uint32_t new_symbol(uint32_t scope_id, std::string_view name, Span span, uint32_t flags) {
     uint32_t id = static_cast<uint32_t>(model_.symbols.size());
-    model_.symbols.push_back({name, scope_id, flag_of(declaration), span, kNoSymbol});
+    model_.symbols.push_back({name, scope_id, flags, span, kNoSymbol});
     Scope& scope = model_.scopes[scope_id];
     if (scope.last_binding == kNoSymbol) {
       scope.first_binding = id;
@@ -419,9 +424,12 @@ class Binder : public Visitor<Binder> {
 
   // ---- declaring names ------------------------------------------------------------
 
-  void declare(BindingIdentifier& id, Declaration declaration) { declare(id.name, id.span, declaration); }
+  void declare(BindingIdentifier& id, Declaration declaration, bool ambient = false) {
+    declare(id.name, id.span, declaration, ambient);
+  }
 
-  void declare(std::string_view name, Span span, Declaration declaration) {
+  void declare(std::string_view name, Span span, Declaration declaration, bool ambient = false) {
+    uint32_t flags = flag_of(declaration) | (ambient || ambient_depth_ > 0 ? kSymbolAmbient : 0);
     uint32_t target = declaration == Declaration::Var ? hoist_var(name, span) : current_scope_;
     NameEntry& entry = names_.at(target, name);
     if (entry.symbol == kNoSymbol) {
@@ -430,16 +438,16 @@ class Binder : public Visitor<Binder> {
       } else if (kind_of(target) == ScopeKind::Block) {
         check_catch_parameter(target, name, span, declaration);
       }
-      entry.symbol = new_symbol(target, name, span, declaration);
+      entry.symbol = new_symbol(target, name, span, flags);
       return;
     }
     Symbol& existing = model_.symbols[entry.symbol];
-    switch (redeclaration(existing.flags, declaration, kind_of(target))) {
+    switch (redeclaration(existing.flags, flags, kind_of(target))) {
       case Redeclaration::Merge:
-        existing.flags |= flag_of(declaration);
+        existing.flags |= flags;
         break;
       case Redeclaration::Shadow:
-        entry.symbol = new_symbol(target, name, span, declaration);
+        entry.symbol = new_symbol(target, name, span, flags);
         break;
       case Redeclaration::Clash:
         report_redeclaration(name, existing.span, span);
@@ -487,15 +495,20 @@ class Binder : public Visitor<Binder> {
 
   enum class Redeclaration { Merge, Shadow, Clash };
 
-  Redeclaration redeclaration(uint32_t existing, Declaration declaration, ScopeKind scope) const {
+  // `existing` and `added` are symbol flags: the declarations met so far,
+  // and the one met now.
+  Redeclaration redeclaration(uint32_t existing, uint32_t added, ScopeKind scope) const {
     if (existing == kSymbolFunctionExpressionName || existing == kSymbolClassExpressionName) {
       return Redeclaration::Shadow;
     }
-    uint32_t added = flag_of(declaration);
     if (typescript_) {
       // Declaration merging: types live apart from values (an import may
-      // name only a type), and namespaces, enums and function overloads
-      // merge with their partners.
+      // name only a type), ambient declarations describe values declared
+      // elsewhere, and namespaces, enums and function overloads merge with
+      // their partners.
+      if ((added | existing) & kSymbolAmbient) return Redeclaration::Merge;
+      added &= ~kSymbolAmbient;
+      existing &= ~kSymbolAmbient;
       constexpr uint32_t kMayBeType = kTypeOnlyFlags | kSymbolImport;
       if ((added & kMayBeType) || (existing & ~kMayBeType) == 0) return Redeclaration::Merge;
       if ((added | existing) & (kSymbolNamespace | kSymbolFunctionOverload)) return Redeclaration::Merge;
@@ -587,7 +600,7 @@ class Binder : public Visitor<Binder> {
 
   void bind_class(Class& node, bool is_expression) {
     for (Decorator* decorator : node.decorators) visit_Decorator(*decorator);
-    if (!is_expression && node.id_or_null) declare(*node.id_or_null, Declaration::Class);
+    if (!is_expression && node.id_or_null) declare(*node.id_or_null, Declaration::Class, node.declare);
     node.scope_id = enter_scope(ScopeKind::Class);
     if (is_expression && node.id_or_null) declare(*node.id_or_null, Declaration::ClassExpressionName);
     if (node.type_parameters_or_null) visit_TSTypeParameterDeclaration(*node.type_parameters_or_null);
@@ -689,6 +702,7 @@ class Binder : public Visitor<Binder> {
   std::vector<IdentifierReference*> local_exports_;
   bool in_for_of_head_ = false;
   bool patterns_too_deep_ = false;
+  uint32_t ambient_depth_ = 0;  // inside `declare` declarations
 };
 
 }  // namespace

@@ -38,34 +38,33 @@ enum class ScopeKind : uint8_t {
 
 // What a symbol was declared as; a merged symbol (`var a; var a;`, an
 // interface declared twice, an overloaded function) has several bits.
-enum SymbolFlags : uint32_t {
-  kSymbolVar = 1u << 0,
-  kSymbolLet = 1u << 1,
-  kSymbolConst = 1u << 2,
-  kSymbolUsing = 1u << 3,
-  kSymbolFunction = 1u << 4,
-  kSymbolClass = 1u << 5,
-  kSymbolImport = 1u << 6,       // including `import x = ...`
-  kSymbolTypeImport = 1u << 7,   // `import type`
-  kSymbolParameter = 1u << 8,
-  kSymbolCatchParameter = 1u << 9,
-  kSymbolFunctionExpressionName = 1u << 10,
-  kSymbolClassExpressionName = 1u << 11,
-  kSymbolTypeParameter = 1u << 12,
-  kSymbolInterface = 1u << 13,
-  kSymbolTypeAlias = 1u << 14,
-  kSymbolEnum = 1u << 15,
-  kSymbolEnumMember = 1u << 16,
-  kSymbolNamespace = 1u << 17,
-  kSymbolFunctionOverload = 1u << 18,  // a TypeScript function without body
-};
+inline constexpr uint32_t kSymbolVar = 1u << 0;
+inline constexpr uint32_t kSymbolLet = 1u << 1;
+inline constexpr uint32_t kSymbolConst = 1u << 2;
+inline constexpr uint32_t kSymbolUsing = 1u << 3;
+inline constexpr uint32_t kSymbolFunction = 1u << 4;
+inline constexpr uint32_t kSymbolClass = 1u << 5;
+inline constexpr uint32_t kSymbolImport = 1u << 6;       // including `import x = ...`
+inline constexpr uint32_t kSymbolTypeImport = 1u << 7;   // `import type`
+inline constexpr uint32_t kSymbolParameter = 1u << 8;
+inline constexpr uint32_t kSymbolCatchParameter = 1u << 9;
+inline constexpr uint32_t kSymbolFunctionExpressionName = 1u << 10;
+inline constexpr uint32_t kSymbolClassExpressionName = 1u << 11;
+inline constexpr uint32_t kSymbolTypeParameter = 1u << 12;
+inline constexpr uint32_t kSymbolInterface = 1u << 13;
+inline constexpr uint32_t kSymbolTypeAlias = 1u << 14;
+inline constexpr uint32_t kSymbolEnum = 1u << 15;
+inline constexpr uint32_t kSymbolEnumMember = 1u << 16;
+inline constexpr uint32_t kSymbolNamespace = 1u << 17;
+inline constexpr uint32_t kSymbolFunctionOverload = 1u << 18;  // a TypeScript function without body
+inline constexpr uint32_t kSymbolAmbient = 1u << 19;           // TypeScript `declare`, or inside `declare namespace`
 
 inline constexpr uint32_t kNoSymbol = UINT32_MAX;
 
 struct Symbol {
   std::string_view name;
   uint32_t scope_id;
-  uint32_t flags;       // SymbolFlags
+  uint32_t flags;       // kSymbol... bits
   Span span;            // the name of its first declaration
   uint32_t next_in_scope;  // the next binding of the same scope, or kNoSymbol
 };

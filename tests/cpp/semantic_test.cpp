@@ -1,0 +1,262 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "js/parser/parser.h"
+#include "js/semantic/analyze.h"
+#include "js/walk/visitor.h"
+
+namespace rsc::js {
+namespace {
+
+SourceType javascript() { return SourceType{}; }
+
+SourceType typescript() {
+  SourceType type;
+  type.language = Language::TypeScript;
+  type.jsx = false;
+  return type;
+}
+
+struct Analyzed {
+  Arena arena;
+  std::string text;
+  Program* program = nullptr;
+  SemanticResult result;
+};
+
+void analyze_into(Analyzed& analyzed, std::string_view source, SourceType type) {
+  analyzed.text = source;
+  ParseResult parsed = parse(analyzed.arena, analyzed.text, type);
+  ASSERT_TRUE(parsed.diagnostics.empty()) << source << ": " << parsed.diagnostics[0].message;
+  analyzed.program = parsed.program;
+  analyzed.result = analyze(*parsed.program, analyzed.text, type);
+}
+
+const char* scope_kind_name(ScopeKind kind) {
+  switch (kind) {
+    case ScopeKind::Module: return "module";
+    case ScopeKind::Function: return "function";
+    case ScopeKind::ArrowFunction: return "arrow";
+    case ScopeKind::Block: return "block";
+    case ScopeKind::For: return "for";
+    case ScopeKind::Switch: return "switch";
+    case ScopeKind::Catch: return "catch";
+    case ScopeKind::Class: return "class";
+    case ScopeKind::StaticBlock: return "static";
+    case ScopeKind::TSModule: return "namespace";
+    case ScopeKind::TSEnum: return "enum";
+    case ScopeKind::TSInterface: return "interface";
+    case ScopeKind::TSTypeAlias: return "type";
+    case ScopeKind::TSSignature: return "signature";
+    case ScopeKind::TSMappedType: return "mapped";
+    case ScopeKind::TSConditionalType: return "conditional";
+  }
+  return "?";
+}
+
+// The scope tree on one line: `kind<parent: name#symbol ...` per scope, in
+// id order, separated by ` | `.
+std::string scope_tree(std::string_view source, SourceType type = javascript()) {
+  Analyzed analyzed;
+  analyze_into(analyzed, source, type);
+  const SemanticModel& model = analyzed.result.model;
+  std::string text;
+  for (uint32_t id = 0; id < model.scopes.size(); ++id) {
+    if (id > 0) text += " | ";
+    text += scope_kind_name(model.scopes[id].kind);
+    if (model.parent_of(id) != kNoScope) text += "<" + std::to_string(model.parent_of(id));
+    text += ":";
+    for (Binding binding : model.bindings(id)) {
+      text += " ";
+      text += binding.name;
+      text += "#" + std::to_string(binding.symbol_id);
+    }
+  }
+  return text;
+}
+
+TEST(Semantic, BindsEachNameInItsScopeInSourceOrder) {
+  struct Case {
+    const char* source;
+    const char* tree;
+  };
+  const Case cases[] = {
+      {"var a; function f(x) { var y; { var z; let w; } }",
+       "module: a#0 f#1 | function<0: x#2 y#3 z#4 | block<1: w#5"},
+      {"const g = function h(a, [b, c = 1], ...d) { let e; function i() {} };",
+       "module: g#0 | function<0: h#1 a#2 b#3 c#4 d#5 e#6 i#7 | function<1:"},
+      {"let x = (p = function q() {}) => { var r; };", "module: x#0 | arrow<0: p#1 r#3 | function<1: q#2"},
+      {"class C { m(a) {} static { var s; } } (class D {});",
+       "module: C#0 | class<0: | function<1: a#1 | static<1: s#2 | class<0: D#3"},
+      {"try { let t; } catch ({ e }) { let x; }", "module: | block<0: t#0 | catch<0: e#1 | block<2: x#2"},
+      {"for (let i = 0; ;) { var v; } for (const k in o); for (var j of o);",
+       "module: v#1 j#3 | for<0: i#0 | block<1: | for<0: k#2 | for<0:"},
+      {"switch (a) { case 1: let b; default: function c() {} }", "module: | switch<0: b#0 c#1 | function<1:"},
+      {"import d, { e as f } from 'm'; import * as g from 'n'; export const h = 1;",
+       "module: d#0 f#1 g#2 h#3"},
+      // A second declaration of the same variable adds to its symbol; a name
+      // that shadows a function expression's own name is a new symbol.
+      {"var a; var a; (function b(b) { var b; });", "module: a#0 | function<0: b#1 b#2"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(scope_tree(c.source), c.tree) << c.source;
+}
+
+TEST(Semantic, BindsTypeScriptDeclarations) {
+  struct Case {
+    const char* source;
+    const char* tree;
+  };
+  const Case cases[] = {
+      {"const g = function h<T>(a: T): T { return a; };", "module: g#0 | function<0: h#1 T#2 a#3"},
+      {"interface I<T> { m(x: T): void; } interface I { n: number; }",
+       "module: I#0 | interface<0: T#1 | signature<1: | interface<0:"},
+      {"type P<K> = { [Q in keyof K]: K[Q] }; enum E { A, B }",
+       "module: P#0 E#3 | type<0: K#1 | mapped<1: Q#2 | enum<0: A#4 B#5"},
+      {"namespace N { export var v; } function f(): void; function f(x?: number) {}",
+       "module: N#0 f#2 | namespace<0: v#1 | function<0: | function<0: x#3"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(scope_tree(c.source, typescript()), c.tree) << c.source;
+}
+
+TEST(Semantic, DefinitionFilesGetOnlyTheModuleScope) {
+  SourceType definition = typescript();
+  definition.language = Language::TypeScriptDefinition;
+  EXPECT_EQ(scope_tree("declare function f(a: number): void; declare const c: number;", definition), "module:");
+}
+
+// Records, for every function the walk meets, whether its scope's parent is
+// the module scope (the rewriter's test for a top-level function).
+struct TopLevelRecorder : Visitor<TopLevelRecorder> {
+  const SemanticModel* model = nullptr;
+  std::string found;
+  void visit_function(Function& function) {
+    ASSERT_NE(function.scope_id, kNoScope);
+    if (!found.empty()) found += ' ';
+    found += function.id_or_null ? std::string(function.id_or_null->name) : "anonymous";
+    found += model->parent_of(function.scope_id) == SemanticModel::kModuleScope ? ":top" : ":nested";
+    walk_function(function);
+  }
+};
+
+TEST(Semantic, WritesScopeIdsSoTopLevelFunctionsCanBeFound) {
+  Analyzed analyzed;
+  analyze_into(analyzed,
+               "async function a() { function inner() {} }\n"
+               "{ async function b() {} }\n"
+               "const o = { m() {}, k: g(async function h() {}) };\n"
+               "class C { method() {} }\n"
+               "export default function () {}\n"
+               "const arrow = () => function inArrow() {};\n",
+               javascript());
+  EXPECT_EQ(analyzed.program->scope_id, SemanticModel::kModuleScope);
+  EXPECT_EQ(analyzed.result.model.parent_of(SemanticModel::kModuleScope), kNoScope);
+  TopLevelRecorder recorder;
+  recorder.model = &analyzed.result.model;
+  recorder.visit_Program(*analyzed.program);
+  EXPECT_EQ(recorder.found,
+            "a:top inner:nested b:nested anonymous:top h:top anonymous:nested anonymous:top inArrow:nested");
+}
+
+std::string first_error(std::string_view source, SourceType type = javascript()) {
+  Analyzed analyzed;
+  analyze_into(analyzed, source, type);
+  return analyzed.result.diagnostics.empty() ? "" : analyzed.result.diagnostics[0].message;
+}
+
+TEST(Semantic, ReportsRedeclarations) {
+  const char* const errors[] = {
+      "let a; let a;",
+      "let a; var a;",
+      "var a; let a;",
+      "const a = 1; function a() {}",
+      "function a() {} function a() {}",  // lexical at the top of a module
+      "var a; function a() {}",
+      "import a from 'm'; var a;",
+      "import { b as a, c as a } from 'm';",
+      "class a {} class a {}",
+      "{ let a; { var a; } }",
+      "{ { var a; } let a; }",
+      "{ function a() {} var a; }",
+      "{ function a() {} function a() {} }",
+      "function f(a) { let a; }",
+      "(a) => { const a = 1; };",
+      "switch (x) { case 1: let a; case 2: var a; }",
+      "switch (x) { default: var a; case 2: const a = 3; }",
+      "for (let a; ;) { var a; }",
+      "for (const [a, a] of x);",
+      "try {} catch (a) { let a; }",
+      "try {} catch (a) { function a() {} }",
+      "try {} catch ([a]) { var a; }",
+      "try {} catch (a) { for (var a of b); }",
+      "try {} catch ({ a, a }) {}",
+      "class C { static { let a; var a; } }",
+  };
+  for (const char* source : errors) EXPECT_NE(first_error(source), "") << source;
+  EXPECT_EQ(first_error("let a; let a;"), "Identifier `a` has already been declared");
+}
+
+TEST(Semantic, AcceptsWhatTheLanguageAllows) {
+  const char* const valid[] = {
+      "var a; var a;",
+      "function f() { function a() {} function a() {} var a; }",
+      "function f(a) { var a; function a() {} }",
+      "{ let a; } { let a; } var b; { let c; }",
+      "let a; { let a; { let a; } }",
+      "try {} catch (a) { var a; }",
+      "try {} catch (a) { for (var a in b); }",
+      "try {} catch (a) { { let a; } }",
+      "(function a() { let a; });",
+      "(class a { static { var a; } });",
+      "for (let a of b) { let a; }",
+      "switch (x) { case 1: { let a; } case 2: { let a; } }",
+      "export { a }; var a;",
+      "export { a as b, a as c }; import a from 'm';",
+      "export { x } from 'm'; export { x as y } from 'm';",
+      "export default 1; export { a as b }; function a() {}",
+      "{ var a; } export { a };",
+  };
+  for (const char* source : valid) EXPECT_EQ(first_error(source), "") << source;
+}
+
+TEST(Semantic, ChecksModuleExportsInJavaScript) {
+  struct Case {
+    const char* source;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"export { a };", "Export `a` is not defined"},
+      {"{ function a() {} } export { a };", "Export `a` is not defined"},
+      {"function f() { var a; } export { a };", "Export `a` is not defined"},
+      {"export default 1; export default 2;", "Duplicated export `default`"},
+      {"var a; export { a as default }; export default 1;", "Duplicated export `default`"},
+      {"export var a; export { a };", "Duplicated export `a`"},
+      {"export const { a, b: [c] } = o; export { c };", "Duplicated export `c`"},
+      {"var a, b; export { a as 'x' }; export { b as \"x\" };", "Duplicated export `x`"},
+      {"export * as n from 'm'; export * as n from 'k';", "Duplicated export `n`"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(first_error(c.source), c.error) << c.source;
+}
+
+TEST(Semantic, AllowsTypeScriptDeclarationMerging) {
+  const char* const valid[] = {
+      "interface A {} interface A {}",
+      "class A {} interface A {}",
+      "function f(): void; function f(x?: number) {}",
+      "function N() {} namespace N {}",
+      "enum E { A } enum E { B = 1 }",
+      "type T = number; const T = 1;",
+      "import { A } from 'm'; const A = 0; export { A };",
+      "declare class P {} function P() {}",
+      "export { undeclaredGlobal };",
+      "export default interface I {} export default function f() {}",
+      "function f<T, U>(a: T, b: U) {} let g = <T,>(x: T) => x;",
+  };
+  for (const char* source : valid) EXPECT_EQ(first_error(source, typescript()), "") << source;
+  EXPECT_NE(first_error("let a; let a;", typescript()), "");
+  EXPECT_NE(first_error("class A {} let A;", typescript()), "");
+}
+
+}  // namespace
+}  // namespace rsc::js
