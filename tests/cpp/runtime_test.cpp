@@ -75,7 +75,8 @@ TEST(Runtime, BlockingWorkDoesNotOccupyWorkers) {
   EXPECT_EQ(runtime.spawn(wait_on_blocking(&open, &finished)).wait().end, TaskEnd::Completed);
 }
 
-util::Task<void> block_worker_until_shutdown(std::latch* shutdown_started) {
+util::Task<void> block_worker_until_shutdown(std::latch* started, std::latch* shutdown_started) {
+  started->count_down();
   shutdown_started->wait();
   // The shutdown marks the runtime as stopping right after it starts.
   std::this_thread::sleep_for(200ms);
@@ -110,7 +111,9 @@ TEST(Runtime, ShutdownCancelsWhatHasNotEnded) {
   JoinHandle suspended =
       runtime->spawn(continue_after_blocking(&entered, &shutdown_started, &suspended_continued, &suspended_destroyed));
   entered.wait();
-  JoinHandle running = runtime->spawn(block_worker_until_shutdown(&shutdown_started));
+  std::latch running_started(1);
+  JoinHandle running = runtime->spawn(block_worker_until_shutdown(&running_started, &shutdown_started));
+  running_started.wait();
   JoinHandle queued = runtime->spawn(record_run(&queued_ran, std::make_unique<DestroyFlag>(&queued_destroyed)));
 
   std::thread stopper([&] {
