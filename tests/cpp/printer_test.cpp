@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+
 #include <string>
 #include <string_view>
 
@@ -18,6 +20,8 @@ namespace rsc::js {
 namespace {
 
 SourceType js_module() { return SourceType{}; }
+
+SourceType of_file(std::string_view name) { return std::get<SourceType>(source_type_from_file_name(name)); }
 
 std::string print_source(std::string_view source, SourceType type, bool strip) {
   Arena arena;
@@ -316,6 +320,76 @@ TEST(Printer, LongChainsNeedNoDeepRecursion) {
     ASSERT_TRUE(printed.has_value());
     EXPECT_EQ(*printed, source + ";\n");
   }
+}
+
+TEST(Printer, TypeScriptAsItStands) {
+  SourceType ts = of_file("a.ts");
+  struct Case {
+    std::string_view input;
+    std::string_view expected;
+  } cases[] = {
+      {"let x: A<B>[] | (() => void) & C = y as any as T", "let x: A<B>[] | (() => void) & C = y as any as T;\n"},
+      {"type M<T> = { readonly [K in keyof T as `g${K & string}`]-?: T[K] }",
+       "type M<T> = { readonly [K in keyof T as `g${K & string}`]-?: T[K] };\n"},
+      {"type C<T> = T extends (infer U extends string)[] ? U : never",
+       "type C<T> = T extends (infer U extends string)[] ? U : never;\n"},
+      {"type F = <T>(x: T) => x is T; type G = abstract new () => void",
+       "type F = <T>(x: T) => x is T;\ntype G = abstract new () => void;\n"},
+      {"let f: X<<T>() => T>; let g = < <T>(x: T) => T>h", "let f: X< <T>() => T>;\nlet g = < <T>(x: T) => T>h;\n"},
+      {"function f(this: W, a?: number): asserts a is number;", "function f(this: W, a?: number): asserts a is number;\n"},
+      {"interface I<T> extends A.B<T>, C { readonly a?: T; m(): void; new (): I<T>; [k: string]: any }",
+       "interface I<T> extends A.B<T>, C {\n  readonly a?: T;\n  m(): void;\n  new (): I<T>;\n  [k: string]: any;\n}\n"},
+      {"enum E { A = 1, 'b c' } declare const enum F {}", "enum E {\n  A = 1,\n  'b c',\n}\ndeclare const enum F {}\n"},
+      {"namespace a.b { 'not a directive'; export const x = 1 }",
+       "namespace a.b {\n  'not a directive';\n  export const x = 1;\n}\n"},
+      {"declare module 'm'; declare global { var g: 1 }", "declare module 'm';\ndeclare global {\n  var g: 1;\n}\n"},
+      {"import fs = require('fs'); export import Q = N.M; export = fs; export as namespace NS",
+       "import fs = require('fs');\nexport import Q = N.M;\nexport = fs;\nexport as namespace NS;\n"},
+      {"abstract class K<in out T> extends L<T> implements I { private readonly x: number = 1; declare y?: string; "
+       "static z!: number; abstract m(): void; constructor(public a: string) { super() } }",
+       "abstract class K<in out T> extends L<T> implements I {\n  private readonly x: number = 1;\n  declare y?: string;\n"
+       "  static z!: number;\n  abstract m(): void;\n  constructor(public a: string) {\n    super();\n  }\n}\n"},
+      {"let a = b!.c!; let d = <T>e; let f = g<string>; new C<T>(); let h = i satisfies J",
+       "let a = b!.c!;\nlet d = <T>e;\nlet f = g<string>;\nnew C<T>();\nlet h = i satisfies J;\n"},
+      {"for (let i!: number;;) {}", "for (let i!: number;;) {}\n"},
+  };
+  for (const Case& c : cases) expect_printed(c.input, c.expected, ts);
+  // In .tsx `<T>(` opens an element: a lone unconstrained type parameter of
+  // an arrow keeps its comma.
+  expect_printed("let a = <T,>(x: T) => <div<T> a={x as any}>{x!}</div>",
+                 "let a = <T,>(x: T) => <div<T> a={x as any}>{x!}</div>;\n", of_file("a.tsx"));
+  expect_printed("@(f().g) class A { @a.b() m(@c x) {} }", "@(f().g) class A {\n  @a.b() m(@c x) {}\n}\n", ts);
+}
+
+// The printer is guarded like the parser: on a thread with too little
+// stack for a tree, it gives up instead of overflowing.
+TEST(Printer, DeepTreeOnASmallStack) {
+  std::string source = "x = " + std::string(4000, '[') + std::string(4000, ']');
+  Arena arena;
+  ParseResult parsed = parse(arena, source, js_module());
+  ASSERT_TRUE(parsed.diagnostics.empty());
+  ASSERT_TRUE(print_program(*parsed.program).has_value());
+
+  struct Job {
+    const Program* program;
+    bool printed;
+  } job{parsed.program, true};
+  pthread_attr_t attributes;
+  pthread_attr_init(&attributes);
+  pthread_attr_setstacksize(&attributes, 256 * 1024);
+  pthread_t thread;
+  ASSERT_EQ(pthread_create(
+                &thread, &attributes,
+                [](void* argument) -> void* {
+                  auto* job = static_cast<Job*>(argument);
+                  job->printed = print_program(*job->program).has_value();
+                  return nullptr;
+                },
+                &job),
+            0);
+  pthread_join(thread, nullptr);
+  pthread_attr_destroy(&attributes);
+  EXPECT_FALSE(job.printed);
 }
 
 TEST(Printer, Jsx) {

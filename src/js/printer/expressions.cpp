@@ -260,11 +260,41 @@ void Printer::print_accessibility(Accessibility accessibility) {
   }
 }
 
+namespace {
+
+// `@a.b.#c` and `@a.b(c)` stand bare after `@`; anything else needs
+// parentheses (`@(a[0])`, `@(f().g)`).
+bool is_bare_decorator(const Node* expression) {
+  if (expression->kind == Kind::CallExpression) {
+    const auto* call = expression->as<CallExpression>();
+    if (call->optional) return false;
+    expression = call->callee;
+  }
+  while (true) {
+    switch (expression->kind) {
+      case Kind::IdentifierReference: return true;
+      case Kind::StaticMemberExpression:
+        if (expression->as<StaticMemberExpression>()->optional) return false;
+        expression = expression->as<StaticMemberExpression>()->object;
+        break;
+      case Kind::PrivateFieldExpression:
+        if (expression->as<PrivateFieldExpression>()->optional) return false;
+        expression = expression->as<PrivateFieldExpression>()->object;
+        break;
+      default: return false;
+    }
+  }
+}
+
+}  // namespace
+
 void Printer::print_decorators(const ArenaVector<Decorator*>& decorators) {
   for (const Decorator* decorator : decorators) {
-    write('@');
-    print_expression(decorator->expression, Level::Postfix, kNoFlags);
-    write(' ');
+    const Node* expression = decorator->expression;
+    bool wrap = expression->kind != Kind::ParenthesizedExpression && !is_bare_decorator(expression);
+    write(wrap ? "@(" : "@");
+    print_expression(expression, wrap ? Level::Lowest : Level::Postfix, kNoFlags);
+    write(wrap ? ") " : " ");
   }
 }
 
@@ -302,7 +332,7 @@ void Printer::print_function_signature(const Function& function) {
 // value prints only what follows the key.
 void Printer::print_function(const Function& function, bool is_method_value) {
   if (!is_method_value) {
-    if (function.declare) write("declare ");
+    write_declare(function.declare);
     if (function.async) write("async ");
     write(function.generator ? "function*" : "function");
     if (function.id_or_null != nullptr) {
@@ -343,7 +373,7 @@ void Printer::print_arrow(const ArrowFunctionExpression& arrow, uint8_t flags) {
 
 void Printer::print_class(const Class& klass) {
   print_decorators(klass.decorators);
-  if (klass.declare) write("declare ");
+  write_declare(klass.declare);
   if (klass.abstract) write("abstract ");
   write("class");
   if (klass.id_or_null != nullptr) {

@@ -30,6 +30,11 @@ class Printer {
   void newline() { out_ += '\n'; }
   void write_indent() { out_.append(static_cast<size_t>(indent_) * 2, ' '); }
   void write_name(std::string_view name) { out_ += name; }
+  // Inside `declare namespace` / `declare global` every declaration is
+  // ambient already, and a written `declare` there is an error.
+  void write_declare(bool declare) {
+    if (declare && ambient_depth_ == 0) write("declare ");
+  }
   // False (and the printer stops) when the stack is nearly exhausted.
   bool enter_recursion();
 
@@ -102,6 +107,7 @@ class Printer {
 
   std::string out_;
   int indent_ = 0;
+  int ambient_depth_ = 0;  // ambient module bodies being printed
   // Explicit stacks of the chains being printed, shared by nested chains.
   std::vector<BinaryFrame> binary_frames_;
   std::vector<const Node*> chain_links_;

@@ -132,7 +132,7 @@ bool ends_in_open_if(const Node* statement) {
 }  // namespace
 
 void Printer::print_variable_declaration(const VariableDeclaration& declaration, uint8_t flags) {
-  if (declaration.declare) write("declare ");
+  write_declare(declaration.declare);
   write(keyword_text(declaration.declaration_kind));
   write(' ');
   bool first = true;

@@ -391,7 +391,7 @@ void Printer::print_ts_declaration(const Node* declaration) {
   switch (declaration->kind) {
     case Kind::TSInterfaceDeclaration: {
       const auto& interface = *declaration->as<TSInterfaceDeclaration>();
-      if (interface.declare) write("declare ");
+      write_declare(interface.declare);
       write("interface ");
       write_name(interface.id->name);
       print_type_parameters(interface.type_parameters_or_null);
@@ -424,7 +424,7 @@ void Printer::print_ts_declaration(const Node* declaration) {
     }
     case Kind::TSTypeAliasDeclaration: {
       const auto& alias = *declaration->as<TSTypeAliasDeclaration>();
-      if (alias.declare) write("declare ");
+      write_declare(alias.declare);
       write("type ");
       write_name(alias.id->name);
       print_type_parameters(alias.type_parameters_or_null);
@@ -435,7 +435,7 @@ void Printer::print_ts_declaration(const Node* declaration) {
     }
     case Kind::TSEnumDeclaration: {
       const auto& enumeration = *declaration->as<TSEnumDeclaration>();
-      if (enumeration.declare) write("declare ");
+      write_declare(enumeration.declare);
       if (enumeration.const_) write("const ");
       write("enum ");
       write_name(enumeration.id->name);
@@ -464,7 +464,7 @@ void Printer::print_ts_declaration(const Node* declaration) {
     }
     case Kind::TSModuleDeclaration: {
       const auto* module = declaration->as<TSModuleDeclaration>();
-      if (module->declare) write("declare ");
+      write_declare(module->declare);
       switch (module->module_kind) {
         case TSModuleDeclarationKind::Global: write("global"); break;
         case TSModuleDeclarationKind::Module: write("module "); break;
@@ -487,12 +487,16 @@ void Printer::print_ts_declaration(const Node* declaration) {
         write(" {}");
         return;
       }
+      bool ambient = declaration->as<TSModuleDeclaration>()->declare ||
+                     module->module_kind == TSModuleDeclarationKind::Global;
       write(" {\n");
       ++indent_;
+      ambient_depth_ += ambient;
       // The parser reads no prologue in a namespace body: a string
       // statement there is an ordinary statement.
       print_directives(block.directives);
       print_statements(block.body, false);
+      ambient_depth_ -= ambient;
       --indent_;
       write_indent();
       write('}');
