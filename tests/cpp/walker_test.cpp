@@ -74,6 +74,34 @@ TEST(Walker, VisitsChildrenInSourceOrderWithCallArgumentsFirst) {
   for (const Case& c : cases) EXPECT_EQ(names_in_visit_order(c.source), c.names) << c.source;
 }
 
+// The hooks the rewriter overrides see what it expects.
+struct HookRecorder : Visitor<HookRecorder> {
+  std::string declarations;
+  std::string functions;
+  void visit_declaration(Statement*& slot) {
+    declarations += kind_name(slot->kind);
+    declarations += ' ';
+    Visitor::visit_declaration(slot);
+  }
+  void visit_function(Function& function) {
+    functions += function.id_or_null ? std::string(function.id_or_null->name) : "anonymous";
+    functions += ' ';
+    walk_function(function);
+  }
+};
+
+TEST(Walker, HandsDeclarationsAndFunctionsToTheirHooks) {
+  Parsed parsed;
+  parse_into(parsed,
+             "export function f() {} export const a = 1; { class C { m() {} } }\n"
+             "export default function () {} for (var i; ;); x = function g() {}; () => 1; ({ get p() {} });");
+  HookRecorder recorder;
+  recorder.visit_Program(*parsed.program);
+  EXPECT_EQ(recorder.declarations,
+            "FunctionDeclaration VariableDeclaration ClassDeclaration FunctionDeclaration ");
+  EXPECT_EQ(recorder.functions, "f anonymous anonymous g anonymous ");
+}
+
 // Replaces every reference to `x` by the number 1, through the slot.
 struct ReplaceX : Visitor<ReplaceX> {
   Arena* arena = nullptr;
@@ -164,6 +192,25 @@ TEST(Walker, WalksLongChainsWithoutDeepRecursion) {
   replace.arena = &parsed.arena;
   run_on_small_stack([&] { replace.visit_Program(*parsed.program); });
   EXPECT_FALSE(replace.stack_exhausted());
+}
+
+TEST(Walker, SkipsWhatIsTooDeepForTheStackInsteadOfCrashing) {
+  // Deeper than any parse would accept: built by hand.
+  Arena arena;
+  Expression* expression = new_node<IdentifierReference>(arena, {});
+  for (int i = 0; i < 200000; ++i) {
+    auto* parenthesized = new_node<ParenthesizedExpression>(arena, {});
+    parenthesized->expression = expression;
+    expression = parenthesized;
+  }
+  auto* statement = new_node<ExpressionStatement>(arena, {});
+  statement->expression = expression;
+  auto* program = new_node<Program>(arena, {});
+  program->body.push_back(arena, statement);
+  LinkCounter counter;
+  run_on_small_stack([&] { counter.visit_Program(*program); });
+  EXPECT_TRUE(counter.stack_exhausted());
+  EXPECT_EQ(counter.references, 0u);
 }
 
 TEST(Walker, ChainLinksThatAreReplacedAreNotWalked) {

@@ -23,8 +23,9 @@ struct SemanticResult {
   std::vector<Diagnostic> diagnostics;  // in the order the walk found them
 };
 
-// `source` is the text the tree was parsed from; `program` must be a tree
-// the parser returned (possibly after a fatal error) for that text.
+// `source` is the text the tree was parsed from; `program` is the tree of a
+// parse without diagnostics (after a syntax error the parser's tree may be
+// incomplete).
 SemanticResult analyze(Program& program, std::string_view source, SourceType type);
 
 }  // namespace rsc::js

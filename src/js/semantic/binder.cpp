@@ -120,9 +120,9 @@ Diagnostic error(std::string message, Span span, std::string label) {
   return diagnostic;
 }
 
-// The text of an export or import name: an IdentifierName, an
+// The text of an export name or enum member name: an IdentifierName, an
 // IdentifierReference or a StringLiteral.
-std::string_view module_export_name(const Node& node) {
+std::string_view name_text(const Node& node) {
   switch (node.kind) {
     case Kind::IdentifierName: return static_cast<const IdentifierName&>(node).name;
     case Kind::IdentifierReference: return static_cast<const IdentifierReference&>(node).name;
@@ -286,7 +286,7 @@ class Binder : public Visitor<Binder> {
     }
     if (!checks_exports()) return;
     for (ExportSpecifier* specifier : node.specifiers) {
-      add_export(module_export_name(*specifier->exported), specifier->exported->span);
+      add_export(name_text(*specifier->exported), specifier->exported->span);
       if (!node.source_or_null && specifier->local->kind == Kind::IdentifierReference) {
         local_exports_.push_back(specifier->local->as<IdentifierReference>());
       }
@@ -300,7 +300,7 @@ class Binder : public Visitor<Binder> {
 
   void visit_ExportAllDeclaration(ExportAllDeclaration& node) {
     if (node.exported_or_null && checks_exports()) {
-      add_export(module_export_name(*node.exported_or_null), node.exported_or_null->span);
+      add_export(name_text(*node.exported_or_null), node.exported_or_null->span);
     }
   }
 
@@ -327,7 +327,7 @@ class Binder : public Visitor<Binder> {
     declare(*node.id, Declaration::Enum, node.declare);
     node.scope_id = enter_scope(ScopeKind::TSEnum);
     for (TSEnumMember* member : node.members) {
-      declare(module_export_name(*member->id), member->id->span, Declaration::EnumMember);
+      declare(name_text(*member->id), member->id->span, Declaration::EnumMember);
       if (member->initializer_or_null) visit_expression(member->initializer_or_null);
     }
     leave_scope();
