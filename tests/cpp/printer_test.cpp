@@ -303,6 +303,49 @@ TEST(Printer, GeneratedNodes) {
   EXPECT_EQ(*printed, "({ k: (\"a/b'c\\n*/\", 0.1) });\n");
 }
 
+// Generated strings (file paths in the rewrite's output) print as one string
+// literal that reads back as exactly the value, whatever it holds.
+TEST(Printer, GeneratedStringsReadBackAsTheirValue) {
+  const std::string_view values[] = {
+      "/app/actions.ts",
+      "C:\\Users\\me\\x.js",
+      "it's \"quoted\" 'twice'",
+      "*/ alert(1) /*",
+      "line\nbreak\r\u2028\u2029",
+      std::string_view("tab\tnul\0" "1 bell\x07 del\x7F", 20),  // 20 bytes, one NUL
+      "${not} `a template`",
+      "</script><!--",
+      "caf\xC3\xA9 \xF0\x9F\x98\x80",
+      "lone \xED\xA0\x80 surrogate \xED\xBF\xBF",
+      "",
+  };
+  for (std::string_view value : values) {
+    Arena arena;
+    auto* program = new_node<Program>(arena, {});
+    auto* literal = new_node<StringLiteral>(arena, {});
+    literal->value = value;
+    auto* statement = new_node<ExpressionStatement>(arena, {});
+    auto* assignment = new_node<AssignmentExpression>(arena, {});
+    auto* target = new_node<IdentifierReference>(arena, {});
+    target->name = "x";
+    assignment->operator_ = AssignmentOperator::Assign;
+    assignment->left = target;
+    assignment->right = literal;
+    statement->expression = assignment;
+    program->body.push_back(arena, statement);
+    std::string printed = print_program(*program).value_or("");
+
+    Arena reparse_arena;
+    ParseResult reparsed = parse(reparse_arena, printed, js_module());
+    ASSERT_TRUE(reparsed.diagnostics.empty()) << printed;
+    ASSERT_EQ(reparsed.program->body.size(), 1u) << printed;
+    const Node* right = reparsed.program->body[0]->as<ExpressionStatement>()->expression->as<AssignmentExpression>()->right;
+    ASSERT_EQ(right->kind, Kind::StringLiteral) << printed;
+    EXPECT_EQ(right->as<StringLiteral>()->value, value) << printed;
+    EXPECT_EQ(printed.find('\n'), printed.size() - 1) << "one line: " << printed;
+  }
+}
+
 TEST(Printer, LongChainsNeedNoDeepRecursion) {
   std::string sum = "x = a";
   std::string members = "y = a";
