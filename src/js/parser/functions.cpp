@@ -334,7 +334,8 @@ bool Parser::parse_arrow_head(ArrowFunctionExpression* arrow, bool is_async) {
     arrow->return_type_or_null = try_parse_return_type();
     if (stopped()) return false;
   }
-  return at(TokenKind::Arrow) && !token_.newline_before;
+  // A line break before `=>` is reported once the reading is chosen.
+  return at(TokenKind::Arrow);
 }
 
 ArrowFunctionExpression* Parser::parse_arrow_from_identifier(Expression* identifier, uint32_t start_offset,

@@ -291,11 +291,13 @@ Expression* Parser::parse_jsx_element_or_fragment(bool in_child) {
     // At `/`.
     previous_end_ = token_.end;
     token_ = lexer_.next_jsx_tag();
+    // Set before the check: the slot is not nullable, and later passes walk
+    // the tree of a failed parse too.
+    fragment->closing_fragment = new_node<JSXClosingFragment>(arena_, {closing_start, token_.end});
     if (!at(TokenKind::Greater)) {
       fatal(token_span(), "Expected `</>` to close the JSX fragment");
       return fragment;
     }
-    fragment->closing_fragment = new_node<JSXClosingFragment>(arena_, {closing_start, token_.end});
     uint32_t end = token_.end;
     finish_after_closing();
     fragment->span.end = end;

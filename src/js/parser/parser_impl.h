@@ -114,7 +114,11 @@ class Parser {
   class Scratch {
    public:
     explicit Scratch(Parser& parser) : parser_(parser), mark_(parser.scratch_.size()) {}
-    ~Scratch() { parser_.scratch_.resize(mark_); }
+    // Once taken, a Scratch no longer owns the buffer above its mark (the
+    // caller may already have pushed the result into an enclosing Scratch).
+    ~Scratch() {
+      if (!taken_) parser_.scratch_.resize(mark_);
+    }
     Scratch(const Scratch&) = delete;
     Scratch& operator=(const Scratch&) = delete;
     void push(Node* node) { parser_.scratch_.push_back(node); }
@@ -128,6 +132,7 @@ class Parser {
         vector = ArenaVector<T*>::from(parser_.arena_, ScratchRange<T>{parser_.scratch_.data() + mark_, count});
       }
       parser_.scratch_.resize(mark_);
+      taken_ = true;
       return vector;
     }
 
@@ -152,6 +157,7 @@ class Parser {
     };
     Parser& parser_;
     size_t mark_;
+    bool taken_ = false;
   };
 
   IdentifierName* make_identifier_name(const Token& token);
