@@ -5,7 +5,8 @@
 //
 //   conformance                        every corpus, checked against the baseline
 //   conformance --corpus test262       one corpus (repeatable)
-//   conformance test262/pass/language  only units under these prefixes (no baseline check)
+//   conformance test262/pass/language  only units under these prefixes (no baseline check;
+//                                      with --corpus the corpus name may be left out)
 //   conformance --update [--force]     rewrite the baseline (--force lets a score drop)
 //   conformance --show test262/pass/x.js   diagnostics, printed text and round trip of one file
 //
@@ -137,11 +138,12 @@ int show(const Options& options, const std::vector<Corpus>& corpora) {
   return 0;
 }
 
+// A prefix names units by `<corpus>/<path>` or, with --corpus, by path alone.
 bool selected(const Options& options, const Unit& unit) {
   if (options.prefixes.empty()) return true;
   std::string full = unit.corpus + "/" + unit.path;
   for (const std::string& prefix : options.prefixes)
-    if (full.starts_with(prefix)) return true;
+    if (full.starts_with(prefix) || unit.path.starts_with(prefix)) return true;
   return false;
 }
 
@@ -279,10 +281,11 @@ int run(const Options& options) {
       if (!corpus_outcomes[i].read)
         std::fprintf(stderr, "conformance: cannot read %s/%s\n", corpora[c].name.c_str(), corpus_units[i]->path.c_str());
     }
+    if (subset && corpus_units.empty()) continue;
     CorpusScores scores = score_corpus(corpora[c], corpus_units, corpus_outcomes);
     std::printf("%s\n", summary_line(scores).c_str());
     std::string results = format_baseline(scores);
-    write_text(std::string(kOutputDirectory) + "/" + corpora[c].name + ".txt", results);
+    write_text(std::string(kOutputDirectory) + "/" + corpora[c].name + (subset ? ".subset.txt" : ".txt"), results);
     if (subset) continue;
 
     std::string baseline_path = std::string(kBaselineDirectory) + "/" + corpora[c].name + ".txt";
