@@ -1,0 +1,233 @@
+#include "transform/rewriter.h"
+
+#include <utility>
+
+#include "transform/builders.h"
+#include "transform/directives.h"
+#include "transform/identifier_name.h"
+#include "transform/standard_output.h"
+#include "util/abnormal_failure.h"
+#include "util/sha1.h"
+
+namespace rsc::transform {
+
+using namespace js;
+
+namespace {
+
+// The name a declaration declares of its own, or "" for declarations that
+// have none (variables, namespaces, anonymous functions and classes).
+std::string_view own_name(const Node& declaration) {
+  switch (declaration.kind) {
+    case Kind::FunctionDeclaration:
+    case Kind::TSDeclareFunction: {
+      const BindingIdentifier* id = declaration.as<Function>()->id_or_null;
+      return id != nullptr ? id->name : std::string_view();
+    }
+    case Kind::ClassDeclaration: {
+      const BindingIdentifier* id = declaration.as<Class>()->id_or_null;
+      return id != nullptr ? id->name : std::string_view();
+    }
+    case Kind::TSTypeAliasDeclaration: return declaration.as<TSTypeAliasDeclaration>()->id->name;
+    case Kind::TSInterfaceDeclaration: return declaration.as<TSInterfaceDeclaration>()->id->name;
+    case Kind::TSEnumDeclaration: return declaration.as<TSEnumDeclaration>()->id->name;
+    case Kind::TSImportEqualsDeclaration: return declaration.as<TSImportEqualsDeclaration>()->id->name;
+    default: return {};
+  }
+}
+
+// Prefix of the local binding of a registration whose generated name is no
+// identifier; ordinary code does not use `$$rsc_`.
+constexpr std::string_view kLocalPrefix = "$$rsc_";
+
+}  // namespace
+
+ServerActionRewriter::ServerActionRewriter(SemanticModel semantic_model, ValidationResult validation,
+                                           std::string_view file_name, std::string_view file_path, Arena& arena,
+                                           bool is_server)
+    : semantic_model_(std::move(semantic_model)),
+      validation_(std::move(validation)),
+      file_name_(file_name),
+      file_path_(file_path),
+      arena_(arena),
+      is_server_(is_server) {}
+
+// ---- module-level statements ------------------------------------------------
+
+void ServerActionRewriter::visit_statement(Statement*& slot) {
+  bool replaces_client_exports = is_server_ && is_client_module();
+  switch (slot->kind) {
+    case Kind::ExportDefaultDeclaration:
+      // Otherwise a default export is left alone, contents included.
+      if (replaces_client_exports) {
+        slot->as<ExportDefaultDeclaration>()->declaration = make_bodiless_function(arena_, "invalid_rsc_call_default");
+      }
+      return;
+    case Kind::ExportNamedDeclaration: visit_export_named(*slot->as<ExportNamedDeclaration>()); return;
+    case Kind::ImportDeclaration:
+    case Kind::ExportAllDeclaration:
+    case Kind::TSNamespaceExportDeclaration: return;
+    case Kind::TSExportAssignment: visit_expression(slot->as<TSExportAssignment>()->expression); return;
+    case Kind::TSImportEqualsDeclaration:
+      // `export import x = A.B` is an export of a named declaration.
+      if (replaces_client_exports && slot->as<TSImportEqualsDeclaration>()->is_export) {
+        emit_reference_export(own_name(*slot), reference_ids(slot->span.start));
+        slot = make_export(arena_, nullptr);  // `export {};`
+        return;
+      }
+      break;
+    default: break;
+  }
+  Visitor::visit_statement(slot);
+}
+
+void ServerActionRewriter::visit_export_named(ExportNamedDeclaration& node) {
+  if (node.declaration_or_null == nullptr) return;  // `export { a }`, with or without `from`
+  std::string_view name = own_name(*node.declaration_or_null);
+  if (!name.empty() && is_server_ && is_client_module()) {
+    // The position is the export statement's, not the declaration's.
+    emit_reference_export(name, reference_ids(node.span.start));
+    empty_export(node);
+    return;
+  }
+  visit_declaration(node.declaration_or_null);
+}
+
+// ---- declarations -------------------------------------------------------------
+
+void ServerActionRewriter::visit_declaration(Statement*& slot) {
+  if (slot->kind == Kind::FunctionDeclaration && replace_by_server_stub(slot)) return;
+  Visitor::visit_declaration(slot);
+}
+
+bool ServerActionRewriter::replace_by_server_stub(Statement*& slot) {
+  const auto& function = *slot->as<FunctionDeclaration>();
+  if (is_server_ || !function.async || function.id_or_null == nullptr || function.body_or_null == nullptr ||
+      !has_directive(function.body_or_null->directives, kUseServer)) {
+    return false;
+  }
+  // The string is the name under which a server build registers this function.
+  ReferenceIds ids = reference_ids(function.span.start);
+  CallExpression* stub = make_call(arena_, "registerServerReference",
+                                   {make_string(arena_, generated_name(ids.position_id)),
+                                    make_reference(arena_, "callServerRSC")});
+  VariableDeclaration* declaration = make_const(arena_, function.id_or_null->name, stub);
+  slot = declaration;
+  visit_VariableDeclarator(*declaration->declarations[0]);
+  return true;
+}
+
+void ServerActionRewriter::visit_VariableDeclarator(VariableDeclarator& declarator) {
+  Expression* init = declarator.init_or_null;
+  if (init != nullptr && init->kind == Kind::ArrowFunctionExpression) {
+    init->as<ArrowFunctionExpression>()->scope_id = kNoScope;
+    declarator.init_or_null = make_call(arena_, "registerServerReference", {init});
+    walk_VariableDeclarator(declarator);
+    return;
+  }
+  if (init != nullptr && init->kind == Kind::FunctionExpression) {
+    auto& function = *init->as<FunctionExpression>();
+    print_binding_dump(function);
+    declarator.init_or_null = make_reference(arena_, hoist_function_expression(function));
+  } else if (init != nullptr && init->kind == Kind::ObjectExpression) {
+    hoist_property_values(*init->as<ObjectExpression>(), /*async_only=*/false);
+    walk_VariableDeclarator(declarator);
+  }
+  declarator_flag_ = false;
+  walk_VariableDeclarator(declarator);
+  // Set, not restored: the rest of an enclosing declarator is walked with it set.
+  declarator_flag_ = true;
+}
+
+// ---- expressions and functions ---------------------------------------------
+
+void ServerActionRewriter::visit_expression(Expression*& slot) {
+  if (is_server_ && slot->kind == Kind::ObjectExpression) {
+    hoist_property_values(*slot->as<ObjectExpression>(), /*async_only=*/true);
+  }
+  Visitor::visit_expression(slot);
+}
+
+void ServerActionRewriter::hoist_property_values(ObjectExpression& object, bool async_only) {
+  for (Node* member : object.properties) {
+    if (member->kind != Kind::ObjectProperty) continue;  // a spread
+    auto& property = *member->as<ObjectProperty>();
+    if (property.value->kind != Kind::FunctionExpression) continue;
+    auto& function = *property.value->as<FunctionExpression>();
+    if (async_only && !function.async) continue;
+    property.value = make_reference(arena_, hoist_function_expression(function));
+    // A method or accessor whose function has moved prints as `key: name`.
+    property.method = false;
+    property.property_kind = PropertyKind::Init;
+  }
+}
+
+void ServerActionRewriter::visit_function(Function& function) {
+  bool top_level = function.scope_id != kNoScope &&
+                   semantic_model_.parent_of(function.scope_id) == SemanticModel::kModuleScope;
+  if (top_level && is_server_ && !is_client_module() && function.async && function.id_or_null != nullptr &&
+      declarator_flag_ && registered_functions_.insert(&function).second) {
+    emit_reference_export(function.id_or_null->name, reference_ids(function.span.start));
+  }
+  walk_function(function);
+}
+
+void ServerActionRewriter::print_binding_dump(const Function& function) const {
+  if (function.scope_id == kNoScope) return;
+  for (Binding binding : semantic_model_.bindings(function.scope_id)) {
+    std::string line = "name: ";
+    line += binding.name;
+    line += ", symbol_id: SymbolId(";
+    line += std::to_string(binding.symbol_id);
+    line += ")\n";
+    if (!write_to_stdout(line)) util::raise_abnormal_failure("Failed to write the binding dump to standard output");
+  }
+}
+
+// ---- identifiers and builders ---------------------------------------------------
+
+ReferenceIds ServerActionRewriter::reference_ids(uint32_t offset) const {
+  return {util::sha1_hex(file_name_), util::sha1_hex(std::to_string(offset))};
+}
+
+std::string ServerActionRewriter::generated_name(std::string_view position_id) const {
+  std::string name(file_path_);
+  name += position_id;
+  return name;
+}
+
+std::string ServerActionRewriter::hoist_function_expression(FunctionExpression& function) {
+  ReferenceIds ids = reference_ids(function.span.start);
+  function.scope_id = kNoScope;
+  return emit_registration(&function, ids);
+}
+
+void ServerActionRewriter::emit_reference_export(std::string_view name, const ReferenceIds& ids) {
+  if (!is_client_module()) {
+    emit_registration(make_reference(arena_, name), ids);
+    return;
+  }
+  CallExpression* reference =
+      make_call(arena_, "registerClientReference",
+                {make_reference(arena_, "invalid_rsc_call"), make_string(arena_, ids.module_id),
+                 make_string(arena_, ids.position_id)});
+  pending_statements_.push_back(make_export(arena_, make_const(arena_, name, reference)));
+}
+
+std::string ServerActionRewriter::emit_registration(Expression* function, const ReferenceIds& ids) {
+  std::string name = generated_name(ids.position_id);
+  CallExpression* registration =
+      make_call(arena_, "registerServerReference",
+                {function, make_string(arena_, ids.module_id), make_string(arena_, ids.position_id)});
+  if (is_bindable_identifier(name)) {
+    pending_statements_.push_back(make_export(arena_, make_const(arena_, name, registration)));
+    return name;
+  }
+  std::string local(kLocalPrefix);
+  local += ids.position_id;
+  pending_statements_.push_back(make_const(arena_, local, registration));
+  pending_statements_.push_back(make_export_as_string(arena_, local, name));
+  return local;
+}
+
+}  // namespace rsc::transform

@@ -1,0 +1,90 @@
+#pragma once
+// The ServerActionRewriter: the tree visitor of the transform. The driver
+// hands it each top-level statement; it rewrites the tree in place and
+// collects the statements to append to the module:
+//   - registrations: a function handed to `registerServerReference` with a
+//     module id and a position id, bound to a generated name;
+//   - references and stubs for code that lives on the other side of the
+//     boundary: `registerClientReference(invalid_rsc_call, ...)`, the
+//     bodiless `invalid_rsc_call_default`, and
+//     `registerServerReference('name', callServerRSC)`.
+//
+// The generated name of a position is `filePath` followed by the position id.
+// When that is no identifier (every real path holds '/' or '.'), the value
+// is bound to `$$rsc_<position id>` and exported under the generated name as
+// a string: `export { $$rsc_<id> as '<name>' };`, so no text of the path
+// ever reaches the code outside a string literal.
+
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include "js/semantic/semantic_model.h"
+#include "js/walk/visitor.h"
+#include "transform/validation_result.h"
+
+namespace rsc::transform {
+
+struct ReferenceIds {
+  std::string module_id;    // SHA-1 of the fileName bytes, 40 lower-case hex digits
+  std::string position_id;  // SHA-1 of the decimal start offset
+};
+
+class ServerActionRewriter : public js::Visitor<ServerActionRewriter> {
+ public:
+  ServerActionRewriter(js::SemanticModel semantic_model, ValidationResult validation, std::string_view file_name,
+                       std::string_view file_path, js::Arena& arena, bool is_server);
+
+  // Top-level statements to append to the module, in creation order.
+  std::vector<js::Statement*>& pending_statements() { return pending_statements_; }
+
+  // Hooks of the walk.
+  void visit_statement(js::Statement*& slot);
+  void visit_declaration(js::Statement*& slot);
+  void visit_VariableDeclarator(js::VariableDeclarator& declarator);
+  void visit_expression(js::Expression*& slot);
+  void visit_function(js::Function& function);
+
+  ReferenceIds reference_ids(uint32_t offset) const;
+  std::string generated_name(std::string_view position_id) const;
+
+ private:
+  bool is_client_module() const { return validation_.file_type == FileType::Client; }
+
+  void visit_export_named(js::ExportNamedDeclaration& node);
+  // Replaces `async function f() { "use server"; ... }` by its call stub when
+  // building for the client; false when the function is no such function.
+  bool replace_by_server_stub(js::Statement*& slot);
+  // Replaces every function-expression value of the object's properties (the
+  // async ones only when `async_only`) by a reference to its registration.
+  void hoist_property_values(js::ObjectExpression& object, bool async_only);
+  void print_binding_dump(const js::Function& function) const;
+
+  // Appends the registration of a moved function expression; returns the
+  // name that now refers to its value.
+  std::string hoist_function_expression(js::FunctionExpression& function);
+  // Appends a registration export (server side) or a client reference
+  // (client modules) for a declared name.
+  void emit_reference_export(std::string_view name, const ReferenceIds& ids);
+  // Appends `export const N = registerServerReference(function, M, P);`, in
+  // its string-named form when N is no identifier; returns the local name.
+  std::string emit_registration(js::Expression* function, const ReferenceIds& ids);
+
+  js::SemanticModel semantic_model_;
+  ValidationResult validation_;
+  std::vector<js::Statement*> pending_statements_;
+  std::string_view file_name_;
+  std::string_view file_path_;
+  js::Arena& arena_;
+  bool is_server_;
+  // Cleared while the parts of a variable declarator are walked; top-level
+  // functions are registered only while it is set.
+  bool declarator_flag_ = true;
+  // A declarator's object initializer is walked twice; a function met in both
+  // walks is registered once (a second export of the same name would make
+  // the module invalid).
+  std::unordered_set<const js::Function*> registered_functions_;
+};
+
+}  // namespace rsc::transform
