@@ -83,8 +83,7 @@ TEST(Semantic, BindsEachNameInItsScopeInSourceOrder) {
     const char* tree;
   };
   const Case cases[] = {
-      {"var a; function f(x) { var y; { var z; let w; } }",
-       "module: a#0 f#1 | function<0: x#2 y#3 z#4 | block<1: w#5"},
+      {"var a; function f(x) { var y; { var z; let w; } }", "module: a#0 f#1 | function<0: x#2 y#3 z#4 | block<1: w#5"},
       {"const g = function h(a, [b, c = 1], ...d) { let e; function i() {} };",
        "module: g#0 | function<0: h#1 a#2 b#3 c#4 d#5 e#6 i#7 | function<1:"},
       {"let x = (p = function q() {}) => { var r; };", "module: x#0 | arrow<0: p#1 r#3 | function<1: q#2"},
@@ -94,8 +93,7 @@ TEST(Semantic, BindsEachNameInItsScopeInSourceOrder) {
       {"for (let i = 0; ;) { var v; } for (const k in o); for (var j of o);",
        "module: v#1 j#3 | for<0: i#0 | block<1: | for<0: k#2 | for<0:"},
       {"switch (a) { case 1: let b; default: function c() {} }", "module: | switch<0: b#0 c#1 | function<1:"},
-      {"import d, { e as f } from 'm'; import * as g from 'n'; export const h = 1;",
-       "module: d#0 f#1 g#2 h#3"},
+      {"import d, { e as f } from 'm'; import * as g from 'n'; export const h = 1;", "module: d#0 f#1 g#2 h#3"},
       // A second declaration of the same variable adds to its symbol; a name
       // that shadows a function expression's own name is a new symbol.
       {"var a; var a; (function b(b) { var b; });", "module: a#0 | function<0: b#1 b#2"},
@@ -114,6 +112,8 @@ TEST(Semantic, BindsTypeScriptDeclarations) {
        "module: I#0 | interface<0: T#1 | signature<1: | interface<0:"},
       {"type P<K> = { [Q in keyof K]: K[Q] }; enum E { A, B }",
        "module: P#0 E#3 | type<0: K#1 | mapped<1: Q#2 | enum<0: A#4 B#5"},
+      {"type U<T> = T extends { [K in keyof T]: infer A } ? A : never;",
+       "module: U#0 | type<0: T#1 | conditional<1: A#3 | mapped<2: K#2"},
       {"namespace N { export var v; } function f(): void; function f(x?: number) {}",
        "module: N#0 f#2 | namespace<0: v#1 | function<0: | function<0: x#3"},
   };

@@ -97,8 +97,7 @@ TEST(Walker, HandsDeclarationsAndFunctionsToTheirHooks) {
              "export default function () {} for (var i; ;); x = function g() {}; () => 1; ({ get p() {} });");
   HookRecorder recorder;
   recorder.visit_Program(*parsed.program);
-  EXPECT_EQ(recorder.declarations,
-            "FunctionDeclaration VariableDeclaration ClassDeclaration FunctionDeclaration ");
+  EXPECT_EQ(recorder.declarations, "FunctionDeclaration VariableDeclaration ClassDeclaration FunctionDeclaration ");
   EXPECT_EQ(recorder.functions, "f anonymous anonymous g anonymous ");
 }
 

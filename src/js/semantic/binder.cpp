@@ -348,6 +348,18 @@ class Binder : public Visitor<Binder> {
     if (node.default_or_null) visit_ts_type(node.default_or_null);
   }
 
+  // `infer U` declares U for the whole conditional type it stands in.
+  void visit_TSInferType(TSInferType& node) {
+    uint32_t scope = current_scope_;
+    while (scope != kNoScope && kind_of(scope) != ScopeKind::TSConditionalType)
+      scope = model_.scopes[scope].parent_or_none;
+    uint32_t outer = current_scope_;
+    if (scope != kNoScope) current_scope_ = scope;
+    declare(*node.type_parameter->name, Declaration::TypeParameter);
+    current_scope_ = outer;
+    if (node.type_parameter->constraint_or_null) visit_ts_type(node.type_parameter->constraint_or_null);
+  }
+
   void visit_TSFunctionType(TSFunctionType& node) {
     node.scope_id = enter_scope(ScopeKind::TSSignature);
     walk_TSFunctionType(node);
@@ -443,15 +455,9 @@ class Binder : public Visitor<Binder> {
     }
     Symbol& existing = model_.symbols[entry.symbol];
     switch (redeclaration(existing.flags, flags, kind_of(target))) {
-      case Redeclaration::Merge:
-        existing.flags |= flags;
-        break;
-      case Redeclaration::Shadow:
-        entry.symbol = new_symbol(target, name, span, flags);
-        break;
-      case Redeclaration::Clash:
-        report_redeclaration(name, existing.span, span);
-        break;
+      case Redeclaration::Merge: existing.flags |= flags; break;
+      case Redeclaration::Shadow: entry.symbol = new_symbol(target, name, span, flags); break;
+      case Redeclaration::Clash: report_redeclaration(name, existing.span, span); break;
     }
   }
 
@@ -642,8 +648,7 @@ class Binder : public Visitor<Binder> {
       case Kind::ClassDeclaration:
         if (auto* id = declaration.as<ClassDeclaration>()->id_or_null) add_export(id->name, id->span);
         break;
-      default:
-        break;
+      default: break;
     }
   }
 
@@ -670,14 +675,9 @@ class Binder : public Visitor<Binder> {
           if (element->kind != Kind::Elision) export_bound_names(*element);
         }
         break;
-      case Kind::AssignmentPattern:
-        export_bound_names(*pattern.as<AssignmentPattern>()->left);
-        break;
-      case Kind::RestElement:
-        export_bound_names(*pattern.as<RestElement>()->argument);
-        break;
-      default:
-        break;
+      case Kind::AssignmentPattern: export_bound_names(*pattern.as<AssignmentPattern>()->left); break;
+      case Kind::RestElement: export_bound_names(*pattern.as<RestElement>()->argument); break;
+      default: break;
     }
   }
 
@@ -687,8 +687,8 @@ class Binder : public Visitor<Binder> {
     for (IdentifierReference* local : local_exports_) {
       NameEntry* entry = names_.find(SemanticModel::kModuleScope, local->name);
       if (entry && entry->symbol != kNoSymbol) continue;
-      diagnostics_.push_back(error("Export " + quoted(local->name) + " is not defined", local->span,
-                                   "not declared in this module"));
+      diagnostics_.push_back(
+          error("Export " + quoted(local->name) + " is not defined", local->span, "not declared in this module"));
     }
   }
 
@@ -697,7 +697,7 @@ class Binder : public Visitor<Binder> {
   std::vector<Diagnostic>& diagnostics_;
   uint32_t current_scope_ = kNoScope;
   ScopedNameMap<NameEntry> names_;
-  std::vector<bool> simple_catch_parameter_;     // per scope: a catch scope whose parameter is a plain name
+  std::vector<bool> simple_catch_parameter_;  // per scope: a catch scope whose parameter is a plain name
   std::unordered_map<std::string_view, Span> exported_names_;
   std::vector<IdentifierReference*> local_exports_;
   bool in_for_of_head_ = false;

@@ -18,20 +18,20 @@ namespace rsc::js {
 
 enum class ScopeKind : uint8_t {
   Module,
-  Function,       // function declarations and expressions, methods, accessors
+  Function,  // function declarations and expressions, methods, accessors
   ArrowFunction,
   Block,
-  For,            // the head of `for`, `for-in` and `for-of`
-  Switch,         // the case block
-  Catch,          // the catch parameter; the body is a Block inside it
-  Class,          // the class name, type parameters and body
+  For,     // the head of `for`, `for-in` and `for-of`
+  Switch,  // the case block
+  Catch,   // the catch parameter; the body is a Block inside it
+  Class,   // the class name, type parameters and body
   StaticBlock,
-  TSModule,       // a namespace or `declare module` body
+  TSModule,  // a namespace or `declare module` body
   TSEnum,
   TSInterface,
   TSTypeAlias,
-  TSSignature,    // function and constructor types, method, call and
-                  // construct signatures
+  TSSignature,  // function and constructor types, method, call and
+                // construct signatures
   TSMappedType,
   TSConditionalType,
 };
@@ -44,8 +44,8 @@ inline constexpr uint32_t kSymbolConst = 1u << 2;
 inline constexpr uint32_t kSymbolUsing = 1u << 3;
 inline constexpr uint32_t kSymbolFunction = 1u << 4;
 inline constexpr uint32_t kSymbolClass = 1u << 5;
-inline constexpr uint32_t kSymbolImport = 1u << 6;       // including `import x = ...`
-inline constexpr uint32_t kSymbolTypeImport = 1u << 7;   // `import type`
+inline constexpr uint32_t kSymbolImport = 1u << 6;      // including `import x = ...`
+inline constexpr uint32_t kSymbolTypeImport = 1u << 7;  // `import type`
 inline constexpr uint32_t kSymbolParameter = 1u << 8;
 inline constexpr uint32_t kSymbolCatchParameter = 1u << 9;
 inline constexpr uint32_t kSymbolFunctionExpressionName = 1u << 10;
@@ -64,8 +64,8 @@ inline constexpr uint32_t kNoSymbol = UINT32_MAX;
 struct Symbol {
   std::string_view name;
   uint32_t scope_id;
-  uint32_t flags;       // kSymbol... bits
-  Span span;            // the name of its first declaration
+  uint32_t flags;          // kSymbol... bits
+  Span span;               // the name of its first declaration
   uint32_t next_in_scope;  // the next binding of the same scope, or kNoSymbol
 };
 

@@ -93,24 +93,14 @@ class Visitor {
   // A slot that may hold nodes of several categories.
   void visit_node(Node*& slot) {
     switch (category_of(slot->kind)) {
-      case Category::Expression:
-        derived().visit_expression(slot);
-        break;
-      case Category::Pattern:
-        derived().visit_pattern(slot);
-        break;
-      case Category::TSType:
-        derived().visit_ts_type(slot);
-        break;
+      case Category::Expression: derived().visit_expression(slot); break;
+      case Category::Pattern: derived().visit_pattern(slot); break;
+      case Category::TSType: derived().visit_ts_type(slot); break;
       case Category::Statement:
       case Category::ModuleDeclaration:
-      case Category::TSDeclaration:
-        derived().visit_statement(slot);
-        break;
+      case Category::TSDeclaration: derived().visit_statement(slot); break;
       case Category::JSX:
-      case Category::Other:
-        dispatch(*slot);
-        break;
+      case Category::Other: dispatch(*slot); break;
     }
   }
 
@@ -126,8 +116,8 @@ class Visitor {
   // Calls the visit of the node's own kind.
   void dispatch(Node& node) {
     switch (node.kind) {
-#define RSC_NODE(category, kind)                    \
-  case Kind::kind:                                  \
+#define RSC_NODE(category, kind)                      \
+  case Kind::kind:                                    \
     derived().visit_##kind(static_cast<kind&>(node)); \
     break;
 #include "js/ast/kinds.def"
@@ -149,10 +139,8 @@ class Visitor {
       case Kind::TSTypeAliasDeclaration:
       case Kind::TSEnumDeclaration:
       case Kind::TSModuleDeclaration:
-      case Kind::TSImportEqualsDeclaration:
-        return true;
-      default:
-        return false;
+      case Kind::TSImportEqualsDeclaration: return true;
+      default: return false;
     }
   }
 
@@ -694,9 +682,7 @@ class Visitor {
   }
 
   void walk_ImportDefaultSpecifier(ImportDefaultSpecifier& node) { derived().visit_BindingIdentifier(*node.local); }
-  void walk_ImportNamespaceSpecifier(ImportNamespaceSpecifier& node) {
-    derived().visit_BindingIdentifier(*node.local);
-  }
+  void walk_ImportNamespaceSpecifier(ImportNamespaceSpecifier& node) { derived().visit_BindingIdentifier(*node.local); }
 
   void walk_ImportAttribute(ImportAttribute& node) {
     visit_node(node.key);
@@ -849,10 +835,8 @@ class Visitor {
       case Kind::TSNonNullExpression:
       case Kind::TSAsExpression:
       case Kind::TSSatisfiesExpression:
-      case Kind::TSInstantiationExpression:
-        return true;
-      default:
-        return false;
+      case Kind::TSInstantiationExpression: return true;
+      default: return false;
     }
   }
 
@@ -860,26 +844,16 @@ class Visitor {
   // the callee, the tag, or the wrapped expression.
   static Expression*& spine_of(Node& link) {
     switch (link.kind) {
-      case Kind::BinaryExpression:
-        return static_cast<BinaryExpression&>(link).left;
-      case Kind::LogicalExpression:
-        return static_cast<LogicalExpression&>(link).left;
-      case Kind::StaticMemberExpression:
-        return static_cast<StaticMemberExpression&>(link).object;
-      case Kind::ComputedMemberExpression:
-        return static_cast<ComputedMemberExpression&>(link).object;
-      case Kind::PrivateFieldExpression:
-        return static_cast<PrivateFieldExpression&>(link).object;
-      case Kind::CallExpression:
-        return static_cast<CallExpression&>(link).callee;
-      case Kind::TaggedTemplateExpression:
-        return static_cast<TaggedTemplateExpression&>(link).tag;
-      case Kind::TSNonNullExpression:
-        return static_cast<TSNonNullExpression&>(link).expression;
-      case Kind::TSAsExpression:
-        return static_cast<TSAsExpression&>(link).expression;
-      case Kind::TSSatisfiesExpression:
-        return static_cast<TSSatisfiesExpression&>(link).expression;
+      case Kind::BinaryExpression: return static_cast<BinaryExpression&>(link).left;
+      case Kind::LogicalExpression: return static_cast<LogicalExpression&>(link).left;
+      case Kind::StaticMemberExpression: return static_cast<StaticMemberExpression&>(link).object;
+      case Kind::ComputedMemberExpression: return static_cast<ComputedMemberExpression&>(link).object;
+      case Kind::PrivateFieldExpression: return static_cast<PrivateFieldExpression&>(link).object;
+      case Kind::CallExpression: return static_cast<CallExpression&>(link).callee;
+      case Kind::TaggedTemplateExpression: return static_cast<TaggedTemplateExpression&>(link).tag;
+      case Kind::TSNonNullExpression: return static_cast<TSNonNullExpression&>(link).expression;
+      case Kind::TSAsExpression: return static_cast<TSAsExpression&>(link).expression;
+      case Kind::TSSatisfiesExpression: return static_cast<TSSatisfiesExpression&>(link).expression;
       default:
         assert(link.kind == Kind::TSInstantiationExpression);
         return static_cast<TSInstantiationExpression&>(link).expression;
@@ -894,12 +868,8 @@ class Visitor {
   // The children a link visits after its spine.
   void walk_after_spine(Node& link) {
     switch (link.kind) {
-      case Kind::BinaryExpression:
-        derived().visit_expression(static_cast<BinaryExpression&>(link).right);
-        break;
-      case Kind::LogicalExpression:
-        derived().visit_expression(static_cast<LogicalExpression&>(link).right);
-        break;
+      case Kind::BinaryExpression: derived().visit_expression(static_cast<BinaryExpression&>(link).right); break;
+      case Kind::LogicalExpression: derived().visit_expression(static_cast<LogicalExpression&>(link).right); break;
       case Kind::StaticMemberExpression:
         derived().visit_IdentifierName(*static_cast<StaticMemberExpression&>(link).property);
         break;
@@ -922,17 +892,14 @@ class Visitor {
         derived().visit_TemplateLiteral(*tagged.quasi);
         break;
       }
-      case Kind::TSAsExpression:
-        derived().visit_ts_type(static_cast<TSAsExpression&>(link).type_annotation);
-        break;
+      case Kind::TSAsExpression: derived().visit_ts_type(static_cast<TSAsExpression&>(link).type_annotation); break;
       case Kind::TSSatisfiesExpression:
         derived().visit_ts_type(static_cast<TSSatisfiesExpression&>(link).type_annotation);
         break;
       case Kind::TSInstantiationExpression:
         derived().visit_TSTypeParameterInstantiation(*static_cast<TSInstantiationExpression&>(link).type_arguments);
         break;
-      default:
-        break;  // TSNonNullExpression has nothing after its spine
+      default: break;  // TSNonNullExpression has nothing after its spine
     }
   }
 
