@@ -17,9 +17,9 @@ struct Parsed {
   Program* program = nullptr;
 };
 
-void parse_into(Parsed& parsed, std::string_view source) {
+void parse_into(Parsed& parsed, std::string_view source, SourceType type = SourceType{}) {
   parsed.text = source;
-  ParseResult result = parse(parsed.arena, parsed.text, SourceType{});
+  ParseResult result = parse(parsed.arena, parsed.text, type);
   ASSERT_TRUE(result.diagnostics.empty()) << source << ": " << result.diagnostics[0].message;
   parsed.program = result.program;
 }
@@ -38,9 +38,9 @@ struct NameRecorder : Visitor<NameRecorder> {
   }
 };
 
-std::string names_in_visit_order(std::string_view source) {
+std::string names_in_visit_order(std::string_view source, SourceType type = SourceType{}) {
   Parsed parsed;
-  parse_into(parsed, source);
+  parse_into(parsed, source, type);
   NameRecorder recorder;
   recorder.visit_Program(*parsed.program);
   return recorder.names;
@@ -72,6 +72,15 @@ TEST(Walker, VisitsChildrenInSourceOrderWithCallArgumentsFirst) {
       {"<A b={c}>{d}</A>;", "A c d A"},
   };
   for (const Case& c : cases) EXPECT_EQ(names_in_visit_order(c.source), c.names) << c.source;
+}
+
+TEST(Walker, VisitsTypeParametersAndReturnTypesAfterTheFunctionBody) {
+  SourceType typescript;
+  typescript.language = Language::TypeScript;
+  typescript.jsx = false;
+  EXPECT_EQ(names_in_visit_order("function f<T>(a: T): R { b; }", typescript), "f a T b T R");
+  EXPECT_EQ(names_in_visit_order("let g = <T,>(a: T): R => b;", typescript), "g a T b T R");
+  EXPECT_EQ(names_in_visit_order("let x: A = y as B;", typescript), "x A y B");
 }
 
 // The hooks the rewriter overrides see what it expects.
