@@ -57,9 +57,10 @@ ExportNamedDeclaration* make_export_as_string(Arena& arena, std::string_view loc
   return node;
 }
 
-FunctionDeclaration* make_bodiless_function(Arena& arena, std::string_view name) {
+FunctionDeclaration* make_empty_function(Arena& arena, std::string_view name) {
   auto* function = new_node<FunctionDeclaration>(arena, {});
   function->id_or_null = make_binding(arena, name);
+  function->body_or_null = new_node<FunctionBody>(arena, {});
   return function;
 }
 

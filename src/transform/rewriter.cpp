@@ -58,9 +58,11 @@ void ServerActionRewriter::visit_statement(Statement*& slot) {
   bool replaces_client_exports = is_server_ && is_client_module();
   switch (slot->kind) {
     case Kind::ExportDefaultDeclaration:
-      // Otherwise a default export is left alone, contents included.
+      // Otherwise a default export is left alone, contents included. The stub
+      // has an empty body: a function declaration without one is no
+      // JavaScript, and TypeScript drops it as an overload signature.
       if (replaces_client_exports) {
-        slot->as<ExportDefaultDeclaration>()->declaration = make_bodiless_function(arena_, "invalid_rsc_call_default");
+        slot->as<ExportDefaultDeclaration>()->declaration = make_empty_function(arena_, "invalid_rsc_call_default");
       }
       return;
     case Kind::ExportNamedDeclaration: visit_export_named(*slot->as<ExportNamedDeclaration>()); return;

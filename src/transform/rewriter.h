@@ -6,7 +6,7 @@
 //     module id and a position id, bound to a generated name;
 //   - references and stubs for code that lives on the other side of the
 //     boundary: `registerClientReference(invalid_rsc_call, ...)`, the
-//     bodiless `invalid_rsc_call_default`, and
+//     empty `invalid_rsc_call_default`, and
 //     `registerServerReference('name', callServerRSC)`.
 //
 // The generated name of a position is `filePath` followed by the position id.
