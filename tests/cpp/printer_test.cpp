@@ -15,6 +15,7 @@
 #include "js/parser/parser.h"
 #include "js/printer/printer.h"
 #include "js/printer/quote.h"
+#include "js/stack_guard.h"
 
 namespace rsc::js {
 namespace {
@@ -407,9 +408,14 @@ TEST(Printer, TypeScriptAsItStands) {
 // The printer is guarded like the parser: on a thread with too little
 // stack for a tree, it gives up instead of overflowing.
 TEST(Printer, DeepTreeOnASmallStack) {
-  std::string source = "x = " + std::string(4000, '[') + std::string(4000, ']');
+  // As deep as the parser takes on this thread (less in a sanitizer build).
   Arena arena;
-  ParseResult parsed = parse(arena, source, js_module());
+  ParseResult parsed;
+  for (size_t depth : {4000, 2000, 1000, 500}) {
+    std::string source = "x = " + std::string(depth, '[') + std::string(depth, ']');
+    parsed = parse(arena, arena.copy_string(source), js_module());
+    if (parsed.diagnostics.empty()) break;
+  }
   ASSERT_TRUE(parsed.diagnostics.empty());
   ASSERT_TRUE(print_program(*parsed.program).has_value());
 
@@ -419,7 +425,8 @@ TEST(Printer, DeepTreeOnASmallStack) {
   } job{parsed.program, true};
   pthread_attr_t attributes;
   pthread_attr_init(&attributes);
-  pthread_attr_setstacksize(&attributes, 256 * 1024);
+  // Leaves the printer about 32 KB above the guard's margin.
+  pthread_attr_setstacksize(&attributes, StackGuard::kMarginBytes + 32 * 1024);
   pthread_t thread;
   ASSERT_EQ(pthread_create(
                 &thread, &attributes,
