@@ -707,13 +707,17 @@ class Binder : public Visitor<Binder> {
 
 }  // namespace
 
-SemanticResult analyze(Program& program, std::string_view /*source*/, SourceType type) {
+SemanticResult analyze(Program& program, std::string_view source, SourceType type) {
   SemanticResult result;
   if (type.is_definition()) {
     result.model.scopes.push_back({kNoScope, ScopeKind::Module});
     program.scope_id = SemanticModel::kModuleScope;
     return result;
   }
+  // Real code has about one scope and one symbol per 100 to 200 bytes;
+  // reserving for that spares most of the regrowth.
+  result.model.scopes.reserve(source.size() / 128 + 1);
+  result.model.symbols.reserve(source.size() / 128 + 1);
   Binder binder(type, result);
   binder.run(program);
   return result;
