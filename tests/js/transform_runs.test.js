@@ -1,0 +1,112 @@
+'use strict';
+// The generated modules run: outputs of server and client transforms are
+// imported as ES modules, with the four names the generated code refers to
+// provided as globals. Generated names hold the file path, so paths with
+// characters that are not allowed in identifiers, or that would break out of
+// a string, must still give a module that parses, exports exactly those names
+// and runs nothing of the path.
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const crypto = require('node:crypto');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const { pathToFileURL } = require('node:url');
+
+const root = path.resolve(__dirname, '../..');
+const { reactServerAction } = require(root);
+
+const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'rsc-runs-'));
+process.chdir(dir);
+test.after(() => fs.rmSync(dir, { recursive: true, force: true }));
+
+const sha1 = (text) => crypto.createHash('sha1').update(text).digest('hex');
+const positionOf = (source, text) => sha1(String(Buffer.byteLength(source.slice(0, source.indexOf(text)))));
+
+globalThis.registerServerReference = (value, ...ids) => ({ value, ids });
+globalThis.registerClientReference = (target, ...ids) => ({ target, ids });
+globalThis.callServerRSC = function callServerRSC() {};
+globalThis.invalid_rsc_call = function invalid_rsc_call() {};
+
+let outputs = 0;
+// Transforms `source` read from `filePath`, then imports the result.
+async function transformAndImport(source, filePath, fileName, isServer) {
+  fs.mkdirSync(path.dirname(path.resolve(filePath)), { recursive: true });
+  fs.writeFileSync(filePath, source);
+  const code = await reactServerAction(filePath, fileName, isServer);
+  const output = path.join(dir, `output-${++outputs}.mjs`);
+  fs.writeFileSync(output, code);
+  return { code, exports: await import(pathToFileURL(output)) };
+}
+
+const filePaths = [
+  'actions',  // an identifier: the plain `export const` form
+  'app/actions.js',
+  'a.b-c d/page.js',
+  "it's \"quoted\"/page.js",
+  'back\\slash/page.js',
+  'c*/ */page.js',
+  'line\nbreak\r/page.js',
+  'sep\u2028\u2029/page.js',
+  'ünïcödé/页面.js',
+  "x'; globalThis.pwned = 1; '/page.js",
+  'y = 1; globalThis.pwned = 1; //x/page.js',
+  'z`${globalThis.pwned = 1}`/page.js',
+];
+
+const serverSource = [
+  '"use server";',
+  'export async function save(x) { return x * 2; }',
+  'export function make() { const f = function (a) { return a + 1; }; return f; }',
+  'export const wrapped = async () => 7;',
+].join('\n');
+
+test('server transforms run and export the generated names', async () => {
+  const moduleId = sha1('page.js');
+  for (const filePath of filePaths) {
+    const { code, exports } = await transformAndImport(serverSource, filePath, 'page.js', true);
+    const saveId = positionOf(serverSource, 'async function save');
+    const hoistedId = positionOf(serverSource, 'function (a)');
+    const saveName = filePath + saveId;
+    const hoistedName = filePath + hoistedId;
+    const context = `${JSON.stringify(filePath)}:\n${code}`;
+
+    assert.equal(globalThis.pwned, undefined, context);
+    assert.deepEqual(Object.keys(exports).sort(), [hoistedName, 'make', saveName, 'save', 'wrapped'].sort(), context);
+    assert.equal(await exports.save(2), 4);
+    assert.deepEqual(exports[saveName], { value: exports.save, ids: [moduleId, saveId] }, context);
+    // The hoisted function expression: its reference in `make` reads the registration.
+    const hoisted = exports.make();
+    assert.equal(exports[hoistedName], hoisted, context);
+    assert.deepEqual(hoisted.ids, [moduleId, hoistedId]);
+    assert.equal(hoisted.value(1), 2);
+    assert.equal(await exports.wrapped.value(), 7);
+    if (filePath === 'actions') {
+      assert.match(code, new RegExp(`^export const ${saveName} = registerServerReference\\(save,`, 'm'));
+    } else {
+      assert.ok(code.includes(`export { $$rsc_${saveId} as `), context);
+    }
+  }
+});
+
+test('client stubs name the export of the server build', async () => {
+  const source = 'export async function save(x) { "use server"; return x; }\n';
+  for (const filePath of filePaths) {
+    const server = await transformAndImport(source, filePath, 'page.js', true);
+    const client = await transformAndImport(source, filePath, 'page.js', false);
+    const registered = Object.keys(server.exports).find((name) => name !== 'save');
+    assert.deepEqual(client.exports.save, { value: registered, ids: [globalThis.callServerRSC] }, client.code);
+    assert.equal(globalThis.pwned, undefined);
+  }
+});
+
+test('client modules on the server side run as references and the default stub', async () => {
+  const source = '"use client";\nexport function Button() { return 1; }\nexport default function Page() { return 2; }\n';
+  const { exports } = await transformAndImport(source, 'components/button.js', 'button.js', true);
+  assert.deepEqual(exports.Button, {
+    target: globalThis.invalid_rsc_call,
+    ids: [sha1('button.js'), positionOf(source, 'export function')],
+  });
+  assert.equal(typeof exports.default, 'function');
+  assert.equal(exports.default.name, 'invalid_rsc_call_default');
+});
