@@ -1,0 +1,60 @@
+// Arena: alignment, growth past a chunk, strings, and arena vectors.
+
+#include "js/arena.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace rsc::js {
+namespace {
+
+TEST(Arena, AllocationsAreAlignedAndSurviveGrowth) {
+  Arena arena;
+  std::vector<uint64_t*> values;
+  for (uint64_t i = 0; i < 100000; ++i) {
+    arena.allocate(1, 1);  // misalign the cursor on purpose
+    auto* value = arena.make<uint64_t>(i);
+    ASSERT_EQ(reinterpret_cast<uintptr_t>(value) % alignof(uint64_t), 0u);
+    values.push_back(value);
+  }
+  for (uint64_t i = 0; i < values.size(); ++i) ASSERT_EQ(*values[i], i);
+  // A request larger than any chunk still gets a block of its own.
+  auto* big = static_cast<char*>(arena.allocate(32 * 1024 * 1024, 16));
+  big[0] = 'a';
+  big[32 * 1024 * 1024 - 1] = 'z';
+  EXPECT_GE(arena.bytes_reserved(), 32u * 1024 * 1024);
+}
+
+TEST(Arena, CopiesStrings) {
+  Arena arena;
+  std::string text = "decoded value";
+  std::string_view copy = arena.copy_string(text);
+  text.assign("overwritten!!");
+  EXPECT_EQ(copy, "decoded value");
+  EXPECT_TRUE(arena.copy_string("").empty());
+}
+
+TEST(ArenaVector, PushBuildInsertErase) {
+  Arena arena;
+  ArenaVector<int> vector;
+  EXPECT_TRUE(vector.empty());
+  for (int i = 0; i < 1000; ++i) vector.push_back(arena, i);
+  ASSERT_EQ(vector.size(), 1000u);
+  for (int i = 0; i < 1000; ++i) ASSERT_EQ(vector[i], i);
+
+  std::vector<int> scratch = {1, 2, 4};
+  ArenaVector<int> built = ArenaVector<int>::from(arena, scratch);
+  built.insert(arena, 2, 3);
+  built.insert(arena, 0, 0);
+  built.erase(4);
+  built[0] = 10;
+  std::vector<int> seen(built.begin(), built.end());
+  EXPECT_EQ(seen, (std::vector<int>{10, 1, 2, 3}));
+  static_assert(std::is_trivially_destructible_v<ArenaVector<int>>);
+}
+
+}  // namespace
+}  // namespace rsc::js
