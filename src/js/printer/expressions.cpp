@@ -30,7 +30,6 @@ struct BinaryParts {
   bool is_in;
   bool is_exponent;
   bool is_nullish;
-  bool is_logical_and_or;
 };
 
 bool is_binary_like(const Node* node) {
@@ -71,17 +70,17 @@ BinaryParts binary_parts(const Node* node) {
   if (node->kind == Kind::BinaryExpression) {
     const auto* binary = node->as<BinaryExpression>();
     parts = {binary->left, binary->right, binary_level(binary->operator_), operator_text(binary->operator_),
-             binary->operator_ == BinaryOperator::In, binary->operator_ == BinaryOperator::Exponential, false, false};
+             binary->operator_ == BinaryOperator::In, binary->operator_ == BinaryOperator::Exponential, false};
   } else if (node->kind == Kind::LogicalExpression) {
     const auto* logical = node->as<LogicalExpression>();
     Level level = logical->operator_ == LogicalOperator::Or    ? Level::LogicalOr
                   : logical->operator_ == LogicalOperator::And ? Level::LogicalAnd
                                                                : Level::NullishCoalescing;
     parts = {logical->left, logical->right, level, operator_text(logical->operator_), false, false,
-             logical->operator_ == LogicalOperator::Coalesce, logical->operator_ != LogicalOperator::Coalesce};
+             logical->operator_ == LogicalOperator::Coalesce};
   } else {
     const auto* private_in = node->as<PrivateInExpression>();
-    parts = {private_in->left, private_in->right, Level::Compare, "in", true, false, false, false};
+    parts = {private_in->left, private_in->right, Level::Compare, "in", true, false, false};
   }
   return parts;
 }
@@ -150,17 +149,10 @@ void Printer::print_binary_chain(const Node* node, Level level, uint8_t flags) {
     Level left_level = parts.is_exponent ? parts.level : one_below(parts.level);
     Level right_level = parts.is_exponent ? one_below(parts.level) : parts.level;
     if (parts.is_nullish) {
-      // `??` may not be mixed with `||` or `&&` without parentheses.
+      // `??` may not be mixed with `||` or `&&` without parentheses. (Under
+      // `||` or `&&`, a `??` operand is wrapped by its lower level.)
       if (is_logical_and_or(parts.left)) left_level = Level::Prefix;
       if (is_logical_and_or(parts.right)) right_level = Level::Prefix;
-    }
-    if (parts.is_logical_and_or) {
-      if (parts.left->kind == Kind::LogicalExpression &&
-          parts.left->as<LogicalExpression>()->operator_ == LogicalOperator::Coalesce)
-        left_level = Level::Prefix;
-      if (parts.right->kind == Kind::LogicalExpression &&
-          parts.right->as<LogicalExpression>()->operator_ == LogicalOperator::Coalesce)
-        right_level = Level::Prefix;
     }
     if (parts.is_exponent && is_unary_like(parts.left)) left_level = Level::Call;
     binary_frames_.push_back({current, right_level, flags, wrap});
@@ -352,12 +344,10 @@ void Printer::print_function(const Function& function, bool is_method_value) {
 void Printer::print_arrow(const ArrowFunctionExpression& arrow, uint8_t flags) {
   if (arrow.async) write("async ");
   if (arrow.type_parameters_or_null != nullptr) {
-    print_type_parameters(arrow.type_parameters_or_null);
-    // In a .tsx file `<T>(` would open an element.
+    // In a .tsx file `<T>(` would open an element; `<T,>(` does not.
     const auto& params = arrow.type_parameters_or_null->params;
-    if (jsx_ && params.size() == 1 && params[0]->constraint_or_null == nullptr) {
-      out_.insert(out_.size() - 1, ",");
-    }
+    bool reads_as_element = jsx_ && params.size() == 1 && params[0]->constraint_or_null == nullptr;
+    print_type_parameters(arrow.type_parameters_or_null, reads_as_element);
   }
   print_params(arrow.params, nullptr);
   print_type_annotation(arrow.return_type_or_null);
@@ -556,12 +546,10 @@ void Printer::print_pattern(const Node* pattern) {
   }
 }
 
-void Printer::print_template_element(const TemplateElement& element) { write(element.raw); }
-
 void Printer::print_template(const TemplateLiteral& literal) {
   write('`');
   for (uint32_t i = 0; i < literal.quasis.size(); ++i) {
-    print_template_element(*literal.quasis[i]);
+    write(literal.quasis[i]->raw);
     if (i < literal.expressions.size()) {
       write("${");
       print_expression(literal.expressions[i], Level::Lowest, kNoFlags);

@@ -74,13 +74,12 @@ class Printer {
   void print_decorators(const ArenaVector<Decorator*>& decorators);
   void print_pattern(const Node* pattern);
   void print_template(const TemplateLiteral& literal);
-  void print_template_element(const TemplateElement& element);
   void print_accessibility(Accessibility accessibility);
 
   // TypeScript (typescript.cpp)
   void print_type(const Node* type);
   void print_type_annotation(const TSTypeAnnotation* annotation_or_null);
-  void print_type_parameters(const TSTypeParameterDeclaration* parameters_or_null);
+  void print_type_parameters(const TSTypeParameterDeclaration* parameters_or_null, bool trailing_comma = false);
   void print_type_arguments(const TSTypeParameterInstantiation* arguments_or_null);
   void print_type_member(const Node* member);
   void print_signature_tail(const TSTypeParameterDeclaration* type_parameters_or_null,

@@ -485,12 +485,24 @@ void Printer::print_import(const ImportDeclaration& node) {
   write(';');
 }
 
+namespace {
+
+// The name an export specifier part stands for, or empty for a string name.
+std::string_view export_part_name(const Node* part) {
+  switch (part->kind) {
+    case Kind::IdentifierName: return part->as<IdentifierName>()->name;
+    case Kind::IdentifierReference: return part->as<IdentifierReference>()->name;
+    default: return {};
+  }
+}
+
+}  // namespace
+
 void Printer::print_export_named(const ExportNamedDeclaration& node) {
   if (node.declaration_or_null != nullptr) {
-    const Node* declaration = node.declaration_or_null;
     // A decorated class prints its decorators after `export`.
     write("export ");
-    print_statement(declaration);
+    print_statement(node.declaration_or_null);
     return;
   }
   write(node.export_kind == ImportOrExportKind::Type ? "export type {" : "export {");
@@ -500,18 +512,8 @@ void Printer::print_export_named(const ExportNamedDeclaration& node) {
     first = false;
     if (specifier->export_kind == ImportOrExportKind::Type) write("type ");
     print_module_export_name(specifier->local);
-    bool same = false;
-    auto name_of = [](const Node* name) -> std::string_view {
-      switch (name->kind) {
-        case Kind::IdentifierName: return name->as<IdentifierName>()->name;
-        case Kind::IdentifierReference: return name->as<IdentifierReference>()->name;
-        default: return {};
-      }
-    };
-    std::string_view local = name_of(specifier->local);
-    std::string_view exported = name_of(specifier->exported);
-    same = !local.empty() && local == exported;
-    if (!same) {
+    std::string_view local = export_part_name(specifier->local);
+    if (local.empty() || local != export_part_name(specifier->exported)) {
       write(" as ");
       print_module_export_name(specifier->exported);
     }

@@ -63,7 +63,7 @@ void Printer::print_type_annotation(const TSTypeAnnotation* annotation_or_null) 
   print_type(annotation_or_null->type_annotation);
 }
 
-void Printer::print_type_parameters(const TSTypeParameterDeclaration* parameters_or_null) {
+void Printer::print_type_parameters(const TSTypeParameterDeclaration* parameters_or_null, bool trailing_comma) {
   if (parameters_or_null == nullptr) return;
   write('<');
   bool first = true;
@@ -83,7 +83,7 @@ void Printer::print_type_parameters(const TSTypeParameterDeclaration* parameters
       print_type(parameter->default_or_null);
     }
   }
-  write('>');
+  write(trailing_comma ? ",>" : ">");
 }
 
 void Printer::print_type_arguments(const TSTypeParameterInstantiation* arguments_or_null) {
@@ -354,7 +354,7 @@ void Printer::print_type(const Node* type) {
       const auto& literal = *type->as<TSTemplateLiteralType>();
       write('`');
       for (uint32_t i = 0; i < literal.quasis.size(); ++i) {
-        print_template_element(*literal.quasis[i]);
+        write(literal.quasis[i]->raw);
         if (i < literal.types.size()) {
           write("${");
           print_type(literal.types[i]);
