@@ -287,6 +287,7 @@ Node* Parser::parse_class_member(bool is_derived, bool* has_constructor) {
   if (typescript() && at(TokenKind::LeftBracket) && accessor_kind == PropertyKind::Init && !is_generator) {
     if (TSIndexSignature* signature =
             try_parse_index_signature(start_offset, modifiers.is_readonly, modifiers.is_static)) {
+      consume_semicolon();
       return signature;
     }
   }

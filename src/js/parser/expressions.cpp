@@ -688,6 +688,12 @@ Expression* Parser::parse_member_or_call(Expression* expression, uint32_t start_
             instantiation->expression = expression;
             instantiation->type_arguments = arguments;
             expression = finish(instantiation);
+            if (at(TokenKind::Dot) || (at(TokenKind::QuestionDot) && peek().kind != TokenKind::LeftParen)) {
+              error(token_span(), "An instantiation expression cannot be followed by a property access");
+            }
+          }
+          if (expression->is<CallExpression>() && expression->as<CallExpression>()->callee->is<Super>()) {
+            error(arguments->span, "'super' may not use type arguments");
           }
           continue;
         }

@@ -69,12 +69,12 @@ bool Parser::at_using_declaration(bool in_for_head) {
   if (next.newline_before || !is_word(next.kind)) return false;
   if (next.kind == TokenKind::In) return false;
   if (in_for_head && next.kind == TokenKind::Of && !next.escaped) {
-    // `for (using of x)` iterates over `using`; `for (using of = ...;` and
-    // `for (using of of x)` declare `of`.
+    // `for (using of x)` iterates over `using`; only `for (using of = ...;;)`
+    // declares `of`.
     State state = save_state();
     advance();
     advance();
-    bool declares = at(TokenKind::Equal) || at(TokenKind::Semicolon) || at_contextual(TokenKind::Of);
+    bool declares = at(TokenKind::Equal);
     restore_state(state);
     return declares;
   }
@@ -90,8 +90,9 @@ bool Parser::at_await_using_declaration(bool in_for_head) {
     advance();
     result = is_word(token_.kind) && !token_.newline_before && !(in_for_head && at(TokenKind::In));
     if (in_for_head && at_contextual(TokenKind::Of)) {
+      // Unlike `using`, `await using of of x` declares `of`.
       advance();
-      result = at(TokenKind::Equal) || at(TokenKind::Semicolon) || at_contextual(TokenKind::Of);
+      result = at(TokenKind::Equal) || at_contextual(TokenKind::Of);
     }
   }
   restore_state(state);

@@ -397,7 +397,18 @@ TSType* Parser::parse_import_type(bool is_typeof) {
   expect(TokenKind::LeftParen);
   import->argument = parse_type();
   if (eat(TokenKind::Comma) && !at(TokenKind::RightParen)) {
-    import->options_or_null = parse_assignment_expression();
+    // Only `{ with: { ... } }` (or the older `assert:`) is allowed here.
+    Expression* options = parse_assignment_expression();
+    auto* object = options->try_as<ObjectExpression>();
+    bool valid = object != nullptr && object->properties.size() == 1;
+    if (valid) {
+      auto* property = object->properties[0]->try_as<ObjectProperty>();
+      auto* key = property ? property->key->try_as<IdentifierName>() : nullptr;
+      valid = key != nullptr && !property->computed && (key->name == "with" || key->name == "assert") &&
+              property->value->is<ObjectExpression>();
+    }
+    if (!valid) error(options->span, "The options of an import type must be `{ with: { ... } }`");
+    import->options_or_null = options;
     eat(TokenKind::Comma);
   }
   expect(TokenKind::RightParen);
