@@ -35,7 +35,7 @@ std::string render_all(const std::vector<js::Diagnostic>& diagnostics, std::stri
 // reparsed tree loses its parentheses before the comparison, as `program`
 // did.
 RoundTrip check_round_trip(const js::Program& program, size_t source_size, js::SourceType type, bool bare,
-                           UnitReport* report_or_null) {
+                           TripReport* report_or_null) {
   std::optional<std::string> printed = js::print_program(program, {source_size});
   if (!printed) {
     if (report_or_null != nullptr) report_or_null->detail = "the tree is too deep to print\n";
@@ -93,17 +93,17 @@ UnitOutcome check_source(std::string_view source, js::SourceType type, UnitRepor
   outcome.has_diagnostics = !parsed.diagnostics.empty();
   if (report_or_null != nullptr) report_or_null->diagnostics = render_all(parsed.diagnostics, source);
   if (!outcome.has_diagnostics) {
-    outcome.round_trip = check_round_trip(*parsed.program, source.size(), type, false, report_or_null);
+    outcome.round_trip = check_round_trip(*parsed.program, source.size(), type, false,
+                                          report_or_null != nullptr ? &report_or_null->trip : nullptr);
     // The scope analysis's early errors count as rejections too; it runs
     // after the round trip because it writes scope ids into the tree.
     js::SemanticResult analysis = js::analyze(*parsed.program, source, type);
     outcome.has_diagnostics = !analysis.diagnostics.empty();
     if (report_or_null != nullptr) report_or_null->diagnostics += render_all(analysis.diagnostics, source);
-    // Last, as it changes the tree; its report only matters when the plain
-    // trip passed.
-    UnitReport* bare_report = outcome.round_trip == RoundTrip::Ok ? report_or_null : nullptr;
+    // Last, as it changes the tree.
     if (js::strip_parentheses(*parsed.program))
-      outcome.bare_round_trip = check_round_trip(*parsed.program, source.size(), type, true, bare_report);
+      outcome.bare_round_trip = check_round_trip(*parsed.program, source.size(), type, true,
+                                                 report_or_null != nullptr ? &report_or_null->bare_trip : nullptr);
     else
       outcome.bare_round_trip = RoundTrip::ReparseFailed;
   }

@@ -28,10 +28,15 @@ struct UnitOutcome {
 };
 
 // A human-readable account of a check, for `--show`.
+struct TripReport {
+  std::string printed;  // the first print
+  std::string detail;   // why the trip failed, when it did
+};
+
 struct UnitReport {
   std::string diagnostics;  // every diagnostic, rendered
-  std::string printed;      // the first print, when the unit parsed cleanly
-  std::string detail;       // why the round trip failed, when it did
+  TripReport trip;          // when the unit parsed cleanly
+  TripReport bare_trip;
 };
 
 const char* round_trip_name(RoundTrip round_trip);

@@ -130,11 +130,13 @@ int show(const Options& options, const std::vector<Corpus>& corpora) {
     std::printf("expected: %s%s%s\n", unit->expect == Expectation::Pass ? "pass" : "fail",
                 unit->kind.empty() ? "" : " ", unit->kind.c_str());
   std::printf("diagnostics: %s\n%s", outcome.has_diagnostics ? "yes" : "none", report.diagnostics.c_str());
-  if (!report.printed.empty()) std::printf("--- printed\n%s--- end\n", report.printed.c_str());
-  std::printf("round trip: %s\n", round_trip_name(outcome.round_trip));
-  if (outcome.round_trip == RoundTrip::Ok)
-    std::printf("round trip without the source's parentheses: %s\n", round_trip_name(outcome.bare_round_trip));
-  std::printf("%s", report.detail.c_str());
+  if (!report.trip.printed.empty()) std::printf("--- printed\n%s--- end\n", report.trip.printed.c_str());
+  std::printf("round trip: %s\n%s", round_trip_name(outcome.round_trip), report.trip.detail.c_str());
+  if (outcome.round_trip == RoundTrip::NotRun) return 0;
+  std::printf("round trip without the source's parentheses: %s\n", round_trip_name(outcome.bare_round_trip));
+  if (outcome.bare_round_trip != RoundTrip::Ok && !report.bare_trip.printed.empty())
+    std::printf("--- printed without them\n%s--- end\n%s", report.bare_trip.printed.c_str(),
+                report.bare_trip.detail.c_str());
   return 0;
 }
 
