@@ -147,7 +147,7 @@ Class* Parser::parse_class(uint32_t start_offset, bool is_declaration, bool allo
     Scratch implements(*this);
     do {
       auto* clause = make<TSClassImplements>(token_.start);
-      clause->expression = parse_type_name(false);
+      clause->expression = parse_type_name();
       if (at(TokenKind::Less)) clause->type_arguments_or_null = parse_type_arguments();
       implements.push(finish(clause));
     } while (eat(TokenKind::Comma));
@@ -186,7 +186,6 @@ Node* Parser::parse_class_member(bool is_derived, bool* has_constructor) {
   uint32_t start_offset = token_.start;
   ArenaVector<Decorator*> decorators = parse_decorators();
   MemberModifiers modifiers;
-  modifiers.start = start_offset;
 
   // A modifier word is a modifier only when a member name follows it;
   // otherwise it is the member's own name (`static() {}`, `get = 1`).
@@ -266,8 +265,6 @@ Node* Parser::parse_class_member(bool is_derived, bool* has_constructor) {
       modifiers.is_accessor = true;
     } else if (kind == TokenKind::Async && !modifiers.is_async) {
       if (!next_starts_name(true)) break;
-      Token next = peek();
-      (void)next;
       modifiers.is_async = true;
     } else if ((kind == TokenKind::Get || kind == TokenKind::Set) && accessor_kind == PropertyKind::Init) {
       if (!next_starts_name(false)) break;
@@ -277,7 +274,6 @@ Node* Parser::parse_class_member(bool is_derived, bool* has_constructor) {
     } else {
       break;
     }
-    modifiers.any = true;
     advance();
   }
   if (at(TokenKind::Star)) {
@@ -292,7 +288,6 @@ Node* Parser::parse_class_member(bool is_derived, bool* has_constructor) {
     }
   }
 
-  Token key_token = token_;
   bool computed = false;
   Node* key = parse_property_key(&computed, true);
   std::string_view key_name = computed ? std::string_view{} : static_key_name(key);
@@ -355,7 +350,6 @@ Node* Parser::parse_class_member(bool is_derived, bool* has_constructor) {
     error(key->span, "Classes may not have a static property named 'prototype'");
   }
   if (private_key != nullptr) declare_private_name(private_key, 3, modifiers.is_static);
-  (void)key_token;
 
   bool definite = false;
   if (typescript() && at(TokenKind::Bang)) {

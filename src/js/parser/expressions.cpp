@@ -995,6 +995,7 @@ Node* Parser::parse_object_member() {
   // Shorthand `{ a }` or cover initializer `{ a = 1 }`.
   if (computed || !is_word(key_token.kind)) {
     fatal(token_span(), "Expected `:` after the property name");
+    property->value = placeholder_expression();  // later passes walk a failed parse's tree too
     return property;
   }
   if (!check_identifier_reference(key_token)) {

@@ -16,21 +16,18 @@ bool is_simple_parameter_list(const ArenaVector<FormalParameter*>& params) {
 
 }  // namespace
 
-bool Parser::check_parameters(ArenaVector<FormalParameter*>& params, bool, bool) {
+void Parser::check_parameters(const ArenaVector<FormalParameter*>& params) {
   // Module code is strict: a parameter name may appear only once.
   std::vector<BindingIdentifier*> names;
   for (FormalParameter* param : params) collect_bound_names(param->pattern, names);
-  bool ok = true;
   for (size_t i = 0; i < names.size(); ++i) {
     for (size_t j = 0; j < i; ++j) {
       if (names[i]->name == names[j]->name) {
         error(names[i]->span, concat({"Duplicate parameter name '", names[i]->name, "'"}), "redeclared here");
-        ok = false;
         break;
       }
     }
   }
-  return ok;
 }
 
 FormalParameter* Parser::parse_formal_parameter(bool allow_modifiers) {
@@ -105,7 +102,7 @@ void Parser::parse_formal_parameters(ArenaVector<FormalParameter*>* params, TSTh
   expect(TokenKind::RightParen);
 }
 
-FunctionBody* Parser::parse_function_body(bool simple_parameters, ArenaVector<FormalParameter*>*) {
+FunctionBody* Parser::parse_function_body(bool simple_parameters) {
   auto* body = make<FunctionBody>(token_.start);
   expect(TokenKind::LeftBrace);
   JumpTargets saved_targets = std::move(jump_targets_);
@@ -162,7 +159,7 @@ Function* Parser::parse_function(uint32_t start_offset, bool is_async, bool is_d
   FunctionBody* body = nullptr;
   if (at(TokenKind::LeftBrace)) {
     if (context_.ambient && typescript()) error(token_span(), "An implementation cannot be declared in ambient contexts");
-    body = parse_function_body(is_simple_parameter_list(params), &params);
+    body = parse_function_body(is_simple_parameter_list(params));
   }
   if (body == nullptr && typescript() && is_declaration) {
     function = make<TSDeclareFunction>(start_offset);
@@ -184,7 +181,7 @@ Function* Parser::parse_function(uint32_t start_offset, bool is_async, bool is_d
   function->params = params;
   function->return_type_or_null = return_type;
   function->body_or_null = body;
-  check_parameters(function->params, true, false);
+  check_parameters(function->params);
   return finish(function);
 }
 
@@ -221,7 +218,7 @@ Function* Parser::parse_method_function(uint32_t start_offset, bool is_async, bo
 
   FunctionBody* body = nullptr;
   if (at(TokenKind::LeftBrace)) {
-    body = parse_function_body(is_simple_parameter_list(params), &params);
+    body = parse_function_body(is_simple_parameter_list(params));
   } else if (!(allow_no_body && typescript())) {
     expect(TokenKind::LeftBrace);
   }
@@ -234,7 +231,7 @@ Function* Parser::parse_method_function(uint32_t start_offset, bool is_async, bo
   function->params = params;
   function->return_type_or_null = return_type;
   function->body_or_null = body;
-  check_parameters(function->params, true, true);
+  check_parameters(function->params);
   return finish(function);
 }
 
@@ -361,7 +358,7 @@ ArrowFunctionExpression* Parser::parse_arrow_from_identifier(Expression* identif
 // arrow_return_type_allowed_) on to a concise body, as TypeScript does.
 void Parser::parse_arrow_body(ArrowFunctionExpression* arrow, bool allow_return_type) {
   expect(TokenKind::Arrow);
-  check_parameters(arrow->params, true, true);
+  check_parameters(arrow->params);
   ContextScope scope(*this);
   context_.await_is_operator = arrow->async;
   context_.yield_is_operator = false;
@@ -371,7 +368,7 @@ void Parser::parse_arrow_body(ArrowFunctionExpression* arrow, bool allow_return_
   if (at(TokenKind::LeftBrace)) {
     ContextScope body_scope(*this);
     context_.allow_in = true;
-    arrow->body = parse_function_body(is_simple_parameter_list(arrow->params), &arrow->params);
+    arrow->body = parse_function_body(is_simple_parameter_list(arrow->params));
     finish(arrow);
     return;
   }

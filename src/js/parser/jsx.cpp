@@ -143,12 +143,15 @@ Node* Parser::parse_jsx_attribute() {
     return spread;
   }
   auto* attribute = make<JSXAttribute>(start_offset);
+  // The name is set before the check: later passes walk a failed parse's
+  // tree too.
+  auto* name = new_node<JSXIdentifier>(arena_, token_span());
+  name->name = token_.value;
+  attribute->name = name;
   if (!at(TokenKind::Identifier) && !is_word(token_.kind)) {
     fatal(token_span(), "Expected a JSX attribute name");
     return attribute;
   }
-  auto* name = new_node<JSXIdentifier>(arena_, token_span());
-  name->name = token_.value;
   previous_end_ = token_.end;
   token_ = lexer_.next_jsx_tag();
   attribute->name = name;
@@ -232,7 +235,6 @@ void Parser::parse_jsx_children(Scratch& children) {
         continue;
       }
       case TokenKind::Less: {
-        uint32_t less_start = token_.start;
         Lexer::Checkpoint checkpoint = lexer_.checkpoint();
         Token next = lexer_.next_jsx_tag();
         if (next.kind == TokenKind::Slash) {
@@ -241,7 +243,6 @@ void Parser::parse_jsx_children(Scratch& children) {
           return;
         }
         lexer_.rewind(checkpoint);
-        (void)less_start;
         children.push(parse_jsx_element_or_fragment(true));
         continue;
       }

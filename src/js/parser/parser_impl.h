@@ -185,7 +185,6 @@ class Parser {
   Statement* parse_try_statement();
   Statement* parse_labeled_or_expression_statement();
   Statement* parse_loop_body();
-  bool at_let_declaration();
   bool at_using_declaration(bool in_for_head);
   bool at_await_using_declaration(bool in_for_head);
   void report_pending_cover_errors(size_t mark);
@@ -231,7 +230,7 @@ class Parser {
   void parse_formal_parameters(ArenaVector<FormalParameter*>* params, TSThisParameter** this_param,
                                bool allow_modifiers);
   FormalParameter* parse_formal_parameter(bool allow_modifiers);
-  FunctionBody* parse_function_body(bool simple_parameters, ArenaVector<FormalParameter*>* params);
+  FunctionBody* parse_function_body(bool simple_parameters);
   Function* parse_method_function(uint32_t start_offset, bool is_async, bool is_generator, bool is_constructor,
                                   bool is_derived, MethodDefinitionKind kind, bool allow_no_body);
   Expression* try_parse_arrow_function(bool allow_return_type);
@@ -244,7 +243,7 @@ class Parser {
   ClassBody* parse_class_body(bool is_derived);
   Node* parse_class_member(bool is_derived, bool* has_constructor);
   ArenaVector<Decorator*> parse_decorators();
-  bool check_parameters(ArenaVector<FormalParameter*>& params, bool strict_rules, bool is_arrow_or_method);
+  void check_parameters(const ArenaVector<FormalParameter*>& params);
 
   // ---- Patterns (patterns.cpp) --------------------------------------------
   Pattern* parse_binding_pattern(bool allow_annotation);
@@ -283,7 +282,6 @@ class Parser {
   TSTypeParameterInstantiation* parse_type_arguments();
   TSType* parse_type();
   TSType* parse_type_inner();
-  TSType* parse_non_conditional_type();
   TSType* parse_union_type();
   TSType* parse_intersection_type();
   TSType* parse_type_operator();
@@ -299,14 +297,13 @@ class Parser {
   TSType* parse_mapped_type(uint32_t start_offset);
   TSType* parse_type_predicate_or_type();
   Node* parse_type_member();
-  Node* parse_type_name(bool allow_reserved);
+  Node* parse_type_name();
   TSTypeParameter* parse_type_parameter();
   bool is_start_of_function_type();
   bool skip_parameter_start();
   TSType* parse_keyword_or_reference_type();
   TSTypeParameterInstantiation* parse_type_arguments_list(bool in_expression);
   TSLiteralType* parse_literal_type();
-  bool is_start_of_type();
   TSIndexSignature* try_parse_index_signature(uint32_t start_offset, bool readonly, bool is_static);
   void parse_type_member_terminator();
   TSInterfaceBody* parse_interface_body();
@@ -378,7 +375,6 @@ class Parser {
 
 // Modifiers read in front of a class member or parameter.
 struct MemberModifiers {
-  uint32_t start = 0;
   Accessibility accessibility = Accessibility::None;
   bool is_static = false;
   bool is_abstract = false;
@@ -387,8 +383,6 @@ struct MemberModifiers {
   bool is_declare = false;
   bool is_accessor = false;
   bool is_async = false;
-  Span first_modifier{};
-  bool any = false;
 };
 
 }  // namespace rsc::js

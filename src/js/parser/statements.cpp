@@ -388,7 +388,6 @@ Statement* Parser::parse_for_statement() {
   Node* init = nullptr;
   bool init_is_declaration = false;
   bool init_is_plain_async = false;
-  bool init_is_let_identifier = false;
   {
     ContextScope scope(*this);
     context_.allow_in = false;
@@ -416,7 +415,6 @@ Statement* Parser::parse_for_statement() {
       init_is_declaration = true;
     } else {
       init_is_plain_async = at(TokenKind::Async) && !token_.escaped;
-      init_is_let_identifier = at(TokenKind::Let);
       size_t cover_mark = pending_cover_errors_.size();
       init = parse_expression();
       if (init_is_plain_async && !(init->is<IdentifierReference>() && init->span.end - init->span.start == 5))
@@ -428,7 +426,6 @@ Statement* Parser::parse_for_statement() {
       }
     }
   }
-  (void)init_is_let_identifier;
 
   bool is_of = at_contextual(TokenKind::Of);
   if (is_of || at(TokenKind::In)) {

@@ -160,7 +160,7 @@ Statement* Parser::parse_interface_declaration(uint32_t start_offset, bool is_de
     Scratch heritage(*this);
     do {
       auto* clause = make<TSInterfaceHeritage>(token_.start);
-      clause->expression = parse_type_name(false);
+      clause->expression = parse_type_name();
       if (at(TokenKind::Less)) clause->type_arguments_or_null = parse_type_arguments();
       heritage.push(finish(clause));
     } while (eat(TokenKind::Comma));
@@ -170,7 +170,7 @@ Statement* Parser::parse_interface_declaration(uint32_t start_offset, bool is_de
     error(token_span(), "Interface declaration cannot have an 'implements' clause");
     advance();
     do {
-      parse_type_name(false);
+      parse_type_name();
       if (at(TokenKind::Less)) parse_type_arguments();
     } while (eat(TokenKind::Comma));
   }
@@ -348,7 +348,7 @@ Statement* Parser::parse_import_equals(uint32_t start_offset, BindingIdentifier*
     expect(TokenKind::RightParen);
     declaration->module_reference = finish(reference);
   } else {
-    declaration->module_reference = parse_type_name(false);
+    declaration->module_reference = parse_type_name();
   }
   consume_semicolon();
   return finish(declaration);

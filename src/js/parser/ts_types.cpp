@@ -91,7 +91,7 @@ TSType* Parser::parse_type_inner() {
     advance();
     return parse_function_type(start_offset, true, true);
   }
-  TSType* check = parse_non_conditional_type();
+  TSType* check = parse_union_type();
   if (context_.no_conditional_types || !at(TokenKind::Extends) || token_.newline_before) return check;
   auto* conditional = make<TSConditionalType>(start_offset);
   conditional->check_type = check;
@@ -116,14 +116,11 @@ TSType* Parser::parse_type_inner() {
   return finish(conditional);
 }
 
-TSType* Parser::parse_non_conditional_type() { return parse_union_type(); }
-
 TSType* Parser::parse_union_type() {
   uint32_t start_offset = token_.start;
-  bool leading = eat(TokenKind::Pipe);
+  eat(TokenKind::Pipe);  // a leading `|` is allowed
   TSType* first = parse_intersection_type();
   if (!at(TokenKind::Pipe)) return first;
-  (void)leading;
   auto* union_type = make<TSUnionType>(start_offset);
   Scratch types(*this);
   types.push(first);
@@ -331,7 +328,7 @@ TSType* Parser::parse_keyword_or_reference_type() {
   return parse_type_reference();
 }
 
-Node* Parser::parse_type_name(bool) {
+Node* Parser::parse_type_name() {
   uint32_t start_offset = token_.start;
   if (!is_word(token_.kind)) {
     fatal(token_span(), "Expected a type name");
@@ -359,7 +356,7 @@ Node* Parser::parse_type_name(bool) {
 TSType* Parser::parse_type_reference() {
   uint32_t start_offset = token_.start;
   auto* reference = make<TSTypeReference>(start_offset);
-  reference->type_name = parse_type_name(false);
+  reference->type_name = parse_type_name();
   if ((at(TokenKind::Less) || at(TokenKind::ShiftLeft)) && !token_.newline_before)
     reference->type_arguments_or_null = parse_type_arguments();
   return finish(reference);
@@ -383,7 +380,7 @@ TSType* Parser::parse_type_query() {
     }
     query->expr_name = name;
   } else {
-    query->expr_name = parse_type_name(true);
+    query->expr_name = parse_type_name();
   }
   if ((at(TokenKind::Less) || at(TokenKind::ShiftLeft)) && !token_.newline_before)
     query->type_arguments_or_null = parse_type_arguments();
