@@ -5,7 +5,6 @@
 #include "transform/builders.h"
 #include "transform/directives.h"
 #include "transform/identifier_name.h"
-#include "transform/standard_output.h"
 #include "util/abnormal_failure.h"
 #include "util/sha1.h"
 
@@ -36,6 +35,29 @@ std::string_view own_name(const Node& declaration) {
   }
 }
 
+// Whether a function refers to `super` or to a private name (`this.#x`,
+// `#x in o`): both are bound to the method or class around it, so moved to
+// the end of the module the function would no longer parse. Such a function
+// stays where it is.
+bool cannot_move(Function& function) {
+  struct Finder : Visitor<Finder> {
+    bool found = false;
+    void visit_Super(Super&) { found = true; }
+    void visit_PrivateIdentifier(PrivateIdentifier&) { found = true; }
+  } finder;
+  finder.walk_function(function);
+  return finder.found;
+}
+
+// `__proto__: value` would set the prototype (and may clash with another
+// `__proto__:`), so a method of that name keeps defining a property of that name.
+bool is_proto_key(const ObjectProperty& property) {
+  if (property.computed) return false;
+  if (property.key->kind == Kind::IdentifierName) return property.key->as<IdentifierName>()->name == "__proto__";
+  if (property.key->kind == Kind::StringLiteral) return property.key->as<StringLiteral>()->value == "__proto__";
+  return false;
+}
+
 // Prefix of the local binding of a registration whose generated name is no
 // identifier; ordinary code does not use `$$rsc_`.
 constexpr std::string_view kLocalPrefix = "$$rsc_";
@@ -44,13 +66,14 @@ constexpr std::string_view kLocalPrefix = "$$rsc_";
 
 ServerActionRewriter::ServerActionRewriter(SemanticModel semantic_model, ValidationResult validation,
                                            std::string_view file_name, std::string_view file_path, Arena& arena,
-                                           bool is_server)
+                                           bool is_server, LineWriter write_dump_line)
     : semantic_model_(std::move(semantic_model)),
       validation_(std::move(validation)),
       file_name_(file_name),
       file_path_(file_path),
       arena_(arena),
-      is_server_(is_server) {}
+      is_server_(is_server),
+      write_dump_line_(write_dump_line) {}
 
 // ---- module-level statements ------------------------------------------------
 
@@ -127,7 +150,7 @@ void ServerActionRewriter::visit_VariableDeclarator(VariableDeclarator& declarat
     walk_VariableDeclarator(declarator);
     return;
   }
-  if (init != nullptr && init->kind == Kind::FunctionExpression) {
+  if (init != nullptr && init->kind == Kind::FunctionExpression && !cannot_move(*init->as<FunctionExpression>())) {
     auto& function = *init->as<FunctionExpression>();
     print_binding_dump(function);
     declarator.init_or_null = make_reference(arena_, hoist_function_expression(function));
@@ -156,9 +179,13 @@ void ServerActionRewriter::hoist_property_values(ObjectExpression& object, bool 
     auto& property = *member->as<ObjectProperty>();
     if (property.value->kind != Kind::FunctionExpression) continue;
     auto& function = *property.value->as<FunctionExpression>();
-    if (async_only && !function.async) continue;
+    if ((async_only && !function.async) || cannot_move(function)) continue;
     property.value = make_reference(arena_, hoist_function_expression(function));
     // A method or accessor whose function has moved prints as `key: name`.
+    if (is_proto_key(property)) {
+      property.key = make_string(arena_, "__proto__");
+      property.computed = true;
+    }
     property.method = false;
     property.property_kind = PropertyKind::Init;
   }
@@ -182,7 +209,7 @@ void ServerActionRewriter::print_binding_dump(const Function& function) const {
     line += ", symbol_id: SymbolId(";
     line += std::to_string(binding.symbol_id);
     line += ")\n";
-    if (!write_to_stdout(line)) util::raise_abnormal_failure("Failed to write the binding dump to standard output");
+    if (!write_dump_line_(line)) util::raise_abnormal_failure("Failed to write the binding dump to standard output");
   }
 }
 

@@ -22,6 +22,7 @@
 
 #include "js/semantic/semantic_model.h"
 #include "js/walk/visitor.h"
+#include "transform/standard_output.h"
 #include "transform/validation_result.h"
 
 namespace rsc::transform {
@@ -34,7 +35,8 @@ struct ReferenceIds {
 class ServerActionRewriter : public js::Visitor<ServerActionRewriter> {
  public:
   ServerActionRewriter(js::SemanticModel semantic_model, ValidationResult validation, std::string_view file_name,
-                       std::string_view file_path, js::Arena& arena, bool is_server);
+                       std::string_view file_path, js::Arena& arena, bool is_server,
+                       LineWriter write_dump_line);
 
   // Top-level statements to append to the module, in creation order.
   std::vector<js::Statement*>& pending_statements() { return pending_statements_; }
@@ -78,6 +80,7 @@ class ServerActionRewriter : public js::Visitor<ServerActionRewriter> {
   std::string_view file_path_;
   js::Arena& arena_;
   bool is_server_;
+  LineWriter write_dump_line_;
   // Cleared while the parts of a variable declarator are walked; top-level
   // functions are registered only while it is set.
   bool declarator_flag_ = true;

@@ -7,6 +7,9 @@
 
 namespace rsc::transform {
 
+// Writes a text whole; false when it could not.
+using LineWriter = bool (*)(std::string_view text);
+
 // False when the text could not be written completely.
 bool write_to_stdout(std::string_view text);
 

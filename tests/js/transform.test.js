@@ -170,6 +170,31 @@ export const actions${P('() {} })')} = registerServerReference(async function() 
       isServer: false,
       expected: () => 'register({ a: async function() {} });\n',
     },
+    {
+      // A method named __proto__ still defines a property of that name, not the prototype.
+      source: 'const o = { __proto__: p, __proto__() {} };',
+      expected: (P, M) => `const o = { __proto__: p, ['__proto__']: actions${P('() {}')} };
+export const actions${P('() {}')} = registerServerReference(function() {}, '${M}', '${P('() {}')}');
+`,
+    },
+    {
+      // Functions that use `super` or private names only parse where they are: they stay.
+      source: 'class C { #x; m() { const f = function () { return this.#x; }; const o = { g() { return super.g(); }, async h() { return #x in o; } }; } }',
+      expected: () => `class C {
+  #x;
+  m() {
+    const f = function() {
+      return this.#x;
+    };
+    const o = { g() {
+      return super.g();
+    }, async h() {
+      return #x in o;
+    } };
+  }
+}
+`,
+    },
   ]);
 });
 
