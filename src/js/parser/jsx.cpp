@@ -154,7 +154,6 @@ Node* Parser::parse_jsx_attribute() {
   }
   previous_end_ = token_.end;
   token_ = lexer_.next_jsx_tag();
-  attribute->name = name;
   if (at(TokenKind::Colon)) {
     auto* namespaced = make<JSXNamespacedName>(start_offset);
     namespaced->namespace_ = name;

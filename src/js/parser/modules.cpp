@@ -362,7 +362,16 @@ Statement* Parser::parse_export_declaration(ArenaVector<Decorator*> decorators) 
         bool exported_is_string = false;
         specifier->exported = parse_module_export_name(&exported_is_string);
       } else {
-        specifier->exported = specifier->local;
+        // `export { a }`: the exported name is its own node, not the local.
+        Node* local = specifier->local;
+        if (auto* string = local->try_as<StringLiteral>()) {
+          auto* copy = new_node<StringLiteral>(arena_, string->span);
+          copy->value = string->value;
+          copy->raw = string->raw;
+          specifier->exported = copy;
+        } else {
+          specifier->exported = make_identifier_name(local_tokens.back());
+        }
       }
       specifiers.push(finish(specifier));
       if (!at(TokenKind::RightBrace)) expect(TokenKind::Comma);
@@ -387,11 +396,7 @@ Statement* Parser::parse_export_declaration(ArenaVector<Decorator*> decorators) 
         }
         auto* reference = new_node<IdentifierReference>(arena_, specifier->local->span);
         reference->name = local.value;
-        bool same = specifier->exported == specifier->local;
         specifier->local = reference;
-        if (same) {
-          specifier->exported = make_identifier_name(local);
-        }
       }
     }
     consume_semicolon();
