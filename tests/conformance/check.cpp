@@ -86,7 +86,8 @@ const char* round_trip_name(RoundTrip round_trip) {
   return "?";
 }
 
-UnitOutcome check_source(std::string_view source, js::SourceType type, UnitReport* report_or_null) {
+UnitOutcome check_source(std::string_view source, std::string_view path, js::SourceType type,
+                         UnitReport* report_or_null) {
   UnitOutcome outcome;
   js::Arena arena;
   js::ParseResult parsed = js::parse(arena, source, type);
@@ -107,8 +108,10 @@ UnitOutcome check_source(std::string_view source, js::SourceType type, UnitRepor
     else
       outcome.bare_round_trip = RoundTrip::ReparseFailed;
   }
-  // Where the transform runs on every clean unit (both sides), its check
-  // joins here.
+  if (outcome.round_trip != RoundTrip::NotRun) {
+    outcome.transform =
+        check_transform(source, path, type, report_or_null != nullptr ? &report_or_null->transform : nullptr);
+  }
   return outcome;
 }
 
@@ -119,7 +122,7 @@ UnitOutcome check_unit(const Unit& unit, const std::string& corpus_directory, Un
     unreadable.read = false;
     return unreadable;
   }
-  return check_source(source, unit.source_type, report_or_null);
+  return check_source(source, unit.path, unit.source_type, report_or_null);
 }
 
 }  // namespace rsc::conformance

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "manifest.h"
+#include "transform_check.h"
 
 namespace rsc::conformance {
 
@@ -25,6 +26,7 @@ struct UnitOutcome {
   // which is how a rewrite builds nodes: the printer's own parentheses must
   // keep the structure (compared after stripping the reparse too).
   RoundTrip bare_round_trip = RoundTrip::NotRun;
+  TransformCheck transform = TransformCheck::NotRun;  // when the unit parsed cleanly
 };
 
 // A human-readable account of a check, for `--show`.
@@ -37,13 +39,15 @@ struct UnitReport {
   std::string diagnostics;  // every diagnostic, rendered
   TripReport trip;          // when the unit parsed cleanly
   TripReport bare_trip;
+  std::string transform;  // the failing transformed module, when there is one
 };
 
 const char* round_trip_name(RoundTrip round_trip);
 
-// Checks `source` as a unit of the given source type; fills `report_or_null`
-// with the texts a person needs to see why.
-UnitOutcome check_source(std::string_view source, js::SourceType type, UnitReport* report_or_null);
+// Checks `source` as a unit of the given source type found at `path`; fills
+// `report_or_null` with the texts a person needs to see why.
+UnitOutcome check_source(std::string_view source, std::string_view path, js::SourceType type,
+                         UnitReport* report_or_null);
 
 UnitOutcome check_unit(const Unit& unit, const std::string& corpus_directory, UnitReport* report_or_null);
 

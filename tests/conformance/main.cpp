@@ -120,7 +120,7 @@ int show(const Options& options, const std::vector<Corpus>& corpora) {
       std::fprintf(stderr, "conformance: %s is neither a corpus unit nor a readable file\n", options.show.c_str());
       return 2;
     }
-    outcome = check_source(source, unit_source_type(options.show), &report);
+    outcome = check_source(source, options.show, unit_source_type(options.show), &report);
   }
   if (!outcome.read) {
     std::fprintf(stderr, "conformance: cannot read %s\n", options.show.c_str());
@@ -133,6 +133,7 @@ int show(const Options& options, const std::vector<Corpus>& corpora) {
   if (!report.trip.printed.empty()) std::printf("--- printed\n%s--- end\n", report.trip.printed.c_str());
   std::printf("round trip: %s\n%s", round_trip_name(outcome.round_trip), report.trip.detail.c_str());
   if (outcome.round_trip == RoundTrip::NotRun) return 0;
+  std::printf("transform, both sides: %s\n%s", transform_check_name(outcome.transform), report.transform.c_str());
   std::printf("round trip without the source's parentheses: %s\n", round_trip_name(outcome.bare_round_trip));
   if (outcome.bare_round_trip != RoundTrip::Ok && !report.bare_trip.printed.empty())
     std::printf("--- printed without them\n%s--- end\n%s", report.bare_trip.printed.c_str(),
@@ -154,13 +155,15 @@ CorpusScores score_corpus(const Corpus& corpus, const std::vector<const Unit*>& 
                           const std::vector<UnitOutcome>& outcomes) {
   CorpusScores scores;
   scores.corpus = corpus.name;
-  Score parse, reject, round_trip, bare_round_trip;
+  Score parse, reject, round_trip, bare_round_trip, transform;
   parse.name = "parse";
   reject.name = "reject";
   round_trip.name = "round-trip";
   bare_round_trip.name = "bare-round-trip";
+  transform.name = "transform";
   parse.lists_units = reject.lists_units = round_trip.lists_units = bare_round_trip.lists_units = true;
-  round_trip.prerequisite = bare_round_trip.prerequisite = "parse";
+  transform.lists_units = true;
+  round_trip.prerequisite = bare_round_trip.prerequisite = transform.prerequisite = "parse";
   std::vector<Score> by_kind;
   for (size_t i = 0; i < units.size(); ++i) {
     const Unit& unit = *units[i];
@@ -179,6 +182,11 @@ CorpusScores score_corpus(const Corpus& corpus, const std::vector<const Unit*>& 
           ++bare_round_trip.met;
         else
           bare_round_trip.failing.push_back(unit.path);
+        ++transform.total;
+        if (outcome.transform == TransformCheck::Ok)
+          ++transform.met;
+        else
+          transform.failing.push_back(unit.path);
       } else {
         parse.failing.push_back(unit.path);
       }
@@ -208,6 +216,7 @@ CorpusScores score_corpus(const Corpus& corpus, const std::vector<const Unit*>& 
   }
   scores.scores.push_back(std::move(round_trip));
   scores.scores.push_back(std::move(bare_round_trip));
+  scores.scores.push_back(std::move(transform));
   for (Score& score : scores.scores) std::sort(score.failing.begin(), score.failing.end());
   return scores;
 }
