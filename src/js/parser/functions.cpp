@@ -218,6 +218,7 @@ Function* Parser::parse_method_function(uint32_t start_offset, bool is_async, bo
 
   FunctionBody* body = nullptr;
   if (at(TokenKind::LeftBrace)) {
+    if (context_.ambient && typescript()) error(token_span(), "An implementation cannot be declared in ambient contexts");
     body = parse_function_body(is_simple_parameter_list(params));
   } else if (!(allow_no_body && typescript())) {
     expect(TokenKind::LeftBrace);
