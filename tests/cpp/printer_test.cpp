@@ -265,6 +265,60 @@ TEST(Printer, AddsTheParenthesesPrecedenceNeeds) {
   for (const Case& c : cases) expect_printed_bare(c.input, c.expected);
 }
 
+// Every operand form in every operand position, built with parentheses and
+// then stripped of them: the print must read back as the same structure.
+TEST(Printer, PrecedenceMatrix) {
+  const std::string_view forms[] = {
+      "a, b",      "a = b",        "a += b",     "a ?\?= b",      "a ? b : c",     "() => a",
+      "async (x) => x", "yield a", "yield",       "await a",      "a ?? b",        "a || b",
+      "a && b",    "a | b",        "a ^ b",      "a & b",        "a == b",        "a < b",
+      "a in b",    "a instanceof b", "a << b",   "a + b",        "a - b",         "a * b",
+      "a ** b",    "-a",           "!a",         "typeof a",     "void a",        "++a",
+      "a++",       "new A()",      "new A",      "a.b",          "a[0]",          "a()",
+      "a?.b",      "a?.()",        "x`t`",       "`t${a}`",      "{}",            "function () {}",
+      "class {}",  "1",            "1.5",        "'s'",          "import('m')",   "#p in a",
+      "super.m",   "new.target",   "this",       "[a]",          "<div />",
+  };
+  const std::string_view contexts[] = {
+      "(F);",           "x = (F);",        "x = (F) + c;",    "x = c + (F);",   "x = c - (F);",
+      "x = (F) * c;",   "x = c * (F);",    "x = (F) ** c;",   "x = c ** (F);",  "x = (F) ?? c;",
+      "x = c ?? (F);",  "x = (F) || c;",   "x = c || (F);",   "x = (F) && c;",  "x = c && (F);",
+      "x = (F) | c;",   "x = (F) == c;",   "x = c < (F);",    "x = (F) in c;",  "x = c << (F);",
+      "x = -(F);",      "x = !(F);",       "x = typeof (F);", "x = (F).p;",     "x = (F)[0];",
+      "x = (F)();",     "x = (F)?.p;",     "x = new (F)();",  "x = (F)`t`;",    "x = (F) ? c : d;",
+      "x = c ? (F) : d;", "x = c ? d : (F);", "x = [...(F)];", "f((F), c);",    "x = { k: (F) };",
+      "x = { [(F)]: c };", "x = `${(F)}`;",  "x = () => (F);", "x = (F) => c;", "for ((F);;) ;",
+      "for (x = (F);;) ;", "for (x of (F)) ;", "for (x in (F)) ;", "x = class extends (F) {};",
+      "x = await (F);", "x = yield (F);",   "x = <a b={(F)}>{(F)}</a>;", "if ((F)) ;", "return (F);",
+      "throw (F);",     "switch ((F)) {}",   "x = [(F)];",     "x = (F), c;",    "let y = (F), z;",
+  };
+  int checked = 0;
+  for (std::string_view context : contexts) {
+    for (std::string_view form : forms) {
+      std::string body(context);
+      for (size_t at; (at = body.find('F')) != std::string::npos;) body.replace(at, 1, form);
+      std::string source = "class C extends B { #p; async *m() { " + body + " } }";
+      Arena arena;
+      ParseResult parsed = parse(arena, source, js_module());
+      // Some combinations are no valid code even with their parentheses
+      // (`(a = b) => c`); those are not the printer's business.
+      if (!parsed.diagnostics.empty()) continue;
+      ++checked;
+      ASSERT_TRUE(strip_parentheses(*parsed.program));
+      std::string printed = print_program(*parsed.program).value_or("");
+      Arena reparse_arena;
+      ParseResult reparsed = parse(reparse_arena, printed, js_module());
+      EXPECT_TRUE(reparsed.diagnostics.empty()) << source << "\nprinted: " << printed;
+      if (!reparsed.diagnostics.empty()) continue;
+      strip_parentheses(*reparsed.program);
+      TreeDifference difference;
+      EXPECT_TRUE(trees_equal(*parsed.program, *reparsed.program, &difference))
+          << source << "\nprinted: " << printed << "differs at " << difference.what;
+    }
+  }
+  EXPECT_GT(checked, 2000);
+}
+
 TEST(Printer, DanglingElseGetsBraces) {
   // `if (a) if (b) c; else d;` binds the else to the inner `if`; a tree that
   // gives it to the outer one must print braces.
