@@ -209,7 +209,8 @@ void ServerActionRewriter::print_binding_dump(const Function& function) const {
     line += ", symbol_id: SymbolId(";
     line += std::to_string(binding.symbol_id);
     line += ")\n";
-    if (!write_dump_line_(line)) util::raise_abnormal_failure("Failed to write the binding dump to standard output");
+    // Formatted, not a fixed text: the caller sees the usual rejection.
+    if (!write_dump_line_(line)) util::raise_abnormal_failure(std::string("Failed to write a binding-dump line"));
   }
 }
 
