@@ -192,6 +192,8 @@ TEST(Semantic, ReportsRedeclarations) {
       "try {} catch (a) { for (var a of b); }",
       "try {} catch ({ a, a }) {}",
       "class C { static { let a; var a; } }",
+      "{ let e; try {} catch (e) { var e; } }",
+      "try {} catch (e) { { var e; } { for (var e of x); } }",
   };
   for (const char* source : errors) EXPECT_NE(first_error(source), "") << source;
   EXPECT_EQ(first_error("let a; let a;"), "Identifier `a` has already been declared");
@@ -216,8 +218,25 @@ TEST(Semantic, AcceptsWhatTheLanguageAllows) {
       "export { x } from 'm'; export { x as y } from 'm';",
       "export default 1; export { a as b }; function a() {}",
       "{ var a; } export { a };",
+      "{ var a; } { let a; }",
+      "function f() { { let a; } var a; }",
+      "{ let a; function g() { var a; } }",
+      "{ let a; class C { static { var a; } } }",
   };
   for (const char* source : valid) EXPECT_EQ(first_error(source), "") << source;
+}
+
+TEST(Semantic, ManyVarsDeepInsideBlocksCostLinearTime) {
+  // Each `var` leaves 2,000 blocks; a table entry per block and name would
+  // take gigabytes.
+  std::string source(2000, '{');
+  for (int i = 0; i < 50000; ++i) source += "var v" + std::to_string(i) + ";";
+  source += "let v0;";
+  source += std::string(2000, '}');
+  Analyzed analyzed;
+  analyze_into(analyzed, source, javascript());
+  ASSERT_EQ(analyzed.result.diagnostics.size(), 1u);
+  EXPECT_EQ(analyzed.result.diagnostics[0].message, "Identifier `v0` has already been declared");
 }
 
 TEST(Semantic, ChecksModuleExportsInJavaScript) {

@@ -98,12 +98,24 @@ constexpr bool is_var_scope(ScopeKind kind) {
 // and in blocks they are lexical.
 constexpr bool hoists_functions(ScopeKind kind) { return kind != ScopeKind::Module && is_var_scope(kind); }
 
+// Scopes that a `var` can leave on its way to its var scope.
+constexpr bool is_block_like(ScopeKind kind) {
+  return kind == ScopeKind::Block || kind == ScopeKind::For || kind == ScopeKind::Switch || kind == ScopeKind::Catch;
+}
+
+// The names table's value for (scope, name). The last two fields are used in
+// var scopes only, where they tie the scope's `var`s to the lexical
+// declarations of the blocks inside it.
 struct NameEntry {
-  uint32_t symbol = kNoSymbol;
-  // In a block-like scope: a `var` of this name was hoisted through it, so a
-  // later lexical declaration here clashes with that `var`.
-  bool has_hoisted_var = false;
-  Span hoisted_var_span;
+  uint32_t symbol = kNoSymbol;  // the binding of the name in this scope
+  // The scope where the latest `var` of this name that lands here was met.
+  // Scope ids grow in walk order, so a block still open encloses it exactly
+  // when its id is not greater.
+  uint32_t latest_var_scope = kNoScope;
+  Span latest_var_span;
+  // The innermost block-like scope still open that declares the name: its
+  // symbol; the chain goes on outwards through outer_open_lexical_.
+  uint32_t innermost_open_lexical = kNoSymbol;
 };
 
 std::string quoted(std::string_view name) {
@@ -413,17 +425,29 @@ class Binder : public Visitor<Binder> {
     uint32_t id = static_cast<uint32_t>(model_.scopes.size());
     model_.scopes.push_back({current_scope_, kind});
     simple_catch_parameter_.push_back(false);
+    var_scope_of_.push_back(is_var_scope(kind) || current_scope_ == kNoScope ? id : var_scope_of_[current_scope_]);
     current_scope_ = id;
     return id;
   }
 
-  void leave_scope() { current_scope_ = model_.scopes[current_scope_].parent_or_none; }
+  void leave_scope() {
+    const Scope& scope = model_.scopes[current_scope_];
+    if (is_block_like(scope.kind)) {
+      // Its names are no longer open for the `var`s met from now on.
+      uint32_t var_scope = var_scope_of_[current_scope_];
+      for (Binding binding : model_.bindings(current_scope_)) {
+        names_.find(var_scope, binding.name)->innermost_open_lexical = outer_open_lexical_[binding.symbol_id];
+      }
+    }
+    current_scope_ = scope.parent_or_none;
+  }
 
   ScopeKind kind_of(uint32_t scope) const { return model_.scopes[scope].kind; }
 
   uint32_t new_symbol(uint32_t scope_id, std::string_view name, Span span, uint32_t flags) {
     uint32_t id = static_cast<uint32_t>(model_.symbols.size());
     model_.symbols.push_back({name, scope_id, flags, span, kNoSymbol});
+    outer_open_lexical_.push_back(kNoSymbol);
     Scope& scope = model_.scopes[scope_id];
     if (scope.last_binding == kNoSymbol) {
       scope.first_binding = id;
@@ -442,15 +466,18 @@ class Binder : public Visitor<Binder> {
 
   void declare(std::string_view name, Span span, Declaration declaration, bool ambient = false) {
     uint32_t flags = flag_of(declaration) | (ambient || ambient_depth_ > 0 ? kSymbolAmbient : 0);
-    uint32_t target = declaration == Declaration::Var ? hoist_var(name, span) : current_scope_;
+    uint32_t target = current_scope_;
+    if (declaration == Declaration::Var) {
+      target = hoist_var(name, span);
+    } else if (is_block_like(kind_of(target)) && clashes_with_var(flags)) {
+      check_vars_below(target, name, span);
+      if (kind_of(target) == ScopeKind::Block) check_catch_parameter(target, name, span);
+    }
+    // No other insertion into names_ may happen while `entry` is held.
     NameEntry& entry = names_.at(target, name);
     if (entry.symbol == kNoSymbol) {
-      if (entry.has_hoisted_var && clashes_with_var(declaration)) {
-        report_redeclaration(name, entry.hoisted_var_span, span);
-      } else if (kind_of(target) == ScopeKind::Block) {
-        check_catch_parameter(target, name, span, declaration);
-      }
       entry.symbol = new_symbol(target, name, span, flags);
+      if (is_block_like(kind_of(target))) open_lexical(target, entry.symbol);
       return;
     }
     Symbol& existing = model_.symbols[entry.symbol];
@@ -461,40 +488,55 @@ class Binder : public Visitor<Binder> {
     }
   }
 
-  // Walks a `var` up to its function or module scope through the block-like
-  // scopes in between, checking their lexical names; returns the var scope.
+  // A `var` lands in its function or module scope, and may not share its
+  // name with a lexical declaration of a block it leaves on the way: checks
+  // the blocks still open, records the `var` for the blocks' later
+  // declarations (check_vars_below), and returns the var scope.
   uint32_t hoist_var(std::string_view name, Span span) {
-    uint32_t scope = current_scope_;
-    while (!is_var_scope(kind_of(scope))) {
-      NameEntry& entry = names_.at(scope, name);
-      if (entry.symbol != kNoSymbol) {
-        const Symbol& existing = model_.symbols[entry.symbol];
-        if (kind_of(scope) == ScopeKind::Catch) {
-          // `catch (e) { var e; }` is allowed for a plain catch parameter,
-          // except in a for-of head.
-          if (!simple_catch_parameter_[scope] || in_for_of_head_) report_redeclaration(name, existing.span, span);
-        } else if ((existing.flags & kTypeOnlyFlags) == 0 || !typescript_) {
-          report_redeclaration(name, existing.span, span);
-        }
-      } else if (!entry.has_hoisted_var) {
-        entry.has_hoisted_var = true;
-        entry.hoisted_var_span = span;
-      }
-      scope = model_.scopes[scope].parent_or_none;
+    uint32_t var_scope = var_scope_of_[current_scope_];
+    NameEntry& entry = names_.at(var_scope, name);
+    for (uint32_t open = entry.innermost_open_lexical; open != kNoSymbol; open = outer_open_lexical_[open]) {
+      const Symbol& lexical = model_.symbols[open];
+      if (!clashes_with_var(lexical.flags)) continue;
+      // `catch (e) { var e; }` is allowed for a plain catch parameter,
+      // except in a for-of head.
+      bool allowed_in_catch =
+          (lexical.flags & kSymbolCatchParameter) && simple_catch_parameter_[lexical.scope_id] && !in_for_of_head_;
+      if (allowed_in_catch) continue;
+      report_redeclaration(name, lexical.span, span);
+      break;
     }
-    return scope;
+    entry.latest_var_scope = current_scope_;
+    entry.latest_var_span = span;
+    return var_scope;
   }
 
-  bool clashes_with_var(Declaration declaration) const {
-    if (!typescript_) return true;
-    return (flag_of(declaration) & (kTypeOnlyFlags | kSymbolNamespace)) == 0;
+  // A lexical declaration in a block may not share its name with a `var`
+  // met earlier inside that block: `{ { var a; } let a; }`.
+  void check_vars_below(uint32_t block, std::string_view name, Span span) {
+    NameEntry* entry = names_.find(var_scope_of_[block], name);
+    if (entry && entry->latest_var_scope != kNoScope && entry->latest_var_scope >= block) {
+      report_redeclaration(name, entry->latest_var_span, span);
+    }
+  }
+
+  // Makes a new symbol of a block-like scope the innermost open declaration
+  // of its name for the `var`s met inside the block.
+  void open_lexical(uint32_t block, uint32_t symbol) {
+    NameEntry& entry = names_.at(var_scope_of_[block], model_.symbols[symbol].name);
+    outer_open_lexical_[symbol] = entry.innermost_open_lexical;
+    entry.innermost_open_lexical = symbol;
+  }
+
+  bool clashes_with_var(uint32_t flags) const {
+    return !typescript_ || (flags & ~(kTypeOnlyFlags | kSymbolNamespace | kSymbolAmbient)) != 0;
   }
 
   // A lexical declaration at the top of a catch body may not repeat a catch
   // parameter: `catch (e) { let e; }`.
-  void check_catch_parameter(uint32_t block, std::string_view name, Span span, Declaration declaration) {
+  void check_catch_parameter(uint32_t block, std::string_view name, Span span) {
     uint32_t parent = model_.scopes[block].parent_or_none;
-    if (kind_of(parent) != ScopeKind::Catch || !clashes_with_var(declaration)) return;
+    if (kind_of(parent) != ScopeKind::Catch) return;
     NameEntry* entry = names_.find(parent, name);
     if (entry && entry->symbol != kNoSymbol) report_redeclaration(name, model_.symbols[entry->symbol].span, span);
   }
@@ -698,6 +740,8 @@ class Binder : public Visitor<Binder> {
   uint32_t current_scope_ = kNoScope;
   ScopedNameMap<NameEntry> names_;
   std::vector<bool> simple_catch_parameter_;  // per scope: a catch scope whose parameter is a plain name
+  std::vector<uint32_t> var_scope_of_;        // per scope: where its `var`s land
+  std::vector<uint32_t> outer_open_lexical_;  // per symbol: see NameEntry::innermost_open_lexical
   std::unordered_map<std::string_view, Span> exported_names_;
   std::vector<IdentifierReference*> local_exports_;
   bool in_for_of_head_ = false;
