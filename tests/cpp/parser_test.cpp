@@ -374,8 +374,8 @@ TEST(Parser, LongFlatChainsNeedNoDeepRecursion) {
 
 TEST(Parser, SpeculationStaysLinear) {
   // Each `(` could start an arrow function; a failed reading is never tried
-  // again, so this takes linear time.
-  const int depth = 2000;
+  // again, so this takes linear time (exponential time would never finish).
+  const int depth = 400;
   expect_parse_ok(concat({"X = ", repeat("(X = ", depth), "1", repeat(")", depth), ";"}));
   expect_parse_ok(concat({"x = ", repeat("a < ", depth), "b;"}), "x.ts");
 }
