@@ -16,6 +16,7 @@ class CheckerProcess {
     const token = crypto.randomBytes(12).toString('hex');
     this.marker = frame_marker(token);
     this.in_flight = [];  // { resolve } in the order the requests were sent
+    this.outbox = [];  // requests not sent yet
     this.buffer = '';
     this.on_progress = on_progress;
     this.child = fork(CHECKER, [token], { stdio: ['ignore', 'pipe', 'inherit', 'ipc'], serialization: 'json' });
@@ -26,11 +27,19 @@ class CheckerProcess {
     this.alive = true;
   }
 
+  // Requests leave in batches, one message per turn of the event loop: one
+  // message per file would make the IPC channel the cost of a large scan.
   send(request) {
     return new Promise((resolve) => {
       this.in_flight.push({ resolve });
-      this.child.send(request);
+      this.outbox.push(request);
+      if (this.outbox.length === 1) setImmediate(() => this.flush());
     });
+  }
+
+  flush() {
+    if (this.alive && this.child.connected) this.child.send(this.outbox);
+    this.outbox = [];
   }
 
   receive(chunk) {
@@ -64,6 +73,7 @@ class CheckerProcess {
   }
 
   close() {
+    if (this.outbox.length > 0) this.flush();
     if (this.alive && this.child.connected) this.child.disconnect();
   }
 }

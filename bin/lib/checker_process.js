@@ -5,7 +5,7 @@
 // to the parent, so the parent sees everything the addon prints and can place
 // it in its report (or keep it out of JSON and generated code).
 //
-// Requests arrive over the IPC channel and are answered in order. After each
+// Requests arrive over the IPC channel, in batches, and are answered in order. After each
 // one the answer is written to fd 1 as a frame: the frame marker,
 // the answer as JSON, a line feed (see frame.js; argv[2] holds its token). Whatever the addon printed for a request is
 // exactly the text between the previous frame and this one.
@@ -68,9 +68,11 @@ async function transform(request) {
 }
 
 let queue = Promise.resolve();
-process.on('message', (request) => {
+process.on('message', (requests) => {
   queue = queue.then(async () => {
-    const answer = request.kind === 'transform' ? await transform(request) : check(request);
-    write_all(`${marker}${JSON.stringify(answer)}\n`);
+    for (const request of requests) {
+      const answer = request.kind === 'transform' ? await transform(request) : check(request);
+      write_all(`${marker}${JSON.stringify(answer)}\n`);
+    }
   });
 });

@@ -34,7 +34,10 @@ function render_text(summary) {
   };
   section('Server-action modules', summary.modules.filter((module) => module.isServerAction), (module) => `  ${module.file}`);
   section('Rule violations', summary.modules.filter((module) => module.rule !== undefined), (module) => `  ${module.file}: ${module.rule}`);
-  section('Syntax errors', summary.syntaxErrors, (entry) => `  ${entry.file}\n${entry.report.replace(/\n+$/, '')}\n`);
+  // A blank line between two reports, as validate prints them.
+  section('Syntax errors', summary.syntaxErrors, (entry) =>
+    `${entry === summary.syntaxErrors[0] ? '' : '\n'}  ${entry.file}\n${entry.report.replace(/\n+$/, '')}`,
+  );
   section('Could not check', summary.failures, (entry) => `  ${entry.file}: ${entry.message}`);
   const problems = [];
   if (total.violations > 0) problems.push(plural(total.violations, 'rule violation', 'rule violations'));

@@ -33,7 +33,7 @@ async function* walk_folder(root, filter) {
     const relative = pending.pop();
     const folder = relative === '' ? root : path.join(root, relative);
     try {
-      const handle = await fs.promises.opendir(folder);
+      const handle = await fs.promises.opendir(folder, { bufferSize: 128 });
       for await (const entry of handle) {
         const child = relative === '' ? entry.name : `${relative}/${entry.name}`;
         const kind = await entry_kind(entry, path.join(folder, entry.name));
