@@ -273,6 +273,18 @@ export { draw as paint };
 export default function invalid_rsc_call_default() {}
 ${reference('save', P('export async'), M)}${reference('Panel', P('export class'), M)}${reference('draw', P('export function draw'), M)}${reference('Props', P('export interface'), M)}${reference('T', P('export type'), M)}${reference('Mode', P('export enum'), M)}`,
     },
+    {
+      // TypeScript's other named declarations: bodiless functions and `export import`.
+      source: '"use client";\nexport declare function ambient(): void;\nexport import Alias = Space.Inner;\nexport namespace Space { export const Inner = 1; }',
+      fileName: 'panel.ts',
+      expected: (P, M) => `'use client';
+export {};
+export {};
+export namespace Space {
+  export const Inner = 1;
+}
+${reference('ambient', P('export declare'), M)}${reference('Alias', P('export import'), M)}`,
+    },
     // Every kind of default export becomes the stub; "client-only" makes a client module too.
     ...['export default class {}', 'export default 42;', 'export default async () => {};'].map((line) => ({
       source: `import "client-only";\n${line}`,
@@ -321,9 +333,10 @@ function outer() {
         'async function a() {}',
         'function b() { "use server"; }',
         'export default async function d() { "use server"; }',
+        'const e = async function () { "use server"; };',
       ].join('\n'),
       isServer: false,
-      expected: () => `'use server';
+      expected: (P, M) => `'use server';
 async function a() {}
 function b() {
   'use server';
@@ -331,6 +344,10 @@ function b() {
 export default async function d() {
   'use server';
 }
+const e = actions${P('async function ()')};
+export const actions${P('async function ()')} = registerServerReference(async function() {
+  'use server';
+}, '${M}', '${P('async function ()')}');
 `,
     },
   ]);
