@@ -21,9 +21,17 @@ uintptr_t read_stack_low_bound() {
   return reinterpret_cast<uintptr_t>(low);
 }
 
+// Constant-initialised, so reading it costs no per-access initialisation
+// check; filled on first use in each thread.
+thread_local uintptr_t cached_low_bound = 0;
+thread_local bool cached = false;
+
 uintptr_t stack_low_bound() {
-  thread_local uintptr_t low_bound = read_stack_low_bound();
-  return low_bound;
+  if (!cached) {
+    cached_low_bound = read_stack_low_bound();
+    cached = true;
+  }
+  return cached_low_bound;
 }
 
 }  // namespace

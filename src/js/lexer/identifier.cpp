@@ -51,10 +51,19 @@ const KeywordTable& keyword_table() {
   return table;
 }
 
-bool is_ascii_identifier_start(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '$';
-}
-bool is_ascii_identifier_part(char c) { return is_ascii_identifier_start(c) || (c >= '0' && c <= '9'); }
+// 1: may start an identifier, 2: may continue one (ASCII only).
+constexpr auto kAsciiIdentifierTable = [] {
+  std::array<uint8_t, 256> table{};
+  for (int c = 0; c < 128; ++c) {
+    bool start = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '$';
+    bool part = start || (c >= '0' && c <= '9');
+    table[c] = (start ? 1 : 0) | (part ? 2 : 0);
+  }
+  return table;
+}();
+
+bool is_ascii_identifier_start(char c) { return kAsciiIdentifierTable[static_cast<unsigned char>(c)] & 1; }
+bool is_ascii_identifier_part(char c) { return kAsciiIdentifierTable[static_cast<unsigned char>(c)] & 2; }
 
 }  // namespace
 
@@ -67,7 +76,7 @@ TokenKind keyword_kind(std::string_view word) {
   size_t end = begin + table.count[word.size()][letter];
   for (size_t i = begin; i < end; ++i) {
     const Keyword& keyword = kKeywords[table.order[i]];
-    if (std::memcmp(keyword.text.data(), word.data(), word.size()) == 0) return keyword.kind;
+    if (keyword.text == word) return keyword.kind;
   }
   return TokenKind::Identifier;
 }
