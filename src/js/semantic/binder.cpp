@@ -116,6 +116,10 @@ struct NameEntry {
   // The innermost block-like scope still open that declares the name: its
   // symbol; the chain goes on outwards through outer_open_lexical_.
   uint32_t innermost_open_lexical = kNoSymbol;
+  // The chain a plain `var` of this name was last checked against; the same
+  // chain gives the same answer, so repeated `var`s skip the walk.
+  bool var_checked = false;
+  uint32_t var_checked_chain = kNoSymbol;
 };
 
 std::string quoted(std::string_view name) {
@@ -495,7 +499,13 @@ class Binder : public Visitor<Binder> {
   uint32_t hoist_var(std::string_view name, Span span) {
     uint32_t var_scope = var_scope_of_[current_scope_];
     NameEntry& entry = names_.at(var_scope, name);
-    for (uint32_t open = entry.innermost_open_lexical; open != kNoSymbol; open = outer_open_lexical_[open]) {
+    bool checked_before = entry.var_checked && entry.var_checked_chain == entry.innermost_open_lexical;
+    if (!in_for_of_head_) {
+      entry.var_checked = true;
+      entry.var_checked_chain = entry.innermost_open_lexical;
+    }
+    uint32_t chain = checked_before && !in_for_of_head_ ? kNoSymbol : entry.innermost_open_lexical;
+    for (uint32_t open = chain; open != kNoSymbol; open = outer_open_lexical_[open]) {
       const Symbol& lexical = model_.symbols[open];
       if (!clashes_with_var(lexical.flags)) continue;
       // `catch (e) { var e; }` is allowed for a plain catch parameter,
