@@ -366,11 +366,8 @@ class Binder : public Visitor<Binder> {
 
   // `infer U` declares U for the whole conditional type it stands in.
   void visit_TSInferType(TSInferType& node) {
-    uint32_t scope = current_scope_;
-    while (scope != kNoScope && kind_of(scope) != ScopeKind::TSConditionalType)
-      scope = model_.scopes[scope].parent_or_none;
     uint32_t outer = current_scope_;
-    if (scope != kNoScope) current_scope_ = scope;
+    if (!conditional_scopes_.empty()) current_scope_ = conditional_scopes_.back();
     declare(*node.type_parameter->name, Declaration::TypeParameter);
     current_scope_ = outer;
     if (node.type_parameter->constraint_or_null) visit_ts_type(node.type_parameter->constraint_or_null);
@@ -418,7 +415,9 @@ class Binder : public Visitor<Binder> {
 
   void visit_TSConditionalType(TSConditionalType& node) {
     node.scope_id = enter_scope(ScopeKind::TSConditionalType);
+    conditional_scopes_.push_back(node.scope_id);
     walk_TSConditionalType(node);
+    conditional_scopes_.pop_back();
     leave_scope();
   }
 
@@ -752,6 +751,7 @@ class Binder : public Visitor<Binder> {
   std::vector<bool> simple_catch_parameter_;  // per scope: a catch scope whose parameter is a plain name
   std::vector<uint32_t> var_scope_of_;        // per scope: where its `var`s land
   std::vector<uint32_t> outer_open_lexical_;  // per symbol: see NameEntry::innermost_open_lexical
+  std::vector<uint32_t> conditional_scopes_;  // the open conditional types, innermost last
   std::unordered_map<std::string_view, Span> exported_names_;
   std::vector<IdentifierReference*> local_exports_;
   bool in_for_of_head_ = false;
