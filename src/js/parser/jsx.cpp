@@ -32,13 +32,13 @@ Node* Parser::parse_jsx_element_name() {
     namespaced->namespace_ = namespace_name;
     previous_end_ = token_.end;
     token_ = lexer_.next_jsx_tag();
+    auto* name = new_node<JSXIdentifier>(arena_, token_span());
+    name->name = token_.value;
+    namespaced->name = name;  // before the check: later passes walk a failed parse's tree too
     if (!at(TokenKind::Identifier) && !is_word(token_.kind)) {
       fatal(token_span(), "Expected a name after `:` in a JSX namespaced name");
       return namespaced;
     }
-    auto* name = new_node<JSXIdentifier>(arena_, token_span());
-    name->name = token_.value;
-    namespaced->name = name;
     previous_end_ = token_.end;
     token_ = lexer_.next_jsx_tag();
     return finish(namespaced);
