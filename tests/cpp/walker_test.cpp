@@ -138,6 +138,43 @@ TEST(Walker, ReplacesNodesInTheirSlots) {
   EXPECT_EQ(after.names, "y f a z");
 }
 
+// Replaces `debugger;` statements, and function declarations (also exported
+// ones), through their slots.
+struct ReplaceStatements : Visitor<ReplaceStatements> {
+  Arena* arena = nullptr;
+  void visit_statement(Statement*& slot) {
+    if (slot->kind == Kind::DebuggerStatement) {
+      slot = new_node<EmptyStatement>(*arena, {});
+      return;
+    }
+    Visitor::visit_statement(slot);
+  }
+  void visit_declaration(Statement*& slot) {
+    if (slot->kind == Kind::FunctionDeclaration) {
+      auto* declaration = new_node<VariableDeclaration>(*arena, {});
+      declaration->declaration_kind = VariableDeclarationKind::Let;
+      slot = declaration;
+      return;
+    }
+    Visitor::visit_declaration(slot);
+  }
+};
+
+TEST(Walker, ReplacesStatementsAndDeclarationsInTheirSlots) {
+  Parsed parsed;
+  parse_into(parsed, "debugger; function f() {} export function g() {} if (a) debugger; { function h() {} }");
+  ReplaceStatements replace;
+  replace.arena = &parsed.arena;
+  replace.visit_Program(*parsed.program);
+  ArenaVector<Statement*>& body = parsed.program->body;
+  ASSERT_EQ(body.size(), 5u);
+  EXPECT_EQ(body[0]->kind, Kind::EmptyStatement);
+  EXPECT_EQ(body[1]->kind, Kind::VariableDeclaration);
+  EXPECT_EQ(body[2]->as<ExportNamedDeclaration>()->declaration_or_null->kind, Kind::VariableDeclaration);
+  EXPECT_EQ(body[3]->as<IfStatement>()->consequent->kind, Kind::EmptyStatement);
+  EXPECT_EQ(body[4]->as<BlockStatement>()->body[0]->kind, Kind::VariableDeclaration);
+}
+
 // Counts the links of chains through the per-kind visits.
 struct LinkCounter : Visitor<LinkCounter> {
   size_t binaries = 0;
