@@ -14,8 +14,8 @@
 
 namespace rsc::transform {
 
-std::string transform_module(std::string source, std::string_view file_path, std::string_view file_name,
-                             bool is_server, LineWriter write_dump_line) {
+std::string transform_module(std::string source, std::string_view file_path, std::string_view file_name, bool is_server,
+                             LineWriter write_dump_line) {
   js::SourceTypeOrError type_or_error = js::source_type_from_file_name(file_name);
   if (auto* message = std::get_if<std::string>(&type_or_error)) util::raise_abnormal_failure(std::move(*message));
   js::SourceType type = std::get<js::SourceType>(type_or_error);
@@ -34,8 +34,8 @@ std::string transform_module(std::string source, std::string_view file_path, std
   js::Program& program = *js::parse(arena, source, type).program;
   js::SemanticResult semantic = js::analyze(program, source, type);
 
-  ServerActionRewriter rewriter(std::move(semantic.model), std::move(validation).value(), file_name, file_path,
-                                arena, is_server, write_dump_line);
+  ServerActionRewriter rewriter(std::move(semantic.model), std::move(validation).value(), file_name, file_path, arena,
+                                is_server, write_dump_line);
   // Only the statements present before the walk; appended ones are never visited.
   uint32_t statement_count = program.body.size();
   for (uint32_t i = 0; i < statement_count; ++i) rewriter.visit_statement(program.body[i]);

@@ -13,7 +13,7 @@ namespace rsc::transform {
 // Syntax-error reports go to standard output; so do the rewriter's
 // binding-dump lines, unless a caller (the corpus runner) writes them
 // elsewhere.
-std::string transform_module(std::string source, std::string_view file_path, std::string_view file_name,
-                             bool is_server, LineWriter write_dump_line = write_to_stdout);
+std::string transform_module(std::string source, std::string_view file_path, std::string_view file_name, bool is_server,
+                             LineWriter write_dump_line = write_to_stdout);
 
 }  // namespace rsc::transform

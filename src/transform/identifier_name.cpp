@@ -10,14 +10,17 @@ namespace {
 
 // Reserved words of strict module code, and the two names strict code may not bind.
 constexpr std::string_view kUnbindable[] = {
-    "arguments", "await", "break", "case", "catch", "class", "const", "continue", "debugger", "default",
-    "delete", "do", "else", "enum", "eval", "export", "extends", "false", "finally", "for", "function", "if",
-    "implements", "import", "in", "instanceof", "interface", "let", "new", "null", "package", "private",
-    "protected", "public", "return", "static", "super", "switch", "this", "throw", "true", "try", "typeof",
-    "var", "void", "while", "with", "yield",
+    "arguments", "await",      "break",     "case",   "catch",    "class",  "const",      "continue",
+    "debugger",  "default",    "delete",    "do",     "else",     "enum",   "eval",       "export",
+    "extends",   "false",      "finally",   "for",    "function", "if",     "implements", "import",
+    "in",        "instanceof", "interface", "let",    "new",      "null",   "package",    "private",
+    "protected", "public",     "return",    "static", "super",    "switch", "this",       "throw",
+    "true",      "try",        "typeof",    "var",    "void",     "while",  "with",       "yield",
 };
 
-bool is_start(char32_t code_point) { return code_point == '$' || code_point == '_' || js::unicode::is_id_start(code_point); }
+bool is_start(char32_t code_point) {
+  return code_point == '$' || code_point == '_' || js::unicode::is_id_start(code_point);
+}
 
 bool is_continue(char32_t code_point) {
   return code_point == '$' || code_point == 0x200C || code_point == 0x200D || js::unicode::is_id_continue(code_point);

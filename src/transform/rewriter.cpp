@@ -133,9 +133,9 @@ bool ServerActionRewriter::replace_by_server_stub(Statement*& slot) {
   }
   // The string is the name under which a server build registers this function.
   ReferenceIds ids = reference_ids(function.span.start);
-  CallExpression* stub = make_call(arena_, "registerServerReference",
-                                   {make_string(arena_, generated_name(ids.position_id)),
-                                    make_reference(arena_, "callServerRSC")});
+  CallExpression* stub =
+      make_call(arena_, "registerServerReference",
+                {make_string(arena_, generated_name(ids.position_id)), make_reference(arena_, "callServerRSC")});
   VariableDeclaration* declaration = make_const(arena_, function.id_or_null->name, stub);
   slot = declaration;
   visit_VariableDeclarator(*declaration->declarations[0]);
@@ -192,8 +192,8 @@ void ServerActionRewriter::hoist_property_values(ObjectExpression& object, bool 
 }
 
 void ServerActionRewriter::visit_function(Function& function) {
-  bool top_level = function.scope_id != kNoScope &&
-                   semantic_model_.parent_of(function.scope_id) == SemanticModel::kModuleScope;
+  bool top_level =
+      function.scope_id != kNoScope && semantic_model_.parent_of(function.scope_id) == SemanticModel::kModuleScope;
   if (top_level && is_server_ && !is_client_module() && function.async && function.id_or_null != nullptr &&
       declarator_flag_ && registered_functions_.insert(&function).second) {
     emit_reference_export(function.id_or_null->name, reference_ids(function.span.start));
@@ -237,10 +237,9 @@ void ServerActionRewriter::emit_reference_export(std::string_view name, const Re
     emit_registration(make_reference(arena_, name), ids);
     return;
   }
-  CallExpression* reference =
-      make_call(arena_, "registerClientReference",
-                {make_reference(arena_, "invalid_rsc_call"), make_string(arena_, ids.module_id),
-                 make_string(arena_, ids.position_id)});
+  CallExpression* reference = make_call(arena_, "registerClientReference",
+                                        {make_reference(arena_, "invalid_rsc_call"), make_string(arena_, ids.module_id),
+                                         make_string(arena_, ids.position_id)});
   pending_statements_.push_back(make_export(arena_, make_const(arena_, name, reference)));
 }
 

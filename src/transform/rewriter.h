@@ -35,8 +35,7 @@ struct ReferenceIds {
 class ServerActionRewriter : public js::Visitor<ServerActionRewriter> {
  public:
   ServerActionRewriter(js::SemanticModel semantic_model, ValidationResult validation, std::string_view file_name,
-                       std::string_view file_path, js::Arena& arena, bool is_server,
-                       LineWriter write_dump_line);
+                       std::string_view file_path, js::Arena& arena, bool is_server, LineWriter write_dump_line);
 
   // Top-level statements to append to the module, in creation order.
   std::vector<js::Statement*>& pending_statements() { return pending_statements_; }

@@ -32,7 +32,7 @@ TEST(BindableIdentifier, IdentifierNamesWithoutReservedWords) {
       {"\\u0061", false},  // an escape is text here, not the letter
       {"a\u200D", true},
       {"\u200Da", false},
-      {"\xff\xfe", false},  // not UTF-8
+      {"\xff\xfe", false},      // not UTF-8
       {"\xed\xa0\x80", false},  // a surrogate
       {"class", false},
       {"await", false},
