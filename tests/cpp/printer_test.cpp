@@ -5,6 +5,7 @@
 
 #include <pthread.h>
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -267,31 +268,9 @@ TEST(Printer, AddsTheParenthesesPrecedenceNeeds) {
 
 // Every operand form in every operand position, built with parentheses and
 // then stripped of them: the print must read back as the same structure.
-TEST(Printer, PrecedenceMatrix) {
-  const std::string_view forms[] = {
-      "a, b",      "a = b",        "a += b",     "a ?\?= b",      "a ? b : c",     "() => a",
-      "async (x) => x", "yield a", "yield",       "await a",      "a ?? b",        "a || b",
-      "a && b",    "a | b",        "a ^ b",      "a & b",        "a == b",        "a < b",
-      "a in b",    "a instanceof b", "a << b",   "a + b",        "a - b",         "a * b",
-      "a ** b",    "-a",           "!a",         "typeof a",     "void a",        "++a",
-      "a++",       "new A()",      "new A",      "a.b",          "a[0]",          "a()",
-      "a?.b",      "a?.()",        "x`t`",       "`t${a}`",      "{}",            "function () {}",
-      "class {}",  "1",            "1.5",        "'s'",          "import('m')",   "#p in a",
-      "super.m",   "new.target",   "this",       "[a]",          "<div />",
-  };
-  const std::string_view contexts[] = {
-      "(F);",           "x = (F);",        "x = (F) + c;",    "x = c + (F);",   "x = c - (F);",
-      "x = (F) * c;",   "x = c * (F);",    "x = (F) ** c;",   "x = c ** (F);",  "x = (F) ?? c;",
-      "x = c ?? (F);",  "x = (F) || c;",   "x = c || (F);",   "x = (F) && c;",  "x = c && (F);",
-      "x = (F) | c;",   "x = (F) == c;",   "x = c < (F);",    "x = (F) in c;",  "x = c << (F);",
-      "x = -(F);",      "x = !(F);",       "x = typeof (F);", "x = (F).p;",     "x = (F)[0];",
-      "x = (F)();",     "x = (F)?.p;",     "x = new (F)();",  "x = (F)`t`;",    "x = (F) ? c : d;",
-      "x = c ? (F) : d;", "x = c ? d : (F);", "x = [...(F)];", "f((F), c);",    "x = { k: (F) };",
-      "x = { [(F)]: c };", "x = `${(F)}`;",  "x = () => (F);", "x = (F) => c;", "for ((F);;) ;",
-      "for (x = (F);;) ;", "for (x of (F)) ;", "for (x in (F)) ;", "x = class extends (F) {};",
-      "x = await (F);", "x = yield (F);",   "x = <a b={(F)}>{(F)}</a>;", "if ((F)) ;", "return (F);",
-      "throw (F);",     "switch ((F)) {}",   "x = [(F)];",     "x = (F), c;",    "let y = (F), z;",
-  };
+// Returns how many combinations were valid code.
+int check_precedence_matrix(std::span<const std::string_view> forms, std::span<const std::string_view> contexts,
+                            SourceType type) {
   int checked = 0;
   for (std::string_view context : contexts) {
     for (std::string_view form : forms) {
@@ -299,15 +278,15 @@ TEST(Printer, PrecedenceMatrix) {
       for (size_t at; (at = body.find('F')) != std::string::npos;) body.replace(at, 1, form);
       std::string source = "class C extends B { #p; async *m() { " + body + " } }";
       Arena arena;
-      ParseResult parsed = parse(arena, source, js_module());
+      ParseResult parsed = parse(arena, source, type);
       // Some combinations are no valid code even with their parentheses
       // (`(a = b) => c`); those are not the printer's business.
       if (!parsed.diagnostics.empty()) continue;
       ++checked;
-      ASSERT_TRUE(strip_parentheses(*parsed.program));
+      EXPECT_TRUE(strip_parentheses(*parsed.program));
       std::string printed = print_program(*parsed.program).value_or("");
       Arena reparse_arena;
-      ParseResult reparsed = parse(reparse_arena, printed, js_module());
+      ParseResult reparsed = parse(reparse_arena, printed, type);
       EXPECT_TRUE(reparsed.diagnostics.empty()) << source << "\nprinted: " << printed;
       if (!reparsed.diagnostics.empty()) continue;
       strip_parentheses(*reparsed.program);
@@ -316,7 +295,49 @@ TEST(Printer, PrecedenceMatrix) {
           << source << "\nprinted: " << printed << "differs at " << difference.what;
     }
   }
-  EXPECT_GT(checked, 2000);
+  return checked;
+}
+
+constexpr std::string_view kOperandForms[] = {
+    "a, b",      "a = b",        "a += b",     "a ?\?= b",      "a ? b : c",     "() => a",
+    "async (x) => x", "yield a", "yield",       "await a",      "a ?? b",        "a || b",
+    "a && b",    "a | b",        "a ^ b",      "a & b",        "a == b",        "a < b",
+    "a in b",    "a instanceof b", "a << b",   "a + b",        "a - b",         "a * b",
+    "a ** b",    "-a",           "!a",         "typeof a",     "void a",        "++a",
+    "a++",       "new A()",      "new A",      "a.b",          "a[0]",          "a()",
+    "a?.b",      "a?.()",        "x`t`",       "`t${a}`",      "{}",            "function () {}",
+    "class {}",  "1",            "1.5",        "'s'",          "import('m')",   "#p in a",
+    "super.m",   "new.target",   "this",       "[a]",
+};
+
+constexpr std::string_view kOperandContexts[] = {
+    "(F);",           "x = (F);",        "x = (F) + c;",    "x = c + (F);",   "x = c - (F);",
+    "x = (F) * c;",   "x = c * (F);",    "x = (F) ** c;",   "x = c ** (F);",  "x = (F) ?? c;",
+    "x = c ?? (F);",  "x = (F) || c;",   "x = c || (F);",   "x = (F) && c;",  "x = c && (F);",
+    "x = (F) | c;",   "x = (F) & c;",    "x = (F) == c;",   "x = c < (F);",   "x = (F) < c;",
+    "x = (F) > c;",   "x = (F) - c;",    "x = (F) in c;",  "x = c << (F);",
+    "x = -(F);",      "x = !(F);",       "x = typeof (F);", "x = (F).p;",     "x = (F)[0];",
+    "x = (F)();",     "x = (F)?.p;",     "x = (F)?.();",    "x = (F)!;",     "x = new (F)();",  "x = (F)`t`;",    "x = (F) ? c : d;",
+    "x = c ? (F) : d;", "x = c ? d : (F);", "x = [...(F)];", "f((F), c);",    "x = { k: (F) };",
+    "x = { [(F)]: c };", "x = `${(F)}`;",  "x = () => (F);", "x = (F) => c;", "for ((F);;) ;",
+    "for (x = (F);;) ;", "for (x of (F)) ;", "for (x in (F)) ;", "x = class extends (F) {};",
+    "x = await (F);", "x = yield (F);",   "if ((F)) ;",     "return (F);",    "throw (F);",
+    "switch ((F)) {}", "x = [(F)];",      "x = (F), c;",    "let y = (F), z;",
+};
+
+TEST(Printer, PrecedenceMatrix) {
+  EXPECT_GT(check_precedence_matrix(kOperandForms, kOperandContexts, js_module()), 2000);
+  const std::string_view jsx_forms[] = {"<div />", "<>a</>"};
+  const std::string_view jsx_contexts[] = {"x = <a b={(F)}>{(F)}</a>;"};
+  EXPECT_GT(check_precedence_matrix(kOperandForms, jsx_contexts, js_module()), 40);
+  EXPECT_GT(check_precedence_matrix(jsx_forms, kOperandContexts, js_module()), 40);
+}
+
+TEST(Printer, PrecedenceMatrixTypeScript) {
+  const std::string_view forms[] = {"a as T", "a satisfies T", "<T>a", "a!", "f<T>", "a as const", "f<T>?.()"};
+  SourceType ts = of_file("a.ts");
+  EXPECT_GT(check_precedence_matrix(forms, kOperandContexts, ts), 200);
+  EXPECT_GT(check_precedence_matrix(kOperandForms, std::span<const std::string_view>(kOperandContexts), ts), 2000);
 }
 
 TEST(Printer, DanglingElseGetsBraces) {

@@ -117,6 +117,21 @@ const Node* chain_link_target(const Node* node) {
   }
 }
 
+bool is_optional_call(const Node* link) {
+  return link->kind == Kind::CallExpression && link->as<CallExpression>()->optional;
+}
+
+// TypeScript reads on past the end of `x as T` and `f<T>` where the next
+// operator could continue the type: `x as T | y` is `x as (T | y)`, and
+// `f<T> + y` is `f < T > +y`. Such a left operand is wrapped.
+bool type_would_run_on(const Node* left, std::string_view op) {
+  if (left->kind == Kind::TSAsExpression || left->kind == Kind::TSSatisfiesExpression)
+    return op == "|" || op == "&" || op[0] == '<';
+  if (left->kind == Kind::TSInstantiationExpression)
+    return op[0] == '<' || op[0] == '>' || op[0] == '+' || op[0] == '-';
+  return false;
+}
+
 // A decimal integer literal such as `1` would swallow the `.` of `1.x`.
 bool needs_space_before_dot(const Node* node) {
   if (node->kind != Kind::NumericLiteral) return false;
@@ -155,6 +170,7 @@ void Printer::print_binary_chain(const Node* node, Level level, uint8_t flags) {
       if (is_logical_and_or(parts.right)) right_level = Level::Prefix;
     }
     if (parts.is_exponent && is_unary_like(parts.left)) left_level = Level::Call;
+    if (type_would_run_on(parts.left, parts.text)) left_level = Level::Call;
     binary_frames_.push_back({current, right_level, flags, wrap});
     if (is_binary_like(parts.left)) {
       current = parts.left;
@@ -184,8 +200,12 @@ void Printer::print_binary_chain(const Node* node, Level level, uint8_t flags) {
 // The object of a member access, the callee of a call or the tag of a
 // template: an optional chain there must be closed with parentheses, or the
 // access would join the chain.
-void Printer::print_member_target(const Node* object, uint8_t flags) {
-  if (object->kind == Kind::ChainExpression) {
+void Printer::print_member_target(const Node* object, uint8_t flags, bool optional_call) {
+  // `(f<T>).x` and `(f<T>)()` need theirs too (`f<T>()` is a call with type
+  // arguments, a property access after `f<T>` an error), but `f<T>?.()`
+  // reads as it stands.
+  bool instantiation = object->kind == Kind::TSInstantiationExpression && !optional_call;
+  if (object->kind == Kind::ChainExpression || instantiation) {
     write('(');
     print_expression(object, Level::Lowest, kNoFlags);
     write(')');
@@ -373,7 +393,11 @@ void Printer::print_class(const Class& klass) {
   print_type_parameters(klass.type_parameters_or_null);
   if (klass.super_class_or_null != nullptr) {
     write(" extends ");
+    // `extends (f<T>)` is no `extends f<T>`, whose `<T>` are type arguments.
+    bool wrap = klass.super_class_or_null->kind == Kind::TSInstantiationExpression;
+    if (wrap) write('(');
     print_expression(klass.super_class_or_null, Level::Postfix, kNoFlags);
+    if (wrap) write(')');
     print_type_arguments(klass.super_type_arguments_or_null);
   }
   if (!klass.implements.empty()) {
@@ -688,7 +712,7 @@ void Printer::print_expression_inner(const Node* node, Level level, uint8_t flag
         chain_links_.push_back(target);
         current = target;
       }
-      print_member_target(chain_link_target(current), flags & kForbidCall);
+      print_member_target(chain_link_target(current), flags & kForbidCall, is_optional_call(current));
       for (size_t i = chain_links_.size(); i-- > base;) {
         const Node* link = chain_links_[i];
         switch (link->kind) {
@@ -917,9 +941,15 @@ void Printer::print_expression_inner(const Node* node, Level level, uint8_t flag
       return;
     }
     case Kind::TSInstantiationExpression: {
+      // Operands that need parentheses are printed at Call (see
+      // type_would_run_on). `new f<T>()` reads back as this node under a
+      // `new`, so the callee of a `new` needs none.
       const auto& instantiation = *node->as<TSInstantiationExpression>();
-      print_member_target(instantiation.expression, flags & kForbidCall);
+      bool wrap = level >= Level::Call;
+      if (wrap) write('(');
+      print_member_target(instantiation.expression, wrap ? kNoFlags : flags & kForbidCall);
       print_type_arguments(instantiation.type_arguments);
+      if (wrap) write(')');
       return;
     }
     default:

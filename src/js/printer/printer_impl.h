@@ -60,7 +60,7 @@ class Printer {
   void print_expression(const Node* node, Level level, uint8_t flags);
   void print_expression_inner(const Node* node, Level level, uint8_t flags);
   void print_binary_chain(const Node* node, Level level, uint8_t flags);
-  void print_member_target(const Node* object, uint8_t flags);
+  void print_member_target(const Node* object, uint8_t flags, bool optional_call = false);
   void print_arguments(const ArenaVector<Node*>& arguments);
   void print_property_key(const Node* key, bool computed);
   void print_object_property(const ObjectProperty& property);
