@@ -377,6 +377,18 @@ TEST(Printer, GeneratedNodes) {
   std::optional<std::string> printed = print_program(*program);
   ASSERT_TRUE(printed.has_value());
   EXPECT_EQ(*printed, "({ k: (\"a/b'c\\n*/\", 0.1) });\n");
+
+  // String statements at the top of a body would read back as directives;
+  // one pair of parentheses ends the prologue.
+  auto* strings = new_node<Program>(arena, {});
+  for (std::string_view text : {"a", "b"}) {
+    auto* value = new_node<StringLiteral>(arena, {});
+    value->value = text;
+    auto* string_statement = new_node<ExpressionStatement>(arena, {});
+    string_statement->expression = value;
+    strings->body.push_back(arena, string_statement);
+  }
+  EXPECT_EQ(print_program(*strings).value_or(""), "('a');\n'b';\n");
 }
 
 // Generated strings (file paths in the rewrite's output) print as one string

@@ -51,6 +51,7 @@ void Printer::print_statements(const ArenaVector<Statement*>& statements, bool f
       print_string(*statement->as<ExpressionStatement>()->expression->as<StringLiteral>());
       write(");");
       newline();
+      in_prologue = false;  // the parenthesised string ended it
       continue;
     }
     in_prologue = false;
