@@ -237,6 +237,7 @@ void ServerActionRewriter::emit_reference_export(std::string_view name, const Re
     emit_registration(make_reference(arena_, name), ids);
     return;
   }
+  if (!client_reference_names_.insert(name).second) return;
   CallExpression* reference = make_call(arena_, "registerClientReference",
                                         {make_reference(arena_, "invalid_rsc_call"), make_string(arena_, ids.module_id),
                                          make_string(arena_, ids.position_id)});

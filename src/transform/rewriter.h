@@ -87,6 +87,9 @@ class ServerActionRewriter : public js::Visitor<ServerActionRewriter> {
   // walks is registered once (a second export of the same name would make
   // the module invalid).
   std::unordered_set<const js::Function*> registered_functions_;
+  // A name exported by several declarations (overloads, merged TypeScript
+  // declarations) gets one client reference, for the same reason.
+  std::unordered_set<std::string_view> client_reference_names_;
 };
 
 }  // namespace rsc::transform

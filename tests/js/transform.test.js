@@ -285,6 +285,17 @@ export namespace Space {
 }
 ${reference('ambient', P('export declare'), M)}${reference('Alias', P('export import'), M)}`,
     },
+    {
+      // A name declared by several exports (overloads, merged declarations) gets one reference.
+      source: '"use client";\nexport function f(a: string): void;\nexport function f(a: any) {}\nexport class K {}\nexport interface K {}',
+      fileName: 'panel.ts',
+      expected: (P, M) => `'use client';
+export {};
+export {};
+export {};
+export {};
+${reference('f', P('export function f'), M)}${reference('K', P('export class'), M)}`,
+    },
     // Every kind of default export becomes the stub; "client-only" makes a client module too.
     ...['export default class {}', 'export default 42;', 'export default async () => {};'].map((line) => ({
       source: `import "client-only";\n${line}`,
