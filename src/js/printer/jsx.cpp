@@ -2,6 +2,7 @@
 // text, because JSX has entities where JavaScript strings have escapes.
 
 #include "js/printer/printer_impl.h"
+#include "js/printer/quote.h"
 
 namespace rsc::js {
 
@@ -66,7 +67,18 @@ void Printer::print_jsx_attribute_value(const Node* value) {
 void Printer::print_jsx_children(const ArenaVector<Node*>& children) {
   for (const Node* child : children) {
     switch (child->kind) {
-      case Kind::JSXText: write(child->as<JSXText>()->raw); break;
+      case Kind::JSXText: {
+        const auto& text = *child->as<JSXText>();
+        if (!text.raw.empty()) {
+          write(text.raw);
+        } else if (!text.value.empty()) {
+          // Generated text may hold `{`, `<` or entities: a string is safe.
+          write('{');
+          append_quoted(out_, text.value);
+          write('}');
+        }
+        break;
+      }
       case Kind::JSXExpressionContainer: {
         const Node* expression = child->as<JSXExpressionContainer>()->expression;
         write('{');
