@@ -114,6 +114,12 @@ async function main(argv) {
   return run(options);
 }
 
+// A reader that goes away early (`rsc-boundary scan | head`) is no failure.
+process.stdout.on('error', (error) => {
+  if (error.code !== 'EPIPE') throw error;
+  process.exit();
+});
+
 main(process.argv.slice(2)).then(
   (code) => {
     process.exitCode = code;
