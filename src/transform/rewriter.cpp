@@ -78,6 +78,15 @@ ServerActionRewriter::ServerActionRewriter(SemanticModel semantic_model, Validat
 // ---- module-level statements ------------------------------------------------
 
 void ServerActionRewriter::visit_statement(Statement*& slot) {
+  // Module items are handled at the top level only: inside a namespace or
+  // `declare module` body an export is no export of the module.
+  bool top_level = statement_depth_ == 0;
+  ++statement_depth_;
+  if (!top_level || !visit_module_item(slot)) Visitor::visit_statement(slot);
+  --statement_depth_;
+}
+
+bool ServerActionRewriter::visit_module_item(Statement*& slot) {
   bool replaces_client_exports = is_server_ && is_client_module();
   switch (slot->kind) {
     case Kind::ExportDefaultDeclaration:
@@ -87,23 +96,22 @@ void ServerActionRewriter::visit_statement(Statement*& slot) {
       if (replaces_client_exports) {
         slot->as<ExportDefaultDeclaration>()->declaration = make_empty_function(arena_, "invalid_rsc_call_default");
       }
-      return;
-    case Kind::ExportNamedDeclaration: visit_export_named(*slot->as<ExportNamedDeclaration>()); return;
+      return true;
+    case Kind::ExportNamedDeclaration: visit_export_named(*slot->as<ExportNamedDeclaration>()); return true;
     case Kind::ImportDeclaration:
     case Kind::ExportAllDeclaration:
-    case Kind::TSNamespaceExportDeclaration: return;
-    case Kind::TSExportAssignment: visit_expression(slot->as<TSExportAssignment>()->expression); return;
+    case Kind::TSNamespaceExportDeclaration: return true;
+    case Kind::TSExportAssignment: visit_expression(slot->as<TSExportAssignment>()->expression); return true;
     case Kind::TSImportEqualsDeclaration:
       // `export import x = A.B` is an export of a named declaration.
       if (replaces_client_exports && slot->as<TSImportEqualsDeclaration>()->is_export) {
         emit_reference_export(own_name(*slot), reference_ids(slot->span.start));
         slot = make_export(arena_, nullptr);  // `export {};`
-        return;
+        return true;
       }
-      break;
-    default: break;
+      return false;
+    default: return false;
   }
-  Visitor::visit_statement(slot);
 }
 
 void ServerActionRewriter::visit_export_named(ExportNamedDeclaration& node) {

@@ -53,6 +53,9 @@ class ServerActionRewriter : public js::Visitor<ServerActionRewriter> {
  private:
   bool is_client_module() const { return validation_.file_type == FileType::Client; }
 
+  // The module items of the table of top-level statements; false for the
+  // statements that get the standard walk.
+  bool visit_module_item(js::Statement*& slot);
   void visit_export_named(js::ExportNamedDeclaration& node);
   // Replaces `async function f() { "use server"; ... }` by its call stub when
   // building for the client; false when the function is no such function.
@@ -83,6 +86,7 @@ class ServerActionRewriter : public js::Visitor<ServerActionRewriter> {
   // Cleared while the parts of a variable declarator are walked; top-level
   // functions are registered only while it is set.
   bool declarator_flag_ = true;
+  uint32_t statement_depth_ = 0;  // 0 while a top-level statement is met
   // A declarator's object initializer is walked twice; a function met in both
   // walks is registered once (a second export of the same name would make
   // the module invalid).

@@ -275,13 +275,16 @@ ${reference('save', P('export async'), M)}${reference('Panel', P('export class')
     },
     {
       // TypeScript's other named declarations: bodiless functions and `export import`.
-      source: '"use client";\nexport declare function ambient(): void;\nexport import Alias = Space.Inner;\nexport namespace Space { export const Inner = 1; }',
+      // A namespace has no name of its own, and its exports are not the module's.
+      source: '"use client";\nexport declare function ambient(): void;\nexport import Alias = Space.Inner;\nexport namespace Space { export const Inner = 1; export function f() {} export const g = () => 2; }',
       fileName: 'panel.ts',
       expected: (P, M) => `'use client';
 export {};
 export {};
 export namespace Space {
   export const Inner = 1;
+  export function f() {}
+  export const g = registerServerReference(() => 2);
 }
 ${reference('ambient', P('export declare'), M)}${reference('Alias', P('export import'), M)}`,
     },
