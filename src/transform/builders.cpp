@@ -57,10 +57,10 @@ ExportNamedDeclaration* make_export_as_string(Arena& arena, std::string_view loc
   return node;
 }
 
-FunctionDeclaration* make_empty_function(Arena& arena, std::string_view name) {
+FunctionDeclaration* make_stub_function(Arena& arena, std::string_view name, bool with_body) {
   auto* function = new_node<FunctionDeclaration>(arena, {});
   function->id_or_null = make_binding(arena, name);
-  function->body_or_null = new_node<FunctionBody>(arena, {});
+  if (with_body) function->body_or_null = new_node<FunctionBody>(arena, {});
   return function;
 }
 

@@ -26,8 +26,8 @@ js::ExportNamedDeclaration* make_export(js::Arena& arena, js::Statement* declara
 // `export { local as 'exported' };`, naming the export by a string.
 js::ExportNamedDeclaration* make_export_as_string(js::Arena& arena, std::string_view local, std::string_view exported);
 
-// `function name() {}`: no parameters, an empty body.
-js::FunctionDeclaration* make_empty_function(js::Arena& arena, std::string_view name);
+// `function name() {}`, or `function name();` without a body: no parameters.
+js::FunctionDeclaration* make_stub_function(js::Arena& arena, std::string_view name, bool with_body);
 
 // Turns an export statement into `export {};` in place.
 void empty_export(js::ExportNamedDeclaration& node);

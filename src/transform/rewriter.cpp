@@ -66,13 +66,14 @@ constexpr std::string_view kLocalPrefix = "$$rsc_";
 
 ServerActionRewriter::ServerActionRewriter(SemanticModel semantic_model, ValidationResult validation,
                                            std::string_view file_name, std::string_view file_path, Arena& arena,
-                                           bool is_server, LineWriter write_dump_line)
+                                           bool is_server, bool is_definition_file, LineWriter write_dump_line)
     : semantic_model_(std::move(semantic_model)),
       validation_(std::move(validation)),
       file_name_(file_name),
       file_path_(file_path),
       arena_(arena),
       is_server_(is_server),
+      is_definition_file_(is_definition_file),
       write_dump_line_(write_dump_line) {}
 
 // ---- module-level statements ------------------------------------------------
@@ -92,9 +93,11 @@ bool ServerActionRewriter::visit_module_item(Statement*& slot) {
     case Kind::ExportDefaultDeclaration:
       // Otherwise a default export is left alone, contents included. The stub
       // has an empty body: a function declaration without one is no
-      // JavaScript, and TypeScript drops it as an overload signature.
+      // JavaScript, and TypeScript drops it as an overload signature. Only a
+      // definition file, where no body may stand, gets the bodiless form.
       if (replaces_client_exports) {
-        slot->as<ExportDefaultDeclaration>()->declaration = make_empty_function(arena_, "invalid_rsc_call_default");
+        slot->as<ExportDefaultDeclaration>()->declaration =
+            make_stub_function(arena_, "invalid_rsc_call_default", !is_definition_file_);
       }
       return true;
     case Kind::ExportNamedDeclaration: visit_export_named(*slot->as<ExportNamedDeclaration>()); return true;

@@ -6,7 +6,7 @@
 //     module id and a position id, bound to a generated name;
 //   - references and stubs for code that lives on the other side of the
 //     boundary: `registerClientReference(invalid_rsc_call, ...)`, the
-//     empty `invalid_rsc_call_default`, and
+//     `invalid_rsc_call_default` stub, and
 //     `registerServerReference('name', callServerRSC)`.
 //
 // The generated name of a position is `filePath` followed by the position id.
@@ -35,7 +35,8 @@ struct ReferenceIds {
 class ServerActionRewriter : public js::Visitor<ServerActionRewriter> {
  public:
   ServerActionRewriter(js::SemanticModel semantic_model, ValidationResult validation, std::string_view file_name,
-                       std::string_view file_path, js::Arena& arena, bool is_server, LineWriter write_dump_line);
+                       std::string_view file_path, js::Arena& arena, bool is_server, bool is_definition_file,
+                       LineWriter write_dump_line);
 
   // Top-level statements to append to the module, in creation order.
   std::vector<js::Statement*>& pending_statements() { return pending_statements_; }
@@ -82,6 +83,7 @@ class ServerActionRewriter : public js::Visitor<ServerActionRewriter> {
   std::string_view file_path_;
   js::Arena& arena_;
   bool is_server_;
+  bool is_definition_file_;  // a .d.ts source: ambient, so no function bodies
   LineWriter write_dump_line_;
   // Cleared while the parts of a variable declarator are walked; top-level
   // functions are registered only while it is set.

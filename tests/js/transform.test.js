@@ -304,6 +304,12 @@ ${reference('f', P('export function f'), M)}${reference('K', P('export class'), 
       source: `import "client-only";\n${line}`,
       expected: () => `import 'client-only';\nexport default function invalid_rsc_call_default() {}\n`,
     })),
+    // A definition file holds no function bodies: there the stub has none.
+    {
+      source: '"use client";\nexport default function Page(): void;',
+      fileName: 'page.d.ts',
+      expected: () => `'use client';\nexport default function invalid_rsc_call_default();\n`,
+    },
     // On the client side a client module keeps its exports.
     {
       source: '"use client";\nexport function draw() {}\nexport default function Page() {}',
