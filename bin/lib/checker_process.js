@@ -5,10 +5,11 @@
 // to the parent, so the parent sees everything the addon prints and can place
 // it in its report (or keep it out of JSON and generated code).
 //
-// Requests arrive over the IPC channel, in batches, and are answered in order. After each
-// one the answer is written to fd 1 as a frame: the frame marker,
-// the answer as JSON, a line feed (see frame.js; argv[2] holds its token). Whatever the addon printed for a request is
-// exactly the text between the previous frame and this one.
+// Requests arrive over the IPC channel, in batches, and are answered in order.
+// After each one the answer is written to fd 1 as a frame: the frame marker
+// (frame.js, with the token given as argv[2]), the answer as JSON, a line
+// feed. Whatever the addon printed for a request is exactly the text between
+// the previous frame and this one.
 
 const fs = require('node:fs');
 const { RSCError, validate, reactServerAction } = require('../../index.js');
@@ -20,16 +21,10 @@ const marker = frame_marker(process.argv[2]);
 // Strict, and a byte-order mark stays in the text, as when the addon reads a file itself.
 const utf8 = new TextDecoder('utf-8', { fatal: true, ignoreBOM: true });
 
+// Synchronous, like the addon's own writes, so the frame follows them on the pipe.
 function write_all(text) {
   const bytes = Buffer.from(text);
-  let offset = 0;
-  while (offset < bytes.length) {
-    try {
-      offset += fs.writeSync(1, bytes, offset);
-    } catch (error) {
-      if (error.code !== 'EAGAIN') throw error;  // a full pipe: the parent is reading
-    }
-  }
+  for (let offset = 0; offset < bytes.length; ) offset += fs.writeSync(1, bytes, offset);
 }
 
 function describe_failure(error) {
