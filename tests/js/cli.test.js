@@ -67,6 +67,7 @@ test('scan of examples/: counts, server-action modules, exit code 0', () => {
 
   const text = run(['scan', 'examples']);
   assert.equal(text.status, 0);
+  assert.equal(text.stderr, '', 'no progress line when the output is not a terminal');
   assert.match(text.stdout, /^Scanned 4 modules:\n  client      1\n  server      1\n  isomorphic  2\n/);
   assert.match(text.stdout, /Server-action modules \(2\):\n  examples\/app\/actions\.ts\n  examples\/app\/page\.tsx\n/);
   assert.match(text.stdout, /No problems found\.\n$/);
