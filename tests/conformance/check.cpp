@@ -55,8 +55,8 @@ RoundTrip check_round_trip(const js::Program& program, size_t source_size, js::S
       auto excerpt = [](std::string_view text, js::Span span) {
         return std::string(text.substr(span.start, std::min<size_t>(span.end - span.start, 200)));
       };
-      report_or_null->detail = "differs at " + difference.what + ": printed as `" +
-                               excerpt(*printed, difference.right->span) + "`\n";
+      report_or_null->detail =
+          "differs at " + difference.what + ": printed as `" + excerpt(*printed, difference.right->span) + "`\n";
     }
     return RoundTrip::TreeDiffers;
   }
@@ -65,8 +65,8 @@ RoundTrip check_round_trip(const js::Program& program, size_t source_size, js::S
     if (report_or_null != nullptr && second) {
       size_t at = 0;
       while (at < second->size() && at < printed->size() && (*second)[at] == (*printed)[at]) ++at;
-      report_or_null->detail = "second print differs from byte " + std::to_string(at) + ": `" +
-                               second->substr(at, 120) + "`\n";
+      report_or_null->detail =
+          "second print differs from byte " + std::to_string(at) + ": `" + second->substr(at, 120) + "`\n";
     }
     return RoundTrip::SecondPrintDiffers;
   }

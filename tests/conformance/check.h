@@ -19,7 +19,7 @@ enum class RoundTrip {
 };
 
 struct UnitOutcome {
-  bool read = true;          // false when the file could not be read
+  bool read = true;  // false when the file could not be read
   bool has_diagnostics = false;
   RoundTrip round_trip = RoundTrip::NotRun;
   // The same trip for the tree without its ParenthesizedExpression nodes,

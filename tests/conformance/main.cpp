@@ -271,9 +271,8 @@ int run(const Options& options) {
   std::vector<UnitOutcome> outcomes(units.size());
   unsigned threads = options.threads != 0 ? options.threads : std::max(1u, std::thread::hardware_concurrency());
   auto started = std::chrono::steady_clock::now();
-  run_parallel(units.size(), threads, [&](size_t i) {
-    outcomes[i] = check_unit(*units[i], corpora[corpus_of_unit[i]].directory, nullptr);
-  });
+  run_parallel(units.size(), threads,
+               [&](size_t i) { outcomes[i] = check_unit(*units[i], corpora[corpus_of_unit[i]].directory, nullptr); });
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 
   std::filesystem::create_directories(kOutputDirectory);
@@ -290,7 +289,8 @@ int run(const Options& options) {
     }
     for (size_t i = 0; i < corpus_units.size(); ++i) {
       if (!corpus_outcomes[i].read)
-        std::fprintf(stderr, "conformance: cannot read %s/%s\n", corpora[c].name.c_str(), corpus_units[i]->path.c_str());
+        std::fprintf(stderr, "conformance: cannot read %s/%s\n", corpora[c].name.c_str(),
+                     corpus_units[i]->path.c_str());
     }
     if (subset && corpus_units.empty()) continue;
     CorpusScores scores = score_corpus(corpora[c], corpus_units, corpus_outcomes);

@@ -15,7 +15,7 @@ struct Unit {
   std::string corpus;  // the corpus folder name, e.g. "test262"
   std::string path;    // relative to the corpus folder, as in the manifest
   Expectation expect;
-  std::string kind;    // the manifest's `kind` for fail units; empty without one
+  std::string kind;  // the manifest's `kind` for fail units; empty without one
   js::SourceType source_type;
 };
 

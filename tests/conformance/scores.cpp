@@ -11,9 +11,7 @@ Score* CorpusScores::find(const std::string& name) {
   return nullptr;
 }
 
-const Score* CorpusScores::find(const std::string& name) const {
-  return const_cast<CorpusScores*>(this)->find(name);
-}
+const Score* CorpusScores::find(const std::string& name) const { return const_cast<CorpusScores*>(this)->find(name); }
 
 std::string format_baseline(const CorpusScores& scores) {
   std::string text = "# Conformance baseline of the " + scores.corpus +

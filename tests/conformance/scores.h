@@ -22,12 +22,12 @@ struct Score {
   std::string name;
   uint32_t met = 0;
   uint32_t total = 0;
-  bool lists_units = false;           // failing units are listed (not for per-kind counts)
+  bool lists_units = false;  // failing units are listed (not for per-kind counts)
   // The score a unit must meet before this one is tried ("parse" for the
   // round trip): a unit that newly meets it and misses this one is no
   // regression.
   std::string prerequisite;
-  std::vector<std::string> failing;   // unit paths, sorted
+  std::vector<std::string> failing;  // unit paths, sorted
 };
 
 struct CorpusScores {

@@ -1,8 +1,9 @@
 // The printer: layout, quotes, parentheses, and the parentheses it must add
 // to trees without ParenthesizedExpression nodes (as a rewrite builds them).
 
-#include <gtest/gtest.h>
+#include "js/printer/printer.h"
 
+#include <gtest/gtest.h>
 #include <pthread.h>
 
 #include <span>
@@ -14,7 +15,6 @@
 #include "js/compare/strip_parentheses.h"
 #include "js/compare/tree_compare.h"
 #include "js/parser/parser.h"
-#include "js/printer/printer.h"
 #include "js/printer/quote.h"
 #include "js/stack_guard.h"
 
@@ -72,14 +72,16 @@ TEST(Printer, Layout) {
   expect_printed("'use client'; \"use strict\"\nfoo()", "'use client';\n'use strict';\nfoo();\n");
   expect_printed("if (a) b; else if (c) { d } else e", "if (a)\n  b;\nelse if (c) {\n  d;\n} else\n  e;\n");
   expect_printed("function f(a, b = 1, ...c) { return a }", "function f(a, b = 1, ...c) {\n  return a;\n}\n");
-  expect_printed("for (;;) {} for (const x of y) ; for (k in o) {}", "for (;;) {}\nfor (const x of y)\n  ;\nfor (k in o) {}\n");
+  expect_printed("for (;;) {} for (const x of y) ; for (k in o) {}",
+                 "for (;;) {}\nfor (const x of y)\n  ;\nfor (k in o) {}\n");
   expect_printed("do x(); while (y)", "do\n  x();\nwhile (y);\n");
   expect_printed("switch (a) { case 1: b(); break; default: }",
                  "switch (a) {\n  case 1:\n    b();\n    break;\n  default:\n}\n");
   expect_printed("try { a } catch { b } finally { c }", "try {\n  a;\n} catch {\n  b;\n} finally {\n  c;\n}\n");
   expect_printed("l: for (;;) continue l", "l: for (;;)\n  continue l;\n");
-  expect_printed("class A extends B { static #x = 1; get y() { return 2 } static { z() } }",
-                 "class A extends B {\n  static #x = 1;\n  get y() {\n    return 2;\n  }\n  static {\n    z();\n  }\n}\n");
+  expect_printed(
+      "class A extends B { static #x = 1; get y() { return 2 } static { z() } }",
+      "class A extends B {\n  static #x = 1;\n  get y() {\n    return 2;\n  }\n  static {\n    z();\n  }\n}\n");
   expect_printed("label: { break label }", "label: {\n  break label;\n}\n");
 }
 
@@ -107,7 +109,8 @@ TEST(Printer, Quotes) {
   expect_printed(R"(x = "''\"")", "x = \"''\\\"\";\n");
   // Escapes come from the value, not the raw text.
   expect_printed(R"(x = "\x41\u{42}\
-C")", "x = 'ABC';\n");
+C")",
+                 "x = 'ABC';\n");
   expect_printed(R"(x = 'a\\b\nc\r\td')", "x = 'a\\\\b\\nc\\r\\td';\n");
   expect_printed("x = '\\u2028\\u2029'", "x = '\\u2028\\u2029';\n");
   expect_printed("x = '\xE2\x80\xA8'", "x = '\\u2028';\n");
@@ -172,7 +175,8 @@ TEST(Printer, ParenthesesOfTheSourceStay) {
 }
 
 TEST(Printer, OperatorsNeedingSpace) {
-  expect_printed("- -a; + +a; - --a; + ++a; -+a; a - -b; a+ +b", "- -a;\n+ +a;\n- --a;\n+ ++a;\n-+a;\na - -b;\na + +b;\n");
+  expect_printed("- -a; + +a; - --a; + ++a; -+a; a - -b; a+ +b",
+                 "- -a;\n+ +a;\n- --a;\n+ ++a;\n-+a;\na - -b;\na + +b;\n");
   expect_printed("typeof a; void 0; delete a.b; !a", "typeof a;\nvoid 0;\ndelete a.b;\n!a;\n");
   expect_printed("a++ + ++b; a-- - --b", "a++ + ++b;\na-- - --b;\n");
 }
@@ -180,7 +184,8 @@ TEST(Printer, OperatorsNeedingSpace) {
 TEST(Printer, ForHeads) {
   expect_printed("for (var i = 0, j = (a in b); i < n; i++) ;", "for (var i = 0, j = (a in b); i < n; i++)\n  ;\n");
   // `for (async of x)` is no for-of loop; `for (\u0061sync of x)` is.
-  expect_printed("async function f() { for await (async of x) ; }", "async function f() {\n  for await (async of x)\n    ;\n}\n");
+  expect_printed("async function f() { for await (async of x) ; }",
+                 "async function f() {\n  for await (async of x)\n    ;\n}\n");
   expect_printed("for (\\u0061sync of x) ;", "for (\\u0061sync of x)\n  ;\n");
   expect_printed("for (async.x of y) ;", "for (async.x of y)\n  ;\n");
 }
@@ -299,30 +304,120 @@ int check_precedence_matrix(std::span<const std::string_view> forms, std::span<c
 }
 
 constexpr std::string_view kOperandForms[] = {
-    "a, b",      "a = b",        "a += b",     "a ?\?= b",      "a ? b : c",     "() => a",
-    "async (x) => x", "yield a", "yield",       "await a",      "a ?? b",        "a || b",
-    "a && b",    "a | b",        "a ^ b",      "a & b",        "a == b",        "a < b",
-    "a in b",    "a instanceof b", "a << b",   "a + b",        "a - b",         "a * b",
-    "a ** b",    "-a",           "!a",         "typeof a",     "void a",        "++a",
-    "a++",       "new A()",      "new A",      "a.b",          "a[0]",          "a()",
-    "a?.b",      "a?.()",        "x`t`",       "`t${a}`",      "{}",            "function () {}",
-    "class {}",  "1",            "1.5",        "'s'",          "import('m')",   "#p in a",
-    "super.m",   "new.target",   "this",       "[a]",
+    "a, b",
+    "a = b",
+    "a += b",
+    "a ?\?= b",
+    "a ? b : c",
+    "() => a",
+    "async (x) => x",
+    "yield a",
+    "yield",
+    "await a",
+    "a ?? b",
+    "a || b",
+    "a && b",
+    "a | b",
+    "a ^ b",
+    "a & b",
+    "a == b",
+    "a < b",
+    "a in b",
+    "a instanceof b",
+    "a << b",
+    "a + b",
+    "a - b",
+    "a * b",
+    "a ** b",
+    "-a",
+    "!a",
+    "typeof a",
+    "void a",
+    "++a",
+    "a++",
+    "new A()",
+    "new A",
+    "a.b",
+    "a[0]",
+    "a()",
+    "a?.b",
+    "a?.()",
+    "x`t`",
+    "`t${a}`",
+    "{}",
+    "function () {}",
+    "class {}",
+    "1",
+    "1.5",
+    "'s'",
+    "import('m')",
+    "#p in a",
+    "super.m",
+    "new.target",
+    "this",
+    "[a]",
 };
 
 constexpr std::string_view kOperandContexts[] = {
-    "(F);",           "x = (F);",        "x = (F) + c;",    "x = c + (F);",   "x = c - (F);",
-    "x = (F) * c;",   "x = c * (F);",    "x = (F) ** c;",   "x = c ** (F);",  "x = (F) ?? c;",
-    "x = c ?? (F);",  "x = (F) || c;",   "x = c || (F);",   "x = (F) && c;",  "x = c && (F);",
-    "x = (F) | c;",   "x = (F) & c;",    "x = (F) == c;",   "x = c < (F);",   "x = (F) < c;",
-    "x = (F) > c;",   "x = (F) - c;",    "x = (F) in c;",  "x = c << (F);",
-    "x = -(F);",      "x = !(F);",       "x = typeof (F);", "x = (F).p;",     "x = (F)[0];",
-    "x = (F)();",     "x = (F)?.p;",     "x = (F)?.();",    "x = (F)!;",     "x = new (F)();",  "x = (F)`t`;",    "x = (F) ? c : d;",
-    "x = c ? (F) : d;", "x = c ? d : (F);", "x = [...(F)];", "f((F), c);",    "x = { k: (F) };",
-    "x = { [(F)]: c };", "x = `${(F)}`;",  "x = () => (F);", "x = (F) => c;", "for ((F);;) ;",
-    "for (x = (F);;) ;", "for (x of (F)) ;", "for (x in (F)) ;", "x = class extends (F) {};",
-    "x = await (F);", "x = yield (F);",   "if ((F)) ;",     "return (F);",    "throw (F);",
-    "switch ((F)) {}", "x = [(F)];",      "x = (F), c;",    "let y = (F), z;",
+    "(F);",
+    "x = (F);",
+    "x = (F) + c;",
+    "x = c + (F);",
+    "x = c - (F);",
+    "x = (F) * c;",
+    "x = c * (F);",
+    "x = (F) ** c;",
+    "x = c ** (F);",
+    "x = (F) ?? c;",
+    "x = c ?? (F);",
+    "x = (F) || c;",
+    "x = c || (F);",
+    "x = (F) && c;",
+    "x = c && (F);",
+    "x = (F) | c;",
+    "x = (F) & c;",
+    "x = (F) == c;",
+    "x = c < (F);",
+    "x = (F) < c;",
+    "x = (F) > c;",
+    "x = (F) - c;",
+    "x = (F) in c;",
+    "x = c << (F);",
+    "x = -(F);",
+    "x = !(F);",
+    "x = typeof (F);",
+    "x = (F).p;",
+    "x = (F)[0];",
+    "x = (F)();",
+    "x = (F)?.p;",
+    "x = (F)?.();",
+    "x = (F)!;",
+    "x = new (F)();",
+    "x = (F)`t`;",
+    "x = (F) ? c : d;",
+    "x = c ? (F) : d;",
+    "x = c ? d : (F);",
+    "x = [...(F)];",
+    "f((F), c);",
+    "x = { k: (F) };",
+    "x = { [(F)]: c };",
+    "x = `${(F)}`;",
+    "x = () => (F);",
+    "x = (F) => c;",
+    "for ((F);;) ;",
+    "for (x = (F);;) ;",
+    "for (x of (F)) ;",
+    "for (x in (F)) ;",
+    "x = class extends (F) {};",
+    "x = await (F);",
+    "x = yield (F);",
+    "if ((F)) ;",
+    "return (F);",
+    "throw (F);",
+    "switch ((F)) {}",
+    "x = [(F)];",
+    "x = (F), c;",
+    "let y = (F), z;",
 };
 
 TEST(Printer, PrecedenceMatrix) {
@@ -400,7 +495,9 @@ TEST(Printer, GeneratedStringsReadBackAsTheirValue) {
       "it's \"quoted\" 'twice'",
       "*/ alert(1) /*",
       "line\nbreak\r\u2028\u2029",
-      std::string_view("tab\tnul\0" "1 bell\x07 del\x7F", 20),  // 20 bytes, one NUL
+      std::string_view("tab\tnul\0"
+                       "1 bell\x07 del\x7F",
+                       20),  // 20 bytes, one NUL
       "${not} `a template`",
       "</script><!--",
       "caf\xC3\xA9 \xF0\x9F\x98\x80",
@@ -427,7 +524,8 @@ TEST(Printer, GeneratedStringsReadBackAsTheirValue) {
     ParseResult reparsed = parse(reparse_arena, printed, js_module());
     ASSERT_TRUE(reparsed.diagnostics.empty()) << printed;
     ASSERT_EQ(reparsed.program->body.size(), 1u) << printed;
-    const Node* right = reparsed.program->body[0]->as<ExpressionStatement>()->expression->as<AssignmentExpression>()->right;
+    const Node* right =
+        reparsed.program->body[0]->as<ExpressionStatement>()->expression->as<AssignmentExpression>()->right;
     ASSERT_EQ(right->kind, Kind::StringLiteral) << printed;
     EXPECT_EQ(right->as<StringLiteral>()->value, value) << printed;
     EXPECT_EQ(printed.find('\n'), printed.size() - 1) << "one line: " << printed;
@@ -467,9 +565,11 @@ TEST(Printer, TypeScriptAsItStands) {
       {"type F = <T>(x: T) => x is T; type G = abstract new () => void",
        "type F = <T>(x: T) => x is T;\ntype G = abstract new () => void;\n"},
       {"let f: X<<T>() => T>; let g = < <T>(x: T) => T>h", "let f: X< <T>() => T>;\nlet g = < <T>(x: T) => T>h;\n"},
-      {"function f(this: W, a?: number): asserts a is number;", "function f(this: W, a?: number): asserts a is number;\n"},
+      {"function f(this: W, a?: number): asserts a is number;",
+       "function f(this: W, a?: number): asserts a is number;\n"},
       {"interface I<T> extends A.B<T>, C { readonly a?: T; m(): void; new (): I<T>; [k: string]: any }",
-       "interface I<T> extends A.B<T>, C {\n  readonly a?: T;\n  m(): void;\n  new (): I<T>;\n  [k: string]: any;\n}\n"},
+       "interface I<T> extends A.B<T>, C {\n  readonly a?: T;\n  m(): void;\n  new (): I<T>;\n  [k: string]: "
+       "any;\n}\n"},
       {"enum E { A = 1, 'b c' } declare const enum F {}", "enum E {\n  A = 1,\n  'b c',\n}\ndeclare const enum F {}\n"},
       {"namespace a.b { 'not a directive'; export const x = 1 }",
        "namespace a.b {\n  'not a directive';\n  export const x = 1;\n}\n"},
@@ -478,7 +578,8 @@ TEST(Printer, TypeScriptAsItStands) {
        "import fs = require('fs');\nexport import Q = N.M;\nexport = fs;\nexport as namespace NS;\n"},
       {"abstract class K<in out T> extends L<T> implements I { private readonly x: number = 1; declare y?: string; "
        "static z!: number; abstract m(): void; constructor(public a: string) { super() } }",
-       "abstract class K<in out T> extends L<T> implements I {\n  private readonly x: number = 1;\n  declare y?: string;\n"
+       "abstract class K<in out T> extends L<T> implements I {\n  private readonly x: number = 1;\n  declare y?: "
+       "string;\n"
        "  static z!: number;\n  abstract m(): void;\n  constructor(public a: string) {\n    super();\n  }\n}\n"},
       {"let a = b!.c!; let d = <T>e; let f = g<string>; new C<T>(); let h = i satisfies J",
        "let a = b!.c!;\nlet d = <T>e;\nlet f = g<string>;\nnew C<T>();\nlet h = i satisfies J;\n"},

@@ -62,11 +62,11 @@ class TreeComparer {
 #define SAME(field) (l.field == r.field || fail(#field))
 #define CHILD(field) child(l.field, r.field, #field)
 #define LIST(field) list(l.field, r.field, #field)
-#define CASE(Type)              \
-  case Kind::Type: {            \
+#define FIELDS(Type, checks)       \
+  case Kind::Type: {               \
     const auto& l = *a.as<Type>(); \
-    const auto& r = *b.as<Type>();
-#define END \
+    const auto& r = *b.as<Type>(); \
+    return checks;                 \
   }
 
 bool TreeComparer::compare_function(const Function& l, const Function& r) {
@@ -108,239 +108,198 @@ bool TreeComparer::compare_node(const Node& a, const Node& b) {
     case Kind::TSThisType:
       return true;
 
-    // Names and literals
-    CASE(IdentifierReference) return SAME(name); END
-    CASE(BindingIdentifier) return SAME(name) && CHILD(type_annotation_or_null) && SAME(optional); END
-    CASE(IdentifierName) return SAME(name); END
-    CASE(LabelIdentifier) return SAME(name); END
-    CASE(PrivateIdentifier) return SAME(name); END
-    CASE(StringLiteral) return SAME(value); END
-    CASE(NumericLiteral) return SAME(value) && SAME(raw); END
-    CASE(BigIntLiteral) return SAME(raw); END
-    CASE(BooleanLiteral) return SAME(value); END
-    CASE(RegExpLiteral) return SAME(pattern) && SAME(flags); END
-    CASE(TemplateElement) return SAME(raw) && SAME(has_cooked) && SAME(cooked) && SAME(tail); END
-    CASE(TemplateLiteral) return LIST(quasis) && LIST(expressions); END
-    CASE(TaggedTemplateExpression) return CHILD(tag) && CHILD(type_arguments_or_null) && CHILD(quasi); END
+      // Names and literals
+      FIELDS(IdentifierReference, SAME(name));
+      FIELDS(BindingIdentifier, SAME(name) && CHILD(type_annotation_or_null) && SAME(optional));
+      FIELDS(IdentifierName, SAME(name));
+      FIELDS(LabelIdentifier, SAME(name));
+      FIELDS(PrivateIdentifier, SAME(name));
+      FIELDS(StringLiteral, SAME(value));
+      FIELDS(NumericLiteral, SAME(value) && SAME(raw));
+      FIELDS(BigIntLiteral, SAME(raw));
+      FIELDS(BooleanLiteral, SAME(value));
+      FIELDS(RegExpLiteral, SAME(pattern) && SAME(flags));
+      FIELDS(TemplateElement, SAME(raw) && SAME(has_cooked) && SAME(cooked) && SAME(tail));
+      FIELDS(TemplateLiteral, LIST(quasis) && LIST(expressions));
+      FIELDS(TaggedTemplateExpression, CHILD(tag) && CHILD(type_arguments_or_null) && CHILD(quasi));
 
-    // Expressions
-    CASE(SpreadElement) return CHILD(argument); END
-    CASE(ArrayExpression) return LIST(elements); END
-    CASE(ObjectProperty)
-      return SAME(property_kind) && CHILD(key) && CHILD(value) && SAME(method) && SAME(shorthand) && SAME(computed);
-    END
-    CASE(ObjectExpression) return LIST(properties); END
-    CASE(CallExpression)
-      return CHILD(callee) && CHILD(type_arguments_or_null) && LIST(arguments) && SAME(optional);
-    END
-    CASE(NewExpression) return CHILD(callee) && CHILD(type_arguments_or_null) && LIST(arguments); END
-    CASE(StaticMemberExpression) return CHILD(object) && CHILD(property) && SAME(optional); END
-    CASE(ComputedMemberExpression) return CHILD(object) && CHILD(expression) && SAME(optional); END
-    CASE(PrivateFieldExpression) return CHILD(object) && CHILD(field) && SAME(optional); END
-    CASE(ChainExpression) return CHILD(expression); END
-    CASE(UnaryExpression) return SAME(operator_) && CHILD(argument); END
-    CASE(UpdateExpression) return SAME(operator_) && SAME(prefix) && CHILD(argument); END
-    CASE(BinaryExpression) return SAME(operator_) && CHILD(left) && CHILD(right); END
-    CASE(PrivateInExpression) return CHILD(left) && CHILD(right); END
-    CASE(LogicalExpression) return SAME(operator_) && CHILD(left) && CHILD(right); END
-    CASE(ConditionalExpression) return CHILD(test) && CHILD(consequent) && CHILD(alternate); END
-    CASE(AssignmentExpression) return SAME(operator_) && CHILD(left) && CHILD(right); END
-    CASE(SequenceExpression) return LIST(expressions); END
-    CASE(ParenthesizedExpression) return CHILD(expression); END
-    CASE(AwaitExpression) return CHILD(argument); END
-    CASE(YieldExpression) return SAME(delegate) && CHILD(argument_or_null); END
-    CASE(MetaProperty) return CHILD(meta) && CHILD(property); END
-    CASE(ImportExpression) return SAME(phase) && CHILD(source) && CHILD(options_or_null); END
+      // Expressions
+      FIELDS(SpreadElement, CHILD(argument));
+      FIELDS(ArrayExpression, LIST(elements));
+      FIELDS(ObjectProperty,
+             SAME(property_kind) && CHILD(key) && CHILD(value) && SAME(method) && SAME(shorthand) && SAME(computed));
+      FIELDS(ObjectExpression, LIST(properties));
+      FIELDS(CallExpression, CHILD(callee) && CHILD(type_arguments_or_null) && LIST(arguments) && SAME(optional));
+      FIELDS(NewExpression, CHILD(callee) && CHILD(type_arguments_or_null) && LIST(arguments));
+      FIELDS(StaticMemberExpression, CHILD(object) && CHILD(property) && SAME(optional));
+      FIELDS(ComputedMemberExpression, CHILD(object) && CHILD(expression) && SAME(optional));
+      FIELDS(PrivateFieldExpression, CHILD(object) && CHILD(field) && SAME(optional));
+      FIELDS(ChainExpression, CHILD(expression));
+      FIELDS(UnaryExpression, SAME(operator_) && CHILD(argument));
+      FIELDS(UpdateExpression, SAME(operator_) && SAME(prefix) && CHILD(argument));
+      FIELDS(BinaryExpression, SAME(operator_) && CHILD(left) && CHILD(right));
+      FIELDS(PrivateInExpression, CHILD(left) && CHILD(right));
+      FIELDS(LogicalExpression, SAME(operator_) && CHILD(left) && CHILD(right));
+      FIELDS(ConditionalExpression, CHILD(test) && CHILD(consequent) && CHILD(alternate));
+      FIELDS(AssignmentExpression, SAME(operator_) && CHILD(left) && CHILD(right));
+      FIELDS(SequenceExpression, LIST(expressions));
+      FIELDS(ParenthesizedExpression, CHILD(expression));
+      FIELDS(AwaitExpression, CHILD(argument));
+      FIELDS(YieldExpression, SAME(delegate) && CHILD(argument_or_null));
+      FIELDS(MetaProperty, CHILD(meta) && CHILD(property));
+      FIELDS(ImportExpression, SAME(phase) && CHILD(source) && CHILD(options_or_null));
 
-    // Functions and classes
-    CASE(Decorator) return CHILD(expression); END
-    CASE(FormalParameter)
-      return LIST(decorators) && CHILD(pattern) && SAME(accessibility) && SAME(readonly) && SAME(override);
-    END
-    CASE(TSThisParameter) return CHILD(type_annotation_or_null); END
-    CASE(Directive) return CHILD(expression); END
-    CASE(FunctionBody) return LIST(directives) && LIST(statements); END
+      // Functions and classes
+      FIELDS(Decorator, CHILD(expression));
+      FIELDS(FormalParameter,
+             LIST(decorators) && CHILD(pattern) && SAME(accessibility) && SAME(readonly) && SAME(override));
+      FIELDS(TSThisParameter, CHILD(type_annotation_or_null));
+      FIELDS(Directive, CHILD(expression));
+      FIELDS(FunctionBody, LIST(directives) && LIST(statements));
     case Kind::FunctionDeclaration:
     case Kind::FunctionExpression:
     case Kind::TSDeclareFunction:
     case Kind::TSEmptyBodyFunctionExpression:
       return compare_function(*a.as<Function>(), *b.as<Function>());
-    CASE(ArrowFunctionExpression)
-      return SAME(async) && SAME(expression) && CHILD(type_parameters_or_null) && LIST(params) &&
-             CHILD(return_type_or_null) && CHILD(body);
-    END
+      FIELDS(ArrowFunctionExpression, SAME(async) && SAME(expression) && CHILD(type_parameters_or_null) &&
+                                          LIST(params) && CHILD(return_type_or_null) && CHILD(body));
     case Kind::ClassDeclaration:
     case Kind::ClassExpression:
       return compare_class(*a.as<Class>(), *b.as<Class>());
-    CASE(ClassBody) return LIST(body); END
-    CASE(MethodDefinition)
-      return LIST(decorators) && CHILD(key) && CHILD(value) && SAME(method_kind) && SAME(computed) && SAME(static_) &&
-             SAME(override) && SAME(optional) && SAME(abstract) && SAME(accessibility);
-    END
-    CASE(PropertyDefinition)
-      return LIST(decorators) && CHILD(key) && CHILD(value_or_null) && CHILD(type_annotation_or_null) &&
-             SAME(computed) && SAME(static_) && SAME(declare) && SAME(override) && SAME(optional) && SAME(definite) &&
-             SAME(readonly) && SAME(abstract) && SAME(accessibility);
-    END
-    CASE(AccessorProperty)
-      return LIST(decorators) && CHILD(key) && CHILD(value_or_null) && CHILD(type_annotation_or_null) &&
-             SAME(computed) && SAME(static_) && SAME(override) && SAME(definite) && SAME(abstract) &&
-             SAME(accessibility);
-    END
-    CASE(StaticBlock) return LIST(body); END
+      FIELDS(ClassBody, LIST(body));
+      FIELDS(MethodDefinition, LIST(decorators) && CHILD(key) && CHILD(value) && SAME(method_kind) && SAME(computed) &&
+                                   SAME(static_) && SAME(override) && SAME(optional) && SAME(abstract) &&
+                                   SAME(accessibility));
+      FIELDS(PropertyDefinition, LIST(decorators) && CHILD(key) && CHILD(value_or_null) &&
+                                     CHILD(type_annotation_or_null) && SAME(computed) && SAME(static_) &&
+                                     SAME(declare) && SAME(override) && SAME(optional) && SAME(definite) &&
+                                     SAME(readonly) && SAME(abstract) && SAME(accessibility));
+      FIELDS(AccessorProperty, LIST(decorators) && CHILD(key) && CHILD(value_or_null) &&
+                                   CHILD(type_annotation_or_null) && SAME(computed) && SAME(static_) &&
+                                   SAME(override) && SAME(definite) && SAME(abstract) && SAME(accessibility));
+      FIELDS(StaticBlock, LIST(body));
 
-    // Patterns
-    CASE(BindingProperty) return CHILD(key) && CHILD(value) && SAME(shorthand) && SAME(computed); END
-    CASE(ObjectPattern) return LIST(properties) && CHILD(type_annotation_or_null) && SAME(optional); END
-    CASE(ArrayPattern) return LIST(elements) && CHILD(type_annotation_or_null) && SAME(optional); END
-    CASE(AssignmentPattern) return CHILD(left) && CHILD(right); END
-    CASE(RestElement) return CHILD(argument) && CHILD(type_annotation_or_null) && SAME(optional); END
+      // Patterns
+      FIELDS(BindingProperty, CHILD(key) && CHILD(value) && SAME(shorthand) && SAME(computed));
+      FIELDS(ObjectPattern, LIST(properties) && CHILD(type_annotation_or_null) && SAME(optional));
+      FIELDS(ArrayPattern, LIST(elements) && CHILD(type_annotation_or_null) && SAME(optional));
+      FIELDS(AssignmentPattern, CHILD(left) && CHILD(right));
+      FIELDS(RestElement, CHILD(argument) && CHILD(type_annotation_or_null) && SAME(optional));
 
-    // Statements
-    CASE(Hashbang) return SAME(value); END
-    CASE(Program) return CHILD(hashbang_or_null) && LIST(directives) && LIST(body); END
-    CASE(BlockStatement) return LIST(body); END
-    CASE(ExpressionStatement) return CHILD(expression); END
-    CASE(IfStatement) return CHILD(test) && CHILD(consequent) && CHILD(alternate_or_null); END
-    CASE(ForStatement)
-      return CHILD(init_or_null) && CHILD(test_or_null) && CHILD(update_or_null) && CHILD(body);
-    END
-    CASE(ForInStatement) return CHILD(left) && CHILD(right) && CHILD(body); END
-    CASE(ForOfStatement) return SAME(await) && CHILD(left) && CHILD(right) && CHILD(body); END
-    CASE(WhileStatement) return CHILD(test) && CHILD(body); END
-    CASE(DoWhileStatement) return CHILD(body) && CHILD(test); END
-    CASE(ContinueStatement) return CHILD(label_or_null); END
-    CASE(BreakStatement) return CHILD(label_or_null); END
-    CASE(ReturnStatement) return CHILD(argument_or_null); END
-    CASE(WithStatement) return CHILD(object) && CHILD(body); END
-    CASE(SwitchCase) return CHILD(test_or_null) && LIST(consequent); END
-    CASE(SwitchStatement) return CHILD(discriminant) && LIST(cases); END
-    CASE(LabeledStatement) return CHILD(label) && CHILD(body); END
-    CASE(ThrowStatement) return CHILD(argument); END
-    CASE(CatchClause) return CHILD(param_or_null) && CHILD(body); END
-    CASE(TryStatement) return CHILD(block) && CHILD(handler_or_null) && CHILD(finalizer_or_null); END
-    CASE(VariableDeclarator) return CHILD(id) && CHILD(init_or_null) && SAME(definite); END
-    CASE(VariableDeclaration) return SAME(declaration_kind) && LIST(declarations) && SAME(declare); END
+      // Statements
+      FIELDS(Hashbang, SAME(value));
+      FIELDS(Program, CHILD(hashbang_or_null) && LIST(directives) && LIST(body));
+      FIELDS(BlockStatement, LIST(body));
+      FIELDS(ExpressionStatement, CHILD(expression));
+      FIELDS(IfStatement, CHILD(test) && CHILD(consequent) && CHILD(alternate_or_null));
+      FIELDS(ForStatement, CHILD(init_or_null) && CHILD(test_or_null) && CHILD(update_or_null) && CHILD(body));
+      FIELDS(ForInStatement, CHILD(left) && CHILD(right) && CHILD(body));
+      FIELDS(ForOfStatement, SAME(await) && CHILD(left) && CHILD(right) && CHILD(body));
+      FIELDS(WhileStatement, CHILD(test) && CHILD(body));
+      FIELDS(DoWhileStatement, CHILD(body) && CHILD(test));
+      FIELDS(ContinueStatement, CHILD(label_or_null));
+      FIELDS(BreakStatement, CHILD(label_or_null));
+      FIELDS(ReturnStatement, CHILD(argument_or_null));
+      FIELDS(WithStatement, CHILD(object) && CHILD(body));
+      FIELDS(SwitchCase, CHILD(test_or_null) && LIST(consequent));
+      FIELDS(SwitchStatement, CHILD(discriminant) && LIST(cases));
+      FIELDS(LabeledStatement, CHILD(label) && CHILD(body));
+      FIELDS(ThrowStatement, CHILD(argument));
+      FIELDS(CatchClause, CHILD(param_or_null) && CHILD(body));
+      FIELDS(TryStatement, CHILD(block) && CHILD(handler_or_null) && CHILD(finalizer_or_null));
+      FIELDS(VariableDeclarator, CHILD(id) && CHILD(init_or_null) && SAME(definite));
+      FIELDS(VariableDeclaration, SAME(declaration_kind) && LIST(declarations) && SAME(declare));
 
-    // Modules
-    CASE(ImportSpecifier) return CHILD(imported) && CHILD(local) && SAME(import_kind); END
-    CASE(ImportDefaultSpecifier) return CHILD(local); END
-    CASE(ImportNamespaceSpecifier) return CHILD(local); END
-    CASE(ImportAttribute) return CHILD(key) && CHILD(value); END
-    CASE(ImportDeclaration)
-      return LIST(specifiers) && SAME(has_bindings_clause) && CHILD(source) && LIST(attributes) &&
-             SAME(has_with_clause) && SAME(phase) && SAME(import_kind);
-    END
-    CASE(ExportSpecifier) return CHILD(local) && CHILD(exported) && SAME(export_kind); END
-    CASE(ExportNamedDeclaration)
-      return CHILD(declaration_or_null) && LIST(specifiers) && CHILD(source_or_null) && LIST(attributes) &&
-             SAME(has_with_clause) && SAME(export_kind);
-    END
-    CASE(ExportDefaultDeclaration) return CHILD(declaration); END
-    CASE(ExportAllDeclaration)
-      return CHILD(exported_or_null) && CHILD(source) && LIST(attributes) && SAME(has_with_clause) &&
-             SAME(export_kind);
-    END
+      // Modules
+      FIELDS(ImportSpecifier, CHILD(imported) && CHILD(local) && SAME(import_kind));
+      FIELDS(ImportDefaultSpecifier, CHILD(local));
+      FIELDS(ImportNamespaceSpecifier, CHILD(local));
+      FIELDS(ImportAttribute, CHILD(key) && CHILD(value));
+      FIELDS(ImportDeclaration, LIST(specifiers) && SAME(has_bindings_clause) && CHILD(source) && LIST(attributes) &&
+                                    SAME(has_with_clause) && SAME(phase) && SAME(import_kind));
+      FIELDS(ExportSpecifier, CHILD(local) && CHILD(exported) && SAME(export_kind));
+      FIELDS(ExportNamedDeclaration, CHILD(declaration_or_null) && LIST(specifiers) && CHILD(source_or_null) &&
+                                         LIST(attributes) && SAME(has_with_clause) && SAME(export_kind));
+      FIELDS(ExportDefaultDeclaration, CHILD(declaration));
+      FIELDS(ExportAllDeclaration, CHILD(exported_or_null) && CHILD(source) && LIST(attributes) &&
+                                       SAME(has_with_clause) && SAME(export_kind));
 
-    // JSX
-    CASE(JSXIdentifier) return SAME(name); END
-    CASE(JSXNamespacedName) return CHILD(namespace_) && CHILD(name); END
-    CASE(JSXMemberExpression) return CHILD(object) && CHILD(property); END
-    CASE(JSXExpressionContainer) return CHILD(expression); END
-    CASE(JSXAttribute) return CHILD(name) && CHILD(value_or_null); END
-    CASE(JSXSpreadAttribute) return CHILD(argument); END
-    CASE(JSXOpeningElement)
-      return CHILD(name) && CHILD(type_arguments_or_null) && LIST(attributes) && SAME(self_closing);
-    END
-    CASE(JSXClosingElement) return CHILD(name); END
-    CASE(JSXText) return SAME(raw) && SAME(value); END
-    CASE(JSXSpreadChild) return CHILD(expression); END
-    CASE(JSXElement) return CHILD(opening_element) && LIST(children) && CHILD(closing_element_or_null); END
-    CASE(JSXFragment) return CHILD(opening_fragment) && LIST(children) && CHILD(closing_fragment); END
+      // JSX
+      FIELDS(JSXIdentifier, SAME(name));
+      FIELDS(JSXNamespacedName, CHILD(namespace_) && CHILD(name));
+      FIELDS(JSXMemberExpression, CHILD(object) && CHILD(property));
+      FIELDS(JSXExpressionContainer, CHILD(expression));
+      FIELDS(JSXAttribute, CHILD(name) && CHILD(value_or_null));
+      FIELDS(JSXSpreadAttribute, CHILD(argument));
+      FIELDS(JSXOpeningElement, CHILD(name) && CHILD(type_arguments_or_null) && LIST(attributes) && SAME(self_closing));
+      FIELDS(JSXClosingElement, CHILD(name));
+      FIELDS(JSXText, SAME(raw) && SAME(value));
+      FIELDS(JSXSpreadChild, CHILD(expression));
+      FIELDS(JSXElement, CHILD(opening_element) && LIST(children) && CHILD(closing_element_or_null));
+      FIELDS(JSXFragment, CHILD(opening_fragment) && LIST(children) && CHILD(closing_fragment));
 
-    // TypeScript
-    CASE(TSTypeAnnotation) return CHILD(type_annotation); END
-    CASE(TSTypeParameter)
-      return CHILD(name) && CHILD(constraint_or_null) && CHILD(default_or_null) && SAME(in) && SAME(out) &&
-             SAME(const_);
-    END
-    CASE(TSTypeParameterDeclaration) return LIST(params); END
-    CASE(TSTypeParameterInstantiation) return LIST(params); END
-    CASE(TSAsExpression) return CHILD(expression) && CHILD(type_annotation); END
-    CASE(TSSatisfiesExpression) return CHILD(expression) && CHILD(type_annotation); END
-    CASE(TSTypeAssertion) return CHILD(type_annotation) && CHILD(expression); END
-    CASE(TSNonNullExpression) return CHILD(expression); END
-    CASE(TSInstantiationExpression) return CHILD(expression) && CHILD(type_arguments); END
-    CASE(TSQualifiedName) return CHILD(left) && CHILD(right); END
-    CASE(TSTypeReference) return CHILD(type_name) && CHILD(type_arguments_or_null); END
-    CASE(TSUnionType) return LIST(types); END
-    CASE(TSIntersectionType) return LIST(types); END
-    CASE(TSArrayType) return CHILD(element_type); END
-    CASE(TSTupleType) return LIST(element_types); END
-    CASE(TSNamedTupleMember) return CHILD(label) && CHILD(element_type) && SAME(optional); END
-    CASE(TSOptionalType) return CHILD(type_annotation); END
-    CASE(TSRestType) return CHILD(type_annotation); END
-    CASE(TSFunctionType)
-      return CHILD(type_parameters_or_null) && CHILD(this_param_or_null) && LIST(params) && CHILD(return_type);
-    END
-    CASE(TSConstructorType)
-      return SAME(abstract) && CHILD(type_parameters_or_null) && LIST(params) && CHILD(return_type);
-    END
-    CASE(TSTypeLiteral) return LIST(members); END
-    CASE(TSMappedType)
-      return CHILD(type_parameter) && CHILD(name_type_or_null) && CHILD(type_annotation_or_null) &&
-             SAME(optional) && SAME(readonly);
-    END
-    CASE(TSConditionalType)
-      return CHILD(check_type) && CHILD(extends_type) && CHILD(true_type) && CHILD(false_type);
-    END
-    CASE(TSInferType) return CHILD(type_parameter); END
-    CASE(TSIndexedAccessType) return CHILD(object_type) && CHILD(index_type); END
-    CASE(TSTypeOperator) return SAME(operator_) && CHILD(type_annotation); END
-    CASE(TSTypeQuery) return CHILD(expr_name) && CHILD(type_arguments_or_null); END
-    CASE(TSImportType)
-      return CHILD(argument) && CHILD(options_or_null) && CHILD(qualifier_or_null) && CHILD(type_arguments_or_null);
-    END
-    CASE(TSTemplateLiteralType) return LIST(quasis) && LIST(types); END
-    CASE(TSLiteralType) return CHILD(literal); END
-    CASE(TSTypePredicate) return CHILD(parameter_name) && SAME(asserts) && CHILD(type_annotation_or_null); END
-    CASE(TSParenthesizedType) return CHILD(type_annotation); END
-    CASE(TSPropertySignature)
-      return CHILD(key) && CHILD(type_annotation_or_null) && SAME(computed) && SAME(optional) && SAME(readonly);
-    END
-    CASE(TSMethodSignature)
-      return CHILD(key) && SAME(method_kind) && SAME(computed) && SAME(optional) && CHILD(type_parameters_or_null) &&
-             CHILD(this_param_or_null) && LIST(params) && CHILD(return_type_or_null);
-    END
-    CASE(TSCallSignatureDeclaration)
-      return CHILD(type_parameters_or_null) && CHILD(this_param_or_null) && LIST(params) &&
-             CHILD(return_type_or_null);
-    END
-    CASE(TSConstructSignatureDeclaration)
-      return CHILD(type_parameters_or_null) && LIST(params) && CHILD(return_type_or_null);
-    END
-    CASE(TSIndexSignature)
-      return LIST(parameters) && CHILD(type_annotation) && SAME(readonly) && SAME(static_);
-    END
-    CASE(TSInterfaceBody) return LIST(body); END
-    CASE(TSInterfaceHeritage) return CHILD(expression) && CHILD(type_arguments_or_null); END
-    CASE(TSClassImplements) return CHILD(expression) && CHILD(type_arguments_or_null); END
-    CASE(TSInterfaceDeclaration)
-      return CHILD(id) && CHILD(type_parameters_or_null) && LIST(extends) && CHILD(body) && SAME(declare);
-    END
-    CASE(TSTypeAliasDeclaration)
-      return CHILD(id) && CHILD(type_parameters_or_null) && CHILD(type_annotation) && SAME(declare);
-    END
-    CASE(TSEnumMember) return CHILD(id) && CHILD(initializer_or_null); END
-    CASE(TSEnumDeclaration) return CHILD(id) && LIST(members) && SAME(const_) && SAME(declare); END
-    CASE(TSModuleBlock) return LIST(directives) && LIST(body); END
-    CASE(TSModuleDeclaration) return CHILD(id) && CHILD(body_or_null) && SAME(module_kind) && SAME(declare); END
-    CASE(TSExternalModuleReference) return CHILD(expression); END
-    CASE(TSImportEqualsDeclaration)
-      return CHILD(id) && CHILD(module_reference) && SAME(import_kind) && SAME(is_export);
-    END
-    CASE(TSExportAssignment) return CHILD(expression); END
-    CASE(TSNamespaceExportDeclaration) return CHILD(id); END
+      // TypeScript
+      FIELDS(TSTypeAnnotation, CHILD(type_annotation));
+      FIELDS(TSTypeParameter, CHILD(name) && CHILD(constraint_or_null) && CHILD(default_or_null) && SAME(in) &&
+                                  SAME(out) && SAME(const_));
+      FIELDS(TSTypeParameterDeclaration, LIST(params));
+      FIELDS(TSTypeParameterInstantiation, LIST(params));
+      FIELDS(TSAsExpression, CHILD(expression) && CHILD(type_annotation));
+      FIELDS(TSSatisfiesExpression, CHILD(expression) && CHILD(type_annotation));
+      FIELDS(TSTypeAssertion, CHILD(type_annotation) && CHILD(expression));
+      FIELDS(TSNonNullExpression, CHILD(expression));
+      FIELDS(TSInstantiationExpression, CHILD(expression) && CHILD(type_arguments));
+      FIELDS(TSQualifiedName, CHILD(left) && CHILD(right));
+      FIELDS(TSTypeReference, CHILD(type_name) && CHILD(type_arguments_or_null));
+      FIELDS(TSUnionType, LIST(types));
+      FIELDS(TSIntersectionType, LIST(types));
+      FIELDS(TSArrayType, CHILD(element_type));
+      FIELDS(TSTupleType, LIST(element_types));
+      FIELDS(TSNamedTupleMember, CHILD(label) && CHILD(element_type) && SAME(optional));
+      FIELDS(TSOptionalType, CHILD(type_annotation));
+      FIELDS(TSRestType, CHILD(type_annotation));
+      FIELDS(TSFunctionType,
+             CHILD(type_parameters_or_null) && CHILD(this_param_or_null) && LIST(params) && CHILD(return_type));
+      FIELDS(TSConstructorType, SAME(abstract) && CHILD(type_parameters_or_null) && LIST(params) && CHILD(return_type));
+      FIELDS(TSTypeLiteral, LIST(members));
+      FIELDS(TSMappedType, CHILD(type_parameter) && CHILD(name_type_or_null) && CHILD(type_annotation_or_null) &&
+                               SAME(optional) && SAME(readonly));
+      FIELDS(TSConditionalType, CHILD(check_type) && CHILD(extends_type) && CHILD(true_type) && CHILD(false_type));
+      FIELDS(TSInferType, CHILD(type_parameter));
+      FIELDS(TSIndexedAccessType, CHILD(object_type) && CHILD(index_type));
+      FIELDS(TSTypeOperator, SAME(operator_) && CHILD(type_annotation));
+      FIELDS(TSTypeQuery, CHILD(expr_name) && CHILD(type_arguments_or_null));
+      FIELDS(TSImportType,
+             CHILD(argument) && CHILD(options_or_null) && CHILD(qualifier_or_null) && CHILD(type_arguments_or_null));
+      FIELDS(TSTemplateLiteralType, LIST(quasis) && LIST(types));
+      FIELDS(TSLiteralType, CHILD(literal));
+      FIELDS(TSTypePredicate, CHILD(parameter_name) && SAME(asserts) && CHILD(type_annotation_or_null));
+      FIELDS(TSParenthesizedType, CHILD(type_annotation));
+      FIELDS(TSPropertySignature,
+             CHILD(key) && CHILD(type_annotation_or_null) && SAME(computed) && SAME(optional) && SAME(readonly));
+      FIELDS(TSMethodSignature, CHILD(key) && SAME(method_kind) && SAME(computed) && SAME(optional) &&
+                                    CHILD(type_parameters_or_null) && CHILD(this_param_or_null) && LIST(params) &&
+                                    CHILD(return_type_or_null));
+      FIELDS(TSCallSignatureDeclaration,
+             CHILD(type_parameters_or_null) && CHILD(this_param_or_null) && LIST(params) && CHILD(return_type_or_null));
+      FIELDS(TSConstructSignatureDeclaration,
+             CHILD(type_parameters_or_null) && LIST(params) && CHILD(return_type_or_null));
+      FIELDS(TSIndexSignature, LIST(parameters) && CHILD(type_annotation) && SAME(readonly) && SAME(static_));
+      FIELDS(TSInterfaceBody, LIST(body));
+      FIELDS(TSInterfaceHeritage, CHILD(expression) && CHILD(type_arguments_or_null));
+      FIELDS(TSClassImplements, CHILD(expression) && CHILD(type_arguments_or_null));
+      FIELDS(TSInterfaceDeclaration,
+             CHILD(id) && CHILD(type_parameters_or_null) && LIST(extends) && CHILD(body) && SAME(declare));
+      FIELDS(TSTypeAliasDeclaration,
+             CHILD(id) && CHILD(type_parameters_or_null) && CHILD(type_annotation) && SAME(declare));
+      FIELDS(TSEnumMember, CHILD(id) && CHILD(initializer_or_null));
+      FIELDS(TSEnumDeclaration, CHILD(id) && LIST(members) && SAME(const_) && SAME(declare));
+      FIELDS(TSModuleBlock, LIST(directives) && LIST(body));
+      FIELDS(TSModuleDeclaration, CHILD(id) && CHILD(body_or_null) && SAME(module_kind) && SAME(declare));
+      FIELDS(TSExternalModuleReference, CHILD(expression));
+      FIELDS(TSImportEqualsDeclaration, CHILD(id) && CHILD(module_reference) && SAME(import_kind) && SAME(is_export));
+      FIELDS(TSExportAssignment, CHILD(expression));
+      FIELDS(TSNamespaceExportDeclaration, CHILD(id));
   }
   return fail("kind");
 }
@@ -348,8 +307,7 @@ bool TreeComparer::compare_node(const Node& a, const Node& b) {
 #undef SAME
 #undef CHILD
 #undef LIST
-#undef CASE
-#undef END
+#undef FIELDS
 
 }  // namespace
 

@@ -15,9 +15,9 @@
 namespace rsc::js {
 
 struct TreeDifference {
-  const Node* left = nullptr;   // the first pair of nodes found to differ
+  const Node* left = nullptr;  // the first pair of nodes found to differ
   const Node* right = nullptr;
-  std::string what;             // e.g. "BinaryExpression.operator_"
+  std::string what;  // e.g. "BinaryExpression.operator_"
 };
 
 bool trees_equal(const Node& left, const Node& right, TreeDifference* difference_or_null = nullptr);

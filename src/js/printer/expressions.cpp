@@ -69,14 +69,24 @@ BinaryParts binary_parts(const Node* node) {
   BinaryParts parts{};
   if (node->kind == Kind::BinaryExpression) {
     const auto* binary = node->as<BinaryExpression>();
-    parts = {binary->left, binary->right, binary_level(binary->operator_), operator_text(binary->operator_),
-             binary->operator_ == BinaryOperator::In, binary->operator_ == BinaryOperator::Exponential, false};
+    parts = {binary->left,
+             binary->right,
+             binary_level(binary->operator_),
+             operator_text(binary->operator_),
+             binary->operator_ == BinaryOperator::In,
+             binary->operator_ == BinaryOperator::Exponential,
+             false};
   } else if (node->kind == Kind::LogicalExpression) {
     const auto* logical = node->as<LogicalExpression>();
     Level level = logical->operator_ == LogicalOperator::Or    ? Level::LogicalOr
                   : logical->operator_ == LogicalOperator::And ? Level::LogicalAnd
                                                                : Level::NullishCoalescing;
-    parts = {logical->left, logical->right, level, operator_text(logical->operator_), false, false,
+    parts = {logical->left,
+             logical->right,
+             level,
+             operator_text(logical->operator_),
+             false,
+             false,
              logical->operator_ == LogicalOperator::Coalesce};
   } else {
     const auto* private_in = node->as<PrivateInExpression>();
@@ -781,10 +791,10 @@ void Printer::print_expression_inner(const Node* node, Level level, uint8_t flag
           // `- -x` and `+ ++x` must not run together into `--x` and `+++x`.
           char sign = unary.operator_ == UnaryOperator::Minus ? '-' : '+';
           const Node* argument = unary.argument;
-          bool same_sign =
-              (argument->kind == Kind::UnaryExpression && operator_text(argument->as<UnaryExpression>()->operator_)[0] == sign) ||
-              (argument->kind == Kind::UpdateExpression && argument->as<UpdateExpression>()->prefix &&
-               operator_text(argument->as<UpdateExpression>()->operator_)[0] == sign);
+          bool same_sign = (argument->kind == Kind::UnaryExpression &&
+                            operator_text(argument->as<UnaryExpression>()->operator_)[0] == sign) ||
+                           (argument->kind == Kind::UpdateExpression && argument->as<UpdateExpression>()->prefix &&
+                            operator_text(argument->as<UpdateExpression>()->operator_)[0] == sign);
           if (same_sign) write(' ');
           break;
         }
@@ -897,8 +907,9 @@ void Printer::print_expression_inner(const Node* node, Level level, uint8_t flag
       const auto& import = *node->as<ImportExpression>();
       bool wrap = level >= Level::New || (flags & kForbidCall) != 0;
       if (wrap) write('(');
-      write(import.phase == ImportPhase::Source ? "import.source("
-                                                : import.phase == ImportPhase::Defer ? "import.defer(" : "import(");
+      write(import.phase == ImportPhase::Source  ? "import.source("
+            : import.phase == ImportPhase::Defer ? "import.defer("
+                                                 : "import(");
       print_expression(import.source, Level::Comma, kNoFlags);
       if (import.options_or_null != nullptr) {
         write(", ");

@@ -406,9 +406,7 @@ void Printer::print_statement_inner(const Node* statement) {
       write(';');
       return;
     }
-    default:
-      print_ts_declaration(statement);
-      return;
+    default: print_ts_declaration(statement); return;
   }
 }
 

@@ -151,15 +151,15 @@ void Printer::print_type_member(const Node* member) {
     }
     case Kind::TSCallSignatureDeclaration: {
       const auto& call = *member->as<TSCallSignatureDeclaration>();
-      print_signature_tail(call.type_parameters_or_null, call.this_param_or_null, call.params,
-                           call.return_type_or_null, ": ");
+      print_signature_tail(call.type_parameters_or_null, call.this_param_or_null, call.params, call.return_type_or_null,
+                           ": ");
       return;
     }
     case Kind::TSConstructSignatureDeclaration: {
       const auto& construct = *member->as<TSConstructSignatureDeclaration>();
       write("new ");
-      print_signature_tail(construct.type_parameters_or_null, nullptr, construct.params,
-                           construct.return_type_or_null, ": ");
+      print_signature_tail(construct.type_parameters_or_null, nullptr, construct.params, construct.return_type_or_null,
+                           ": ");
       return;
     }
     case Kind::TSIndexSignature: {
@@ -321,7 +321,7 @@ void Printer::print_type(const Node* type) {
     }
     case Kind::TSTypeOperator: {
       const auto& operator_type = *type->as<TSTypeOperator>();
-      write(operator_type.operator_ == TSTypeOperatorKind::Keyof   ? "keyof "
+      write(operator_type.operator_ == TSTypeOperatorKind::Keyof    ? "keyof "
             : operator_type.operator_ == TSTypeOperatorKind::Unique ? "unique "
                                                                     : "readonly ");
       print_type(operator_type.type_annotation);
@@ -487,8 +487,8 @@ void Printer::print_ts_declaration(const Node* declaration) {
         write(" {}");
         return;
       }
-      bool ambient = declaration->as<TSModuleDeclaration>()->declare ||
-                     module->module_kind == TSModuleDeclarationKind::Global;
+      bool ambient =
+          declaration->as<TSModuleDeclaration>()->declare || module->module_kind == TSModuleDeclarationKind::Global;
       write(" {\n");
       ++indent_;
       ambient_depth_ += ambient;
