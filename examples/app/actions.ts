@@ -11,7 +11,7 @@ export const likePost = async (postId: string) => {
   return { postId, likes: comments.length };
 };
 
-export const deletePost = async function remove(postId: string) {
+export async function deletePost(postId: string) {
   comments.length = 0;
   return postId;
-};
+}

@@ -178,13 +178,18 @@ test('transform prints exactly what reactServerAction resolves with', () => {
     assert.equal(stdout, expected[i], args.join(' '));
   });
 
-  // The binding dump of the hoisted function expression goes to standard error.
-  const actions = run(['transform', 'app/actions.ts', '--server'], cwd);
-  assert.match(actions.stderr, /^name: remove, symbol_id: SymbolId\(\d+\)\nname: postId, symbol_id: SymbolId\(\d+\)\n/);
-
   const out = path.join(dir, 'out.ts');
   assert.equal(run(['transform', 'app/actions.ts', '--client', '--out', out], cwd).stdout, '');
   assert.equal(fs.readFileSync(out, 'utf8'), expected[3]);
+});
+
+test('transform sends the binding dump to standard error', () => {
+  const tree = writeTree(path.join(dir, 'dump'), { 'hoisted.js': 'export const act = function named(a) {\n  let b;\n};\n' });
+  const [expected] = expectedTransforms([['hoisted.js', 'hoisted.js', true]], tree);
+  const { status, stdout, stderr } = run(['transform', 'hoisted.js', '--server'], tree);
+  assert.equal(status, 0);
+  assert.equal(stdout, expected);
+  assert.match(stderr, /^name: named, symbol_id: SymbolId\(\d+\)\nname: a, symbol_id: SymbolId\(\d+\)\nname: b, symbol_id: SymbolId\(\d+\)\n$/);
 });
 
 test('transform of a module with a syntax error or a rule violation exits with 1', () => {
