@@ -30,6 +30,14 @@ function check_roots(paths) {
   });
 }
 
+function usable_globs(patterns) {
+  try {
+    return glob_matcher(patterns);
+  } catch (error) {
+    throw new UsageError(error.message);
+  }
+}
+
 async function* module_files(roots, filter) {
   const seen = new Set();  // a file named twice, or under two named folders, is checked once
   for (const root of roots) {
@@ -77,8 +85,8 @@ async function scan(options) {
   const roots = check_roots(options.paths.length > 0 ? options.paths : ['.']);
   const filter = {
     default_excludes: options.default_excludes,
-    excluded: glob_matcher(options.exclude),
-    included: options.include.length > 0 ? glob_matcher(options.include) : null,
+    excluded: usable_globs(options.exclude),
+    included: options.include.length > 0 ? usable_globs(options.include) : null,
   };
   const show_progress = !options.json && process.stdout.isTTY && process.stderr.isTTY;
   const progress = show_progress ? new Progress(process.stderr) : null;

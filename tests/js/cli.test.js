@@ -217,6 +217,7 @@ test('wrong usage, unreadable paths and unknown extensions exit with 2', () => {
     { args: ['scan', 'missing'], message: /cannot read missing: ENOENT/ },
     { args: ['scan', 'notes.txt'], message: /notes\.txt is not a JavaScript or TypeScript module/ },
     { args: ['scan', '--jobs', '0'], message: /--jobs takes a positive whole number/ },
+    { args: ['scan', '--exclude', '{a,b'], message: /unclosed '\{' in the pattern "\{a,b"/ },
     { args: ['transform', 'a.js'], message: /exactly one of --server and --client/ },
     { args: ['transform', 'a.js', '--server', '--client'], message: /exactly one of --server and --client/ },
     { args: ['transform', '--server'], message: /exactly one FILE/ },
