@@ -19,7 +19,8 @@ class CheckerProcess {
     this.outbox = [];  // requests not sent yet
     this.buffer = '';
     this.on_progress = on_progress;
-    this.child = fork(CHECKER, [token], { stdio: ['ignore', 'pipe', 'inherit', 'ipc'], serialization: 'json' });
+    // No execArgv: a parent run under --inspect or the like must not pass it on to every checker.
+    this.child = fork(CHECKER, [token], { stdio: ['ignore', 'pipe', 'inherit', 'ipc'], execArgv: [] });
     this.child.stdout.setEncoding('utf8');
     this.child.stdout.on('data', (chunk) => this.receive(chunk));
     this.child.on('exit', (code, signal) => this.ended(code, signal));
