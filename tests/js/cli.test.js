@@ -16,7 +16,8 @@ const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'rsc-cli-'));
 test.after(() => fs.rmSync(dir, { recursive: true, force: true }));
 
 function run(args, cwd = root) {
-  const { status, stdout, stderr } = spawnSync(process.execPath, [cli, ...args], { cwd, encoding: 'utf8' });
+  const options = { cwd, encoding: 'utf8', maxBuffer: 256 * 1024 * 1024 };  // JSON reports of whole corpora
+  const { status, stdout, stderr } = spawnSync(process.execPath, [cli, ...args], options);
   return { status, stdout, stderr };
 }
 
@@ -162,6 +163,21 @@ test('scan of corpus folders: every file accounted for, syntax errors found in t
   assert.ok(summary.syntaxErrors > fail.count / 2, `${summary.syntaxErrors} of ${fail.count} rejected`);
   assert.equal(summary.client + summary.server + summary.isomorphic + summary.syntaxErrors, fail.count);
   for (const entry of rejected.report.syntaxErrors) assert.ok(entry.report.length > 0, entry.file);
+});
+
+test('scan of the real-world corpus: the modules with directives are classified by them', (t) => {
+  const directives = path.join(corpusRoot, 'real-world/DIRECTIVES.tsv');
+  if (!fs.existsSync(directives)) return t.skip('the corpus is not at ../shared/corpus');
+  const marked = (kind) => fs.readFileSync(directives, 'utf8').split('\n')
+    .filter((line) => line.endsWith(`\tmodule:${kind}`)).map((line) => line.split('\t')[0]).sort();
+  const { status, report } = scanJson(['--no-default-excludes', '.'], path.join(corpusRoot, 'real-world'));
+  assert.equal(report.summary.modules, corpusFolder('real-world', 'pass/').count);
+  assert.deepEqual([report.syntaxErrors, report.failures], [[], []]);
+  assert.equal(status, report.summary.violations > 0 ? 1 : 0);
+  const ofType = (type) => report.modules.filter((module) => module.fileType === type).map((module) => module.file);
+  // Every module with a directive is classified by it; other modules may import client-only or server-only.
+  assert.deepEqual(marked('use client').filter((file) => !ofType('Client').includes(file)), []);
+  assert.deepEqual(marked('use server').filter((file) => !ofType('Server').includes(file)), []);
 });
 
 test('transform prints exactly what reactServerAction resolves with', () => {
