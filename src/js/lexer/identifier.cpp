@@ -76,7 +76,10 @@ TokenKind keyword_kind(std::string_view word) {
   size_t end = begin + table.count[word.size()][letter];
   for (size_t i = begin; i < end; ++i) {
     const Keyword& keyword = kKeywords[table.order[i]];
-    if (keyword.text == word) return keyword.kind;
+    // Same length and first letter; a byte loop beats a memcmp call on words this short.
+    size_t k = 1;
+    while (k < word.size() && keyword.text[k] == word[k]) ++k;
+    if (k == word.size()) return keyword.kind;
   }
   return TokenKind::Identifier;
 }

@@ -1,5 +1,6 @@
 #include "js/lexer/lexer.h"
 
+#include <cstring>
 #include <utility>
 
 #include "js/unicode/unicode.h"
@@ -107,10 +108,16 @@ Token Lexer::make(TokenKind kind, uint32_t start) const {
 void Lexer::skip_line_comment() {
   uint32_t start = position_;
   position_ += 2;
+  // Comments are long runs of plain bytes: skip them in a tight loop and stop
+  // only where a line terminator may start.
   int length = 0;
   while (position_ < source_.size()) {
     unsigned char c = static_cast<unsigned char>(source_[position_]);
-    if (c == '\n' || c == '\r' || (c == 0xE2 && at_line_terminator(position_, &length))) break;
+    if (c != '\n' && c != '\r' && c != 0xE2) {
+      ++position_;
+      continue;
+    }
+    if (c != 0xE2 || at_line_terminator(position_, &length)) break;
     ++position_;
   }
   comments_.push_back({{start, position_}, false});
@@ -118,22 +125,39 @@ void Lexer::skip_line_comment() {
 
 bool Lexer::skip_block_comment() {
   uint32_t start = position_;
-  position_ += 2;
-  bool newline = false;
-  int length = 0;
-  while (position_ + 1 < source_.size()) {
-    char c = source_[position_];
-    if (c == '*' && source_[position_ + 1] == '/') {
-      position_ += 2;
-      comments_.push_back({{start, position_}, true});
-      return newline;
+  // The end is found with memchr, which scans many bytes per step; only then
+  // is the body searched for a line terminator, and only when it matters.
+  const char* body = source_.data() + start + 2;
+  const char* text_end = source_.data() + source_.size();
+  const char* close = nullptr;
+  for (const char* from = body; from < text_end;) {
+    const char* star = static_cast<const char*>(std::memchr(from, '*', text_end - from));
+    if (star == nullptr || star + 1 >= text_end) break;
+    if (star[1] == '/') {
+      close = star;
+      break;
     }
-    if (c == '\n' || c == '\r' || (static_cast<unsigned char>(c) == 0xE2 && at_line_terminator(position_, &length)))
-      newline = true;
-    ++position_;
+    from = star + 1;
   }
-  fatal_error({start, start + 2}, "Unterminated multi-line comment", "comment starts here");
-  return newline;
+  if (close == nullptr) {
+    position_ = start + 2;
+    fatal_error({start, start + 2}, "Unterminated multi-line comment", "comment starts here");
+    return false;
+  }
+  position_ = static_cast<uint32_t>(close + 2 - source_.data());
+  comments_.push_back({{start, position_}, true});
+  return contains_line_terminator(body, close);
+}
+
+bool Lexer::contains_line_terminator(const char* from, const char* to) const {
+  size_t size = static_cast<size_t>(to - from);
+  if (std::memchr(from, '\n', size) != nullptr || std::memchr(from, '\r', size) != nullptr) return true;
+  // U+2028 and U+2029 are E2 80 A8 and E2 80 A9 in UTF-8.
+  int length = 0;
+  for (const char* p = from; (p = static_cast<const char*>(std::memchr(p, '\xE2', to - p))) != nullptr; ++p) {
+    if (at_line_terminator(static_cast<uint32_t>(p - source_.data()), &length)) return true;
+  }
+  return false;
 }
 
 bool Lexer::skip_trivia() {

@@ -73,6 +73,7 @@ class Lexer {
   bool skip_trivia();
   void skip_line_comment();
   bool skip_block_comment();  // true when the comment holds a line terminator
+  bool contains_line_terminator(const char* from, const char* to) const;
 
   Token scan_token();
   Token scan_identifier_or_keyword(uint32_t start);
