@@ -48,6 +48,12 @@ Program* Parser::parse_program() {
 void Parser::advance() {
   previous_end_ = token_.end;
   token_ = lexer_.next();
+  // A token the lexer stopped on (an invalid escape in a name, say) is not
+  // handed on: loops that wait for a closing token end at the end of input.
+  if (lexer_.stopped()) {
+    token_ = Token{};
+    token_.start = token_.end = static_cast<uint32_t>(source_.size());
+  }
 }
 
 bool Parser::eat(TokenKind kind) {
