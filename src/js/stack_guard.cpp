@@ -22,9 +22,13 @@ uintptr_t read_stack_low_bound() {
 }
 
 // Constant-initialised, so reading it costs no per-access initialisation
-// check; filled on first use in each thread.
-thread_local uintptr_t cached_low_bound = 0;
-thread_local bool cached = false;
+// check; filled on first use in each thread. The initial-exec model makes
+// each read one instruction instead of a call to __tls_get_addr, which a
+// shared library (the addon) would otherwise make on every guard; the few
+// bytes fit the static TLS reserve that the loader keeps for libraries
+// loaded later.
+__attribute__((tls_model("initial-exec"))) thread_local uintptr_t cached_low_bound = 0;
+__attribute__((tls_model("initial-exec"))) thread_local bool cached = false;
 
 uintptr_t stack_low_bound() {
   if (!cached) {
