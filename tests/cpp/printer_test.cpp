@@ -532,23 +532,44 @@ TEST(Printer, GeneratedStringsReadBackAsTheirValue) {
   }
 }
 
+// The parser takes these chains at any length, so the printer must too.
 TEST(Printer, LongChainsNeedNoDeepRecursion) {
   std::string sum = "x = a";
   std::string members = "y = a";
   std::string calls = "z = f";
+  std::string powers = "w = a";  // right-nested
+  std::string array_types = "let v: T";
   for (int i = 0; i < 100000; ++i) {
     sum += " + a";
     members += ".b";
     calls += "()";
+    powers += " ** a";
+    array_types += "[]";
   }
-  for (const std::string& source : {sum, members, calls}) {
+  for (const std::string& source : {sum, members, calls, powers, array_types}) {
     Arena arena;
-    ParseResult parsed = parse(arena, source, js_module());
+    ParseResult parsed = parse(arena, source, of_file("a.ts"));
     ASSERT_TRUE(parsed.diagnostics.empty());
     std::optional<std::string> printed = print_program(*parsed.program);
-    ASSERT_TRUE(printed.has_value());
+    ASSERT_TRUE(printed.has_value()) << source.substr(0, 20);
     EXPECT_EQ(*printed, source + ";\n");
   }
+}
+
+// Indentation stops growing at a fixed depth, so the output stays linear in
+// the input however deeply blocks nest; the text reads back the same.
+TEST(Printer, IndentationIsCappedOnDeepNesting) {
+  constexpr size_t kDepth = 2000;
+  std::string source = std::string(kDepth, '{') + "a;" + std::string(kDepth, '}');
+  std::string printed = print_source(source, js_module(), false);
+  EXPECT_LT(printed.size(), kDepth * 200);
+  Arena arena_a, arena_b;
+  ParseResult original = parse(arena_a, source, js_module());
+  ParseResult reparsed = parse(arena_b, printed, js_module());
+  ASSERT_TRUE(reparsed.diagnostics.empty());
+  EXPECT_TRUE(trees_equal(*original.program, *reparsed.program));
+  // Shallow code keeps its full indentation.
+  expect_printed("{{{{a}}}}", "{\n  {\n    {\n      {\n        a;\n      }\n    }\n  }\n}\n");
 }
 
 TEST(Printer, TypeScriptAsItStands) {
@@ -573,7 +594,7 @@ TEST(Printer, TypeScriptAsItStands) {
       {"enum E { A = 1, 'b c' } declare const enum F {}", "enum E {\n  A = 1,\n  'b c',\n}\ndeclare const enum F {}\n"},
       {"namespace a.b { 'not a directive'; export const x = 1 }",
        "namespace a.b {\n  'not a directive';\n  export const x = 1;\n}\n"},
-      {"declare module 'm'; declare global { var g: 1 }", "declare module 'm';\ndeclare global {\n  var g: 1;\n}\n"},
+      {"declare module 'm'; declare global { type G = 1 }", "declare module 'm';\ndeclare global {\n  type G = 1;\n}\n"},
       {"import fs = require('fs'); export import Q = N.M; export = fs; export as namespace NS",
        "import fs = require('fs');\nexport import Q = N.M;\nexport = fs;\nexport as namespace NS;\n"},
       {"abstract class K<in out T> extends L<T> implements I { private readonly x: number = 1; declare y?: string; "
@@ -584,6 +605,19 @@ TEST(Printer, TypeScriptAsItStands) {
       {"let a = b!.c!; let d = <T>e; let f = g<string>; new C<T>(); let h = i satisfies J",
        "let a = b!.c!;\nlet d = <T>e;\nlet f = g<string>;\nnew C<T>();\nlet h = i satisfies J;\n"},
       {"for (let i!: number;;) {}", "for (let i!: number;;) {}\n"},
+      // An `as` or `satisfies` on the left of a tighter operator ends at the
+      // operator, where no type goes on; before `|`, `&` or `<` it would not.
+      {"y = a as number + 1; z = a as any * 2 - 1; w = a satisfies T + 1; v = a as T ** 2",
+       "y = a as number + 1;\nz = a as any * 2 - 1;\nw = a satisfies T + 1;\nv = a as T ** 2;\n"},
+      {"x = (a as T) | 1; x = (a as T) & 1; x = (a as T) < 1; x = (a as T) << 1",
+       "x = (a as T) | 1;\nx = (a as T) & 1;\nx = (a as T) < 1;\nx = (a as T) << 1;\n"},
+      // After `<`, `<<` or `in` on the left, a bare `as` would take it in.
+      {"x = b < (a as T) + 1; x = b << (a as T) * 1; x = b == a as T + 1",
+       "x = b < (a as T) + 1;\nx = b << (a as T) * 1;\nx = b == a as T + 1;\n"},
+      {"declare namespace N { declare type T = number; declare const x: 1; type U = 1 }",
+       "declare namespace N {\n  declare type T = number;\n  declare const x: 1;\n  type U = 1;\n}\n"},
+      {"declare module 'm' { declare function f(): void; function g(): void }",
+       "declare module 'm' {\n  declare function f(): void;\n  function g(): void;\n}\n"},
   };
   for (const Case& c : cases) expect_printed(c.input, c.expected, ts);
   // In .tsx `<T>(` opens an element: a lone unconstrained type parameter of

@@ -152,6 +152,15 @@ bool needs_space_before_dot(const Node* node) {
   return true;
 }
 
+// `x as T` reads on into a tighter operator: `a as T + 1` is
+// `(a as T) + 1`. So an `as` or `satisfies` on the far left of a chain needs
+// no parentheses of its own, unless the text before the chain binds tighter
+// than `as` (`b < a as T` is `(b < a) as T`) or the type would go on.
+bool bare_type_cast_on_left(const Node* left, std::string_view op, Level left_context) {
+  return (left->kind == Kind::TSAsExpression || left->kind == Kind::TSSatisfiesExpression) &&
+         left_context < Level::Compare && !type_would_run_on(left, op);
+}
+
 }  // namespace
 
 void Printer::print_expression(const Node* node, Level level, uint8_t flags) {
@@ -160,51 +169,75 @@ void Printer::print_expression(const Node* node, Level level, uint8_t flags) {
 }
 
 void Printer::print_binary_chain(const Node* node, Level level, uint8_t flags) {
-  // Frames above `base` belong to this chain; nested chains (in right
-  // operands) push and pop their own above them.
-  size_t base = binary_frames_.size();
-  const Node* current = node;
+  // The last operand printed, the right side of the outermost operator,
+  // continues the loop when it is a binary expression itself, so a
+  // right-nested chain (`a ** b ** c`) costs no recursion either; `closes`
+  // counts the parentheses its operators leave open.
+  size_t closes = 0;
   while (true) {
-    BinaryParts parts = binary_parts(current);
-    bool wrap = level >= parts.level || (parts.is_in && (flags & kForbidIn) != 0);
-    if (wrap) {
-      write('(');
-      flags &= ~kForbidIn;
+    // Frames above `base` belong to this chain; nested chains (in right
+    // operands) push and pop their own above them.
+    size_t base = binary_frames_.size();
+    const Node* current = node;
+    Level left_context = level;  // how tightly the text before the chain binds
+    while (true) {
+      BinaryParts parts = binary_parts(current);
+      bool wrap = level >= parts.level || (parts.is_in && (flags & kForbidIn) != 0);
+      if (wrap) {
+        write('(');
+        flags &= ~kForbidIn;
+        left_context = Level::Lowest;
+      }
+      Level left_level = parts.is_exponent ? parts.level : one_below(parts.level);
+      Level right_level = parts.is_exponent ? one_below(parts.level) : parts.level;
+      if (parts.is_nullish) {
+        // `??` may not be mixed with `||` or `&&` without parentheses. (Under
+        // `||` or `&&`, a `??` operand is wrapped by its lower level.)
+        if (is_logical_and_or(parts.left)) left_level = Level::Prefix;
+        if (is_logical_and_or(parts.right)) right_level = Level::Prefix;
+      }
+      if (parts.is_exponent && is_unary_like(parts.left)) left_level = Level::Call;
+      if (type_would_run_on(parts.left, parts.text)) left_level = Level::Call;
+      if (bare_type_cast_on_left(parts.left, parts.text, left_context)) left_level = one_below(Level::Compare);
+      binary_frames_.push_back({current, right_level, flags, wrap});
+      if (is_binary_like(parts.left)) {
+        current = parts.left;
+        level = left_level;
+        continue;
+      }
+      if (parts.left->kind == Kind::PrivateIdentifier) {
+        write('#');
+        write_name(parts.left->as<PrivateIdentifier>()->name);
+      } else {
+        print_expression(parts.left, left_level, flags);
+      }
+      break;
     }
-    Level left_level = parts.is_exponent ? parts.level : one_below(parts.level);
-    Level right_level = parts.is_exponent ? one_below(parts.level) : parts.level;
-    if (parts.is_nullish) {
-      // `??` may not be mixed with `||` or `&&` without parentheses. (Under
-      // `||` or `&&`, a `??` operand is wrapped by its lower level.)
-      if (is_logical_and_or(parts.left)) left_level = Level::Prefix;
-      if (is_logical_and_or(parts.right)) right_level = Level::Prefix;
+    for (size_t i = binary_frames_.size(); i-- > base + 1;) {
+      BinaryFrame frame = binary_frames_[i];  // a copy: printing the right side may grow the stack
+      BinaryParts parts = binary_parts(frame.node);
+      write(' ');
+      write(parts.text);
+      write(' ');
+      print_expression(parts.right, frame.right_level, frame.flags);
+      if (frame.wrap) write(')');
     }
-    if (parts.is_exponent && is_unary_like(parts.left)) left_level = Level::Call;
-    if (type_would_run_on(parts.left, parts.text)) left_level = Level::Call;
-    binary_frames_.push_back({current, right_level, flags, wrap});
-    if (is_binary_like(parts.left)) {
-      current = parts.left;
-      level = left_level;
-      continue;
-    }
-    if (parts.left->kind == Kind::PrivateIdentifier) {
-      write('#');
-      write_name(parts.left->as<PrivateIdentifier>()->name);
-    } else {
-      print_expression(parts.left, left_level, flags);
-    }
-    break;
-  }
-  for (size_t i = binary_frames_.size(); i-- > base;) {
-    BinaryFrame frame = binary_frames_[i];  // a copy: printing the right side may grow the stack
-    BinaryParts parts = binary_parts(frame.node);
+    BinaryFrame outermost = binary_frames_[base];
+    binary_frames_.resize(base);
+    BinaryParts parts = binary_parts(outermost.node);
     write(' ');
     write(parts.text);
     write(' ');
-    print_expression(parts.right, frame.right_level, frame.flags);
-    if (frame.wrap) write(')');
+    closes += outermost.wrap;
+    if (!is_binary_like(parts.right)) {
+      print_expression(parts.right, outermost.right_level, outermost.flags);
+      break;
+    }
+    node = parts.right;
+    level = outermost.right_level;
+    flags = outermost.flags;
   }
-  binary_frames_.resize(base);
+  out_.append(closes, ')');
 }
 
 // The object of a member access, the callee of a call or the tag of a
@@ -764,7 +797,10 @@ void Printer::print_expression_inner(const Node* node, Level level, uint8_t flag
       bool wrap = level >= Level::Call;
       if (wrap) write('(');
       write("new ");
-      if (expression.callee->kind == Kind::ChainExpression) {
+      // `new f<T>()` gives the type arguments to the `new`, and an optional
+      // chain may not stand there bare.
+      if (expression.callee->kind == Kind::ChainExpression ||
+          expression.callee->kind == Kind::TSInstantiationExpression) {
         write('(');
         print_expression(expression.callee, Level::Lowest, kNoFlags);
         write(')');
@@ -834,24 +870,31 @@ void Printer::print_expression_inner(const Node* node, Level level, uint8_t flag
       return;
     }
     case Kind::AssignmentExpression: {
-      const auto& assignment = *node->as<AssignmentExpression>();
+      const auto* assignment = node->as<AssignmentExpression>();
       // `({ a } = b);` needs parentheses around the whole assignment, which
       // `({ a }) = b` would not be.
-      bool object_start = assignment.left->kind == Kind::ObjectPattern &&
+      bool object_start = assignment->left->kind == Kind::ObjectPattern &&
                           (out_.size() == statement_start_ || out_.size() == arrow_body_start_);
       bool wrap = level >= Level::Assign || object_start;
       if (wrap) {
         write('(');
         flags &= ~kForbidIn;
       }
-      if (is_pattern(assignment.left->kind))
-        print_pattern(assignment.left);
-      else
-        print_expression(assignment.left, one_below(Level::Assign), flags);
-      write(' ');
-      write(operator_text(assignment.operator_));
-      write(' ');
-      print_expression(assignment.right, one_below(Level::Assign), flags & kForbidIn);
+      // `a = b = c` nests to the right, as deep as the source goes: a loop
+      // over the assignments on the right, not a recursion.
+      while (true) {
+        if (is_pattern(assignment->left->kind))
+          print_pattern(assignment->left);
+        else
+          print_expression(assignment->left, one_below(Level::Assign), flags);
+        write(' ');
+        write(operator_text(assignment->operator_));
+        write(' ');
+        flags &= kForbidIn;
+        if (assignment->right->kind != Kind::AssignmentExpression) break;
+        assignment = assignment->right->as<AssignmentExpression>();
+      }
+      print_expression(assignment->right, one_below(Level::Assign), flags);
       if (wrap) write(')');
       return;
     }
@@ -953,8 +996,7 @@ void Printer::print_expression_inner(const Node* node, Level level, uint8_t flag
     }
     case Kind::TSInstantiationExpression: {
       // Operands that need parentheses are printed at Call (see
-      // type_would_run_on). `new f<T>()` reads back as this node under a
-      // `new`, so the callee of a `new` needs none.
+      // type_would_run_on).
       const auto& instantiation = *node->as<TSInstantiationExpression>();
       bool wrap = level >= Level::Call;
       if (wrap) write('(');

@@ -4,6 +4,7 @@
 // (expressions, functions, classes, patterns), typescript.cpp (types and
 // declarations) and jsx.cpp.
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,12 +29,13 @@ class Printer {
   void write(std::string_view text) { out_ += text; }
   void write(char c) { out_ += c; }
   void newline() { out_ += '\n'; }
-  void write_indent() { out_.append(static_cast<size_t>(indent_) * 2, ' '); }
+  // Deeper than kMaxIndent levels, lines keep the indentation of that level:
+  // the output stays linear in the input however deeply code nests.
+  static constexpr int kMaxIndent = 32;
+  void write_indent() { out_.append(static_cast<size_t>(std::min(indent_, kMaxIndent)) * 2, ' '); }
   void write_name(std::string_view name) { out_ += name; }
-  // Inside `declare namespace` / `declare global` every declaration is
-  // ambient already, and a written `declare` there is an error.
   void write_declare(bool declare) {
-    if (declare && ambient_depth_ == 0) write("declare ");
+    if (declare) write("declare ");
   }
   // False (and the printer stops) when the stack is nearly exhausted.
   bool enter_recursion();
@@ -106,7 +108,6 @@ class Printer {
 
   std::string out_;
   int indent_ = 0;
-  int ambient_depth_ = 0;  // ambient module bodies being printed
   // Explicit stacks of the chains being printed, shared by nested chains.
   std::vector<BinaryFrame> binary_frames_;
   std::vector<const Node*> chain_links_;

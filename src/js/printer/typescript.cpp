@@ -207,9 +207,30 @@ void Printer::print_type(const Node* type) {
       return;
     }
     case Kind::TSArrayType:
-      print_type(type->as<TSArrayType>()->element_type);
-      write("[]");
+    case Kind::TSIndexedAccessType: {
+      // `T[][]` and `T[K][L]` nest to the left, as long as the source makes
+      // them: walk down to the element type, print it, then each suffix.
+      size_t base = chain_links_.size();
+      const Node* element = type;
+      while (element->kind == Kind::TSArrayType || element->kind == Kind::TSIndexedAccessType) {
+        chain_links_.push_back(element);
+        element = element->kind == Kind::TSArrayType ? element->as<TSArrayType>()->element_type
+                                                     : element->as<TSIndexedAccessType>()->object_type;
+      }
+      print_type(element);
+      for (size_t i = chain_links_.size(); i-- > base;) {
+        const Node* link = chain_links_[i];
+        if (link->kind == Kind::TSArrayType) {
+          write("[]");
+        } else {
+          write('[');
+          print_type(link->as<TSIndexedAccessType>()->index_type);
+          write(']');
+        }
+      }
+      chain_links_.resize(base);
       return;
+    }
     case Kind::TSTupleType: {
       write('[');
       bool first = true;
@@ -309,14 +330,6 @@ void Printer::print_type(const Node* type) {
         write(" extends ");
         print_type(parameter.constraint_or_null);
       }
-      return;
-    }
-    case Kind::TSIndexedAccessType: {
-      const auto& access = *type->as<TSIndexedAccessType>();
-      print_type(access.object_type);
-      write('[');
-      print_type(access.index_type);
-      write(']');
       return;
     }
     case Kind::TSTypeOperator: {
@@ -487,16 +500,12 @@ void Printer::print_ts_declaration(const Node* declaration) {
         write(" {}");
         return;
       }
-      bool ambient =
-          declaration->as<TSModuleDeclaration>()->declare || module->module_kind == TSModuleDeclarationKind::Global;
       write(" {\n");
       ++indent_;
-      ambient_depth_ += ambient;
       // The parser reads no prologue in a namespace body: a string
       // statement there is an ordinary statement.
       print_directives(block.directives);
       print_statements(block.body, false);
-      ambient_depth_ -= ambient;
       --indent_;
       write_indent();
       write('}');
