@@ -31,9 +31,19 @@ AddonError unexpected_type(napi_env env, napi_status status, std::string_view ex
 }  // namespace
 
 Result<std::string> to_native_string(napi_env env, napi_value value) {
-  size_t length = 0;
-  napi_status status = napi_get_value_string_utf8(env, value, nullptr, 0, &length);
+  // Measuring the UTF-8 length is a pass over the whole string, and a slow one
+  // for a string with any non-Latin-1 character. Up to a size where the slack
+  // does not matter, write at once into room for the worst case instead:
+  // three UTF-8 bytes per UTF-16 unit. The length in UTF-16 units is free.
+  constexpr size_t kOnePassUnits = 256 * 1024;
+  size_t units = 0;
+  napi_status status = napi_get_value_string_utf16(env, value, nullptr, 0, &units);
   if (status != napi_ok) return unexpected_type(env, status, "string", value);
+  size_t length = 3 * units;
+  if (units > kOnePassUnits) {
+    status = napi_get_value_string_utf8(env, value, nullptr, 0, &length);
+    if (status != napi_ok) return unexpected_type(env, status, "string", value);
+  }
   // The host writes a terminating NUL, so the buffer needs one byte more.
   std::string text(length + 1, '\0');
   status = napi_get_value_string_utf8(env, value, text.data(), text.size(), &length);
