@@ -519,7 +519,14 @@ class Visitor {
 
   void walk_TSUnionType(TSUnionType& node) { visit_types(node.types); }
   void walk_TSIntersectionType(TSIntersectionType& node) { visit_types(node.types); }
-  void walk_TSArrayType(TSArrayType& node) { derived().visit_ts_type(node.element_type); }
+  // `T[][]...` is as long as the source makes it (the parser reads it by a
+  // loop), so the inner array types are passed through here, without their
+  // own visits, down to the element type.
+  void walk_TSArrayType(TSArrayType& node) {
+    TSType** element = &node.element_type;
+    while ((*element)->kind == Kind::TSArrayType) element = &static_cast<TSArrayType*>(*element)->element_type;
+    derived().visit_ts_type(*element);
+  }
   void walk_TSTupleType(TSTupleType& node) { visit_types(node.element_types); }
 
   void walk_TSNamedTupleMember(TSNamedTupleMember& node) {
@@ -914,35 +921,67 @@ class Visitor {
     walk_chain(link);
   }
 
+  // Visits the chain link in `slot`; true if its visit went on into its
+  // walk_X, whose children the caller then walks in a loop.
+  bool visit_awaited_link(Expression*& slot) {
+    Node* next = slot;
+    Node* outer_awaited = awaited_link_;
+    bool outer_reached = awaited_link_reached_;
+    awaited_link_ = next;
+    awaited_link_reached_ = false;
+    derived().visit_expression(slot);
+    bool reached = awaited_link_reached_;
+    awaited_link_ = outer_awaited;
+    awaited_link_reached_ = outer_reached;
+    return reached;
+  }
+
+  // The right operand of a binary link when it is a binary link itself
+  // (`a ** b ** c` nests to the right), or null.
+  static Expression** binary_right_operand(Node& link) {
+    Expression** right = nullptr;
+    if (link.kind == Kind::BinaryExpression) right = &static_cast<BinaryExpression&>(link).right;
+    if (link.kind == Kind::LogicalExpression) right = &static_cast<LogicalExpression&>(link).right;
+    if (right == nullptr || ((*right)->kind != Kind::BinaryExpression && (*right)->kind != Kind::LogicalExpression))
+      return nullptr;
+    return right;
+  }
+
   void walk_chain(Node& top) {
-    size_t base = chain_stack_.size();
     Node* link = &top;
+    // One left-nested chain per round; a binary right operand of its
+    // outermost link, walked last, is the next round instead of a recursion.
     for (;;) {
-      walk_before_spine(*link);
-      chain_stack_.push_back(link);
-      Expression*& spine = spine_of(*link);
-      if (!is_chain_link(spine->kind)) {
-        derived().visit_expression(spine);
-        break;
+      size_t base = chain_stack_.size();
+      for (;;) {
+        walk_before_spine(*link);
+        chain_stack_.push_back(link);
+        Expression*& spine = spine_of(*link);
+        if (!is_chain_link(spine->kind)) {
+          derived().visit_expression(spine);
+          break;
+        }
+        // Visit the next link; if its visit goes on into its children, the
+        // loop continues with it instead of recursing.
+        Node* next = spine;
+        if (!visit_awaited_link(spine)) break;
+        link = next;
       }
-      // Visit the next link; if its visit goes on into its children, the
-      // loop continues with it instead of recursing.
-      Node* next = spine;
-      Node* outer_awaited = awaited_link_;
-      bool outer_reached = awaited_link_reached_;
-      awaited_link_ = next;
-      awaited_link_reached_ = false;
-      derived().visit_expression(spine);
-      bool reached = awaited_link_reached_;
-      awaited_link_ = outer_awaited;
-      awaited_link_reached_ = outer_reached;
-      if (!reached) break;
-      link = next;
-    }
-    while (chain_stack_.size() > base) {
-      Node* finished = chain_stack_.back();
+      while (chain_stack_.size() > base + 1) {
+        Node* finished = chain_stack_.back();
+        chain_stack_.pop_back();
+        walk_after_spine(*finished);
+      }
+      Node* outermost = chain_stack_.back();
       chain_stack_.pop_back();
-      walk_after_spine(*finished);
+      Expression** right = binary_right_operand(*outermost);
+      if (right == nullptr) {
+        walk_after_spine(*outermost);
+        return;
+      }
+      Node* next = *right;
+      if (!visit_awaited_link(*right)) return;
+      link = next;
     }
   }
 
