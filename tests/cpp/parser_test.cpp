@@ -199,6 +199,10 @@ TEST(Parser, TypeScriptAmbiguities) {
 
   Node* instantiation = only_expression(arena, "f<T>;", "x.ts");
   ASSERT_TRUE(instantiation && instantiation->is<TSInstantiationExpression>());
+  Node* construction = only_expression(arena, "new A<T>();", "x.ts");
+  ASSERT_TRUE(construction && construction->is<NewExpression>());
+  EXPECT_TRUE(construction->as<NewExpression>()->callee->is<IdentifierReference>());
+  EXPECT_NE(construction->as<NewExpression>()->type_arguments_or_null, nullptr);
 
   // `x as any as T` nests to the left.
   Node* as = only_expression(arena, "x as any as T;", "x.ts");
@@ -305,10 +309,12 @@ TEST(Parser, RecoverableErrorsAreAllReportedInSourceOrder) {
   EXPECT_FALSE(result.stopped_early);
   EXPECT_EQ(result.program->body.size(), 3u);
 
-  // A fatal error stops the parse with what was read before it.
+  // A fatal error stops the parse; the program keeps the complete
+  // statements before the one that failed.
   ParseResult fatal = parse(arena, "a();\nb(;\nc();", type_for("x.js"));
   EXPECT_EQ(fatal.diagnostics.size(), 1u);
   EXPECT_TRUE(fatal.stopped_early);
+  EXPECT_EQ(fatal.program->body.size(), 1u);
 }
 
 std::string repeat(std::string_view text, int count) {

@@ -513,7 +513,11 @@ Expression* Parser::parse_new_expression() {
   if (callee->is<ChainExpression>()) error(callee->span, "Optional chaining is not allowed in a new expression");
   auto* expression = make<NewExpression>(start_offset);
   expression->callee = callee;
-  if (typescript() && at(TokenKind::Less)) expression->type_arguments_or_null = try_parse_type_arguments_in_expression();
+  if (auto* instantiation = callee->try_as<TSInstantiationExpression>()) {
+    // `new A<T>()`: the type arguments belong to the new expression.
+    expression->callee = instantiation->expression;
+    expression->type_arguments_or_null = instantiation->type_arguments;
+  }
   if (at(TokenKind::LeftParen)) parse_arguments(&expression->arguments);
   return finish(expression);
 }

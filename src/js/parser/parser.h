@@ -6,7 +6,9 @@
 // The tree lives in `arena` and points into `source`, so both must outlive
 // every use of the result. The parser never throws: syntax errors come back
 // as diagnostics in source order. After a fatal error the parse stops
-// (`stopped_early`) and the program holds what was read before it.
+// (`stopped_early`) and the program holds the complete statements before the
+// one that failed. Every returned tree is well formed (no empty required
+// slot), with or without errors.
 
 #include <string_view>
 #include <vector>

@@ -18,12 +18,17 @@ void Parser::report_pending_cover_errors(size_t mark) {
 
 void Parser::parse_directives_and_statements(ArenaVector<Directive*>* directives, ArenaVector<Statement*>* body,
                                              TokenKind end, bool top_level, bool* has_use_strict) {
+  // After a fatal error the statement being read is incomplete (some of its
+  // slots may be empty); the program keeps only the statements before it, so
+  // every tree the parser returns can be walked.
+  auto complete = [&]() { return !(top_level && stopped()); };
   Statement* first_statement = nullptr;
   if (directives != nullptr) {
     Scratch collected(*this);
     while (at(TokenKind::StringLiteral) && !stopped()) {
       Token string_token = token_;
       Statement* statement = parse_statement_list_item();
+      if (!complete()) break;
       auto* expression_statement = statement->try_as<ExpressionStatement>();
       StringLiteral* literal = expression_statement ? expression_statement->expression->try_as<StringLiteral>() : nullptr;
       if (literal == nullptr || literal->span.start != string_token.start || literal->span.end != string_token.end) {
@@ -50,15 +55,18 @@ void Parser::parse_directives_and_statements(ArenaVector<Directive*>* directives
       if (at(TokenKind::Import)) {
         TokenKind next = peek().kind;
         if (next != TokenKind::LeftParen && next != TokenKind::Dot) {
-          statements.push(parse_import_declaration());
+          Statement* statement = parse_import_declaration();
+          if (complete()) statements.push(statement);
           continue;
         }
       } else {
-        statements.push(parse_export_declaration({}));
+        Statement* statement = parse_export_declaration({});
+        if (complete()) statements.push(statement);
         continue;
       }
     }
-    statements.push(parse_statement_list_item());
+    Statement* statement = parse_statement_list_item();
+    if (complete()) statements.push(statement);
   }
   *body = statements.take<Statement>();
 }

@@ -689,6 +689,9 @@ TSIndexSignature* Parser::try_parse_index_signature(uint32_t start_offset, bool 
   signature->type_annotation = try_parse_type_annotation();
   if (signature->type_annotation == nullptr) {
     error({start_offset, previous_end_}, "An index signature must have a type annotation");
+    // Keep the tree well formed: an empty `any` stands in.
+    signature->type_annotation = new_node<TSTypeAnnotation>(arena_, {previous_end_, previous_end_});
+    signature->type_annotation->type_annotation = new_node<TSAnyKeyword>(arena_, {previous_end_, previous_end_});
   }
   finish(signature);
   return signature;
