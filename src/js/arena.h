@@ -24,7 +24,7 @@ class Arena {
     Chunk* chunk = head_;
     while (chunk != nullptr) {
       Chunk* previous = chunk->previous;
-      ::operator delete(chunk);
+      release_chunk(chunk);
       chunk = previous;
     }
   }
@@ -62,21 +62,30 @@ class Arena {
   size_t bytes_reserved() const { return reserved_; }
 
  private:
+  friend class ArenaChunkReuse;
+
   struct Chunk {
     Chunk* previous;
+    size_t size;  // including this header
   };
 
   void grow(size_t at_least) {
     size_t size = next_chunk_size_;
     while (size < at_least + sizeof(Chunk)) size *= 2;
     if (next_chunk_size_ < kMaxChunkSize) next_chunk_size_ *= 2;
-    auto* chunk = static_cast<Chunk*>(::operator new(size));
+    Chunk* chunk = acquire_chunk(size);
     chunk->previous = head_;
     head_ = chunk;
     cursor_ = reinterpret_cast<char*>(chunk) + sizeof(Chunk);
-    limit_ = reinterpret_cast<char*>(chunk) + size;
-    reserved_ += size;
+    limit_ = reinterpret_cast<char*>(chunk) + chunk->size;
+    reserved_ += chunk->size;
   }
+
+  // A chunk of at least `size` bytes: a kept one when an ArenaChunkReuse is
+  // active on this thread and holds one, else a new one.
+  static Chunk* acquire_chunk(size_t size);
+  // Hands the chunk to this thread's active ArenaChunkReuse, or frees it.
+  static void release_chunk(Chunk* chunk);
 
   static constexpr size_t kFirstChunkSize = 16 * 1024;
   static constexpr size_t kMaxChunkSize = 4 * 1024 * 1024;
@@ -86,6 +95,26 @@ class Arena {
   char* limit_ = nullptr;
   size_t next_chunk_size_ = kFirstChunkSize;
   size_t reserved_ = 0;
+};
+
+// While one of these lives on a thread, arenas destroyed on that thread give
+// their chunks to it and arenas that grow there take chunks from it. A
+// module parsed twice in a row (validation, then the rewrite) so parses the
+// second time into memory the first parse already touched, instead of having
+// the kernel zero fresh pages: for a 9 MB bundle that is about 40 MB of page
+// faults. Everything it holds is freed when it goes away, so nothing is kept
+// between calls. Live on the stack only, as the innermost one of its thread.
+class ArenaChunkReuse {
+ public:
+  ArenaChunkReuse();
+  ~ArenaChunkReuse();
+  ArenaChunkReuse(const ArenaChunkReuse&) = delete;
+  ArenaChunkReuse& operator=(const ArenaChunkReuse&) = delete;
+
+ private:
+  friend class Arena;
+  Arena::Chunk* kept_ = nullptr;  // linked through `previous`
+  ArenaChunkReuse* outer_;
 };
 
 // A growable array whose storage lives in an arena. Trivially destructible, so

@@ -20,6 +20,10 @@ std::string transform_module(std::string source, std::string_view file_path, std
   if (auto* message = std::get_if<std::string>(&type_or_error)) util::raise_abnormal_failure(std::move(*message));
   js::SourceType type = std::get<js::SourceType>(type_or_error);
 
+  // The validation's tree is freed before the second parse, which then
+  // reuses its memory.
+  js::ArenaChunkReuse chunk_reuse;
+
   // Prints the syntax-error reports, if any. The rewrite goes on whatever
   // rule the module breaks.
   Result<ValidationResult> validation = validate_module(source, type, is_server);
