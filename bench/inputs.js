@@ -25,6 +25,11 @@ function load_single_inputs() {
   return single_inputs.map((input) => ({ label: input.label, ...read_input(input.file) }));
 }
 
+function load_single_input(index) {
+  const input = single_inputs[index];
+  return { label: input.label, ...read_input(input.file) };
+}
+
 function walk(directory, keep, out) {
   for (const entry of fs.readdirSync(directory, { withFileTypes: true })) {
     const full = path.join(directory, entry.name);
@@ -52,4 +57,4 @@ function load_batch_files() {
   });
 }
 
-module.exports = { load_single_inputs, load_batch_files };
+module.exports = { load_single_inputs, load_single_input, load_batch_files };

@@ -171,11 +171,14 @@ async function bench_batch(tools, all_files) {
 
 // Peak memory of one call, each in a fresh process so that no earlier peak hides it.
 function bench_memory(inputs) {
-  report('### Peak memory growth of one call (fresh process per row)');
+  report('### Peak memory growth of one call on the large inputs (fresh process per row)');
+  report();
+  report('Growth of the resident high-water mark over the resident size just before the call.');
   report();
   report('| input | size | tool | peak growth | growth / input size |');
   report('|---|---:|---|---:|---:|');
   for (let index = 0; index < inputs.length; ++index) {
+    if (inputs[index].bytes < 1e6) continue;
     for (const [group, name] of [
       ['parse', 'validate'],
       ['parse', 'oxc-parser (lazy)'],
@@ -195,7 +198,7 @@ function bench_memory(inputs) {
         `| ${inputs[index].label} | ${format_bytes(inputs[index].bytes)} | ${name} | ` +
           `${format_bytes(growth)} | ${ratio.toFixed(2)} |`,
       );
-      if (group === 'transform' && name === 'reactServerAction' && inputs[index].bytes > 1e6) {
+      if (group === 'transform' && name === 'reactServerAction') {
         check_target(`peak growth / input size, ${inputs[index].label}`, ratio, 3.0);
       }
     }

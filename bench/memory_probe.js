@@ -6,7 +6,7 @@
 
 const fs = require('node:fs');
 const { load_tools, load_addon } = require('./tools');
-const { load_single_inputs } = require('./inputs');
+const { load_single_input } = require('./inputs');
 
 const [addon_path, mode, group, name, index] = process.argv.slice(2);
 
@@ -35,7 +35,9 @@ async function call(tool, input) {
 async function main() {
   const tools = await load_tools(load_addon(addon_path));
   const tool = tools[group][name];
-  const input = load_single_inputs()[Number(index)];
+  // Only this input is read: memory freed before the call (another input's
+  // text) would be reused by it and hide part of its growth.
+  const input = load_single_input(Number(index));
   let outcome;
   if (mode === 'once') {
     const before = resident();
