@@ -384,6 +384,9 @@ TEST(Parser, SpeculationStaysLinear) {
   const int depth = 400;
   expect_parse_ok(concat({"X = ", repeat("(X = ", depth), "1", repeat(")", depth), ";"}));
   expect_parse_ok(concat({"x = ", repeat("a < ", depth), "b;"}), "x.ts");
+  // The true branch of a conditional reads an arrow's body ahead to see if
+  // a `:` follows it; nested, that must not turn quadratic.
+  expect_parse_ok(concat({"x = ", repeat("a ? (b): c => ", depth), "d;"}), "x.ts");
 }
 
 }  // namespace

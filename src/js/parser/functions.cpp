@@ -305,8 +305,18 @@ Expression* Parser::try_parse_arrow_function(bool allow_return_type) {
   if (token_.newline_before) error(token_span(), "Line terminator not permitted before arrow");
   if (arrow->return_type_or_null != nullptr && !allow_return_type) {
     // `a ? (b): c => d : e` keeps the arrow with its return type only when
-    // the conditional's `:` follows; otherwise `(b)` is the true branch.
+    // the conditional's `:` follows; otherwise `(b)` is the true branch. The
+    // body is read speculatively to see what follows it; such readings nest
+    // only a few deep, or `a ? (b): c => a ? (b): c => ...` would take
+    // quadratic time and memory.
+    if (speculative_arrow_bodies_ >= kMaxSpeculativeArrowBodies) {
+      restore_state(state);
+      failed_arrow_starts_.insert(start_offset);
+      return nullptr;
+    }
+    ++speculative_arrow_bodies_;
     parse_arrow_body(arrow, allow_return_type);
+    --speculative_arrow_bodies_;
     if (!at(TokenKind::Colon) || stopped()) {
       restore_state(state);
       failed_arrow_starts_.insert(start_offset);

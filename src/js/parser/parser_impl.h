@@ -371,6 +371,9 @@ class Parser {
   // Cleared for the true branch of `a ? b : c`, where `(x): T => y` is an
   // arrow with a return type only if a `:` follows it (as TypeScript reads it).
   bool arrow_return_type_allowed_ = true;
+  // How many of those speculative arrow bodies are being read now.
+  int speculative_arrow_bodies_ = 0;
+  static constexpr int kMaxSpeculativeArrowBodies = 4;
 };
 
 // Modifiers read in front of a class member or parameter.
