@@ -271,7 +271,7 @@ Expression* Parser::try_parse_arrow_function(bool allow_return_type) {
     if (!generic) return nullptr;
   }
   uint32_t start_offset = token_.start;
-  if (failed_arrow_starts_.count(start_offset) != 0) return nullptr;
+  if (failed_arrow_starts_.contains(start_offset)) return nullptr;
 
   State state = save_state();
   if (async_identifier) {

@@ -20,7 +20,10 @@ Parser::Parser(Arena& arena, std::string_view source, SourceType type, ParseResu
       source_(source),
       source_type_(type),
       result_(result),
-      lexer_(source, arena, result.diagnostics, result.comments) {
+      lexer_(source, arena, result.diagnostics, result.comments),
+      spread_followed_by_comma_(static_cast<uint32_t>(source.size())),
+      failed_arrow_starts_(static_cast<uint32_t>(source.size())),
+      failed_type_argument_starts_(static_cast<uint32_t>(source.size())) {
   context_.ambient = type.is_definition();
 }
 

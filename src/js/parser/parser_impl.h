@@ -5,12 +5,12 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 #include "js/arena.h"
 #include "js/ast/ast.h"
 #include "js/lexer/lexer.h"
+#include "js/parser/offset_set.h"
 #include "js/parser/parser.h"
 #include "js/stack_guard.h"
 
@@ -361,13 +361,13 @@ class Parser {
   std::vector<CoverError> pending_cover_errors_;
   // Object and array literals where a spread was followed by a comma, which
   // makes them invalid as patterns.
-  std::unordered_set<uint32_t> spread_followed_by_comma_;
+  OffsetSet spread_followed_by_comma_;
   // Offsets where an arrow function reading failed: never tried twice, so
   // speculation stays linear.
-  std::unordered_set<uint32_t> failed_arrow_starts_;
+  OffsetSet failed_arrow_starts_;
   std::vector<PrivateNameScope> private_scopes_;
   // Offsets of `<` where a type argument list failed to parse.
-  std::unordered_set<uint32_t> failed_type_argument_starts_;
+  OffsetSet failed_type_argument_starts_;
   // Cleared for the true branch of `a ? b : c`, where `(x): T => y` is an
   // arrow with a return type only if a `:` follows it (as TypeScript reads it).
   bool arrow_return_type_allowed_ = true;

@@ -271,7 +271,7 @@ Node* Parser::to_pattern_element(Node* expression) {
       for (uint32_t i = 0; i < object->properties.size(); ++i) {
         Node* member = object->properties[i];
         if (auto* spread = member->try_as<SpreadElement>()) {
-          if (i + 1 != object->properties.size() || spread_followed_by_comma_.count(spread->span.start) != 0) {
+          if (i + 1 != object->properties.size() || spread_followed_by_comma_.contains(spread->span.start)) {
             error(spread->span, "A rest element must be last in an object pattern");
           }
           if (!is_simple_assignment_target(spread->argument)) {
@@ -314,7 +314,7 @@ Node* Parser::to_pattern_element(Node* expression) {
       for (uint32_t i = 0; i < array->elements.size(); ++i) {
         Node* element = array->elements[i];
         if (auto* spread = element->try_as<SpreadElement>()) {
-          if (i + 1 != array->elements.size() || spread_followed_by_comma_.count(spread->span.start) != 0) {
+          if (i + 1 != array->elements.size() || spread_followed_by_comma_.contains(spread->span.start)) {
             error(spread->span, "A rest element must be last in an array pattern");
           }
           if (spread->argument->is<AssignmentExpression>()) {

@@ -840,7 +840,7 @@ TSTypeParameterInstantiation* Parser::try_parse_type_arguments() {
 TSTypeParameterInstantiation* Parser::try_parse_type_arguments_in_expression() {
   if (!at(TokenKind::Less)) return nullptr;
   uint32_t start_offset = token_.start;
-  if (failed_type_argument_starts_.count(start_offset) != 0) return nullptr;
+  if (failed_type_argument_starts_.contains(start_offset)) return nullptr;
   State state = save_state();
   TSTypeParameterInstantiation* arguments = parse_type_arguments_list(true);
   bool ok = !stopped() && !arguments->params.empty();
