@@ -2,8 +2,6 @@
 
 #include <pthread.h>
 
-#include <cstdint>
-
 namespace rsc::js {
 
 namespace {
@@ -21,32 +19,24 @@ uintptr_t read_stack_low_bound() {
   return reinterpret_cast<uintptr_t>(low);
 }
 
-// Constant-initialised, so reading it costs no per-access initialisation
-// check; filled on first use in each thread. The initial-exec model makes
-// each read one instruction instead of a call to __tls_get_addr, which a
-// shared library (the addon) would otherwise make on every guard; the few
-// bytes fit the static TLS reserve that the loader keeps for libraries
-// loaded later.
-__attribute__((tls_model("initial-exec"))) thread_local uintptr_t cached_low_bound = 0;
-__attribute__((tls_model("initial-exec"))) thread_local bool cached = false;
-
-uintptr_t stack_low_bound() {
-  if (!cached) {
-    cached_low_bound = read_stack_low_bound();
-    cached = true;
-  }
-  return cached_low_bound;
-}
-
 }  // namespace
 
-size_t StackGuard::remaining_bytes() {
-  uintptr_t low = stack_low_bound();
-  auto here = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
-  if (low == 0) return SIZE_MAX;  // unknown bounds: never refuse
-  return here > low ? here - low : 0;
+thread_local uintptr_t StackGuard::thread_limit_ = 0;
+
+uintptr_t StackGuard::read_limit() {
+  uintptr_t low = read_stack_low_bound();
+  thread_limit_ = low == 0 ? 1 : low + kMarginBytes;
+  return thread_limit_;
 }
 
-StackGuard::StackGuard() : exceeded_(remaining_bytes() < kMarginBytes) {}
+StackGuard::StackGuard() : exceeded_(reinterpret_cast<uintptr_t>(__builtin_frame_address(0)) < limit()) {}
+
+size_t StackGuard::remaining_bytes() {
+  uintptr_t limit_address = limit();
+  if (limit_address == 1) return SIZE_MAX;  // unknown bounds: never refuse
+  uintptr_t low = limit_address - kMarginBytes;
+  auto here = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
+  return here > low ? here - low : 0;
+}
 
 }  // namespace rsc::js

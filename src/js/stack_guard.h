@@ -8,9 +8,10 @@
 // It compares the stack left on the current thread against a fixed margin,
 // so it works the same on the main thread, on Node worker threads (whose
 // stacks may be small) and on our own threads. The stack bounds are read once
-// per thread.
+// per thread; after that a guard costs a call and one comparison.
 
 #include <cstddef>
+#include <cstdint>
 
 namespace rsc::js {
 
@@ -31,6 +32,15 @@ class StackGuard {
   static size_t remaining_bytes();
 
  private:
+  // The lowest stack address a guarded frame may use: the thread's stack
+  // bound plus the margin (1 when the bounds cannot be read: never refuse).
+  static uintptr_t limit() {
+    uintptr_t value = thread_limit_;
+    return value != 0 ? value : read_limit();
+  }
+  static uintptr_t read_limit();
+
+  static thread_local uintptr_t thread_limit_;
   bool exceeded_;
 };
 

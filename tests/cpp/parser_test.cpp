@@ -338,7 +338,8 @@ std::vector<DeepInput> deep_inputs() {
       {"x.js", concat({repeat("() => ", depth), "1"})},
       {"x.jsx", concat({repeat("<a>", depth), repeat("</a>", depth)})},
       {"x.js", concat({repeat("`${", depth), repeat("}`", depth)})},
-      {"x.js", concat({repeat("-", depth), "1"})},
+      {"x.js", concat({repeat("- ", depth), "1"})},
+      {"x.js", concat({repeat("!", depth), "1"})},
       {"x.ts", concat({"let x: ", repeat("Array<", depth), "T", repeat(">", depth), ";"})},
   };
 }

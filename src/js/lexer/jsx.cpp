@@ -127,6 +127,21 @@ Token Lexer::scan_jsx_string(uint32_t start, char quote) {
 }
 
 Token Lexer::scan_jsx_identifier(uint32_t start) {
+  // ASCII fast path: letters, digits, `_`, `$` and `-`.
+  uint32_t p = start;
+  auto ascii_part = [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$' ||
+           c == '-';
+  };
+  if (p < source_.size() && !(source_[p] >= '0' && source_[p] <= '9') && source_[p] != '-') {
+    while (p < source_.size() && ascii_part(source_[p])) ++p;
+    if (p > start && (p >= source_.size() || (source_[p] != '\\' && static_cast<unsigned char>(source_[p]) < 0x80))) {
+      position_ = p;
+      Token token = make(TokenKind::Identifier, start);
+      token.value = source_.substr(start, p - start);
+      return token;
+    }
+  }
   position_ = start;
   scratch_.clear();
   bool escaped = false;

@@ -175,6 +175,8 @@ bool Lexer::skip_trivia() {
       case '\r':
         newline = true;
         ++position_;
+        // The indentation of the next line, in one tight loop.
+        while (position_ < source_.size() && (source_[position_] == ' ' || source_[position_] == '\t')) ++position_;
         continue;
       case '/':
         if (position_ + 1 < source_.size()) {

@@ -183,7 +183,8 @@ Token Lexer::scan_template_chunk(uint32_t start, bool is_head) {
     ++p;
   }
   bool simple = p < source_.size() && source_[p] != '\\' && source_[p] != '\r';
-  scratch_.assign(source_.data() + position_, p - position_);
+  // Only a chunk with escapes or carriage returns needs a decoded copy.
+  if (!simple) scratch_.assign(source_.data() + position_, p - position_);
   position_ = p;
   bool invalid = false;
   uint32_t invalid_offset = 0;
