@@ -315,7 +315,7 @@ VariableDeclaration* Parser::parse_variable_declaration(VariableDeclarationKind 
                                                         bool in_for_head) {
   auto* declaration = make<VariableDeclaration>(start_offset);
   declaration->declaration_kind = kind;
-  declaration->declare = context_.ambient;
+  declaration->declare = false;  // set by `declare`, not by an ambient context
   Scratch declarators(*this);
   bool is_using = kind == VariableDeclarationKind::Using || kind == VariableDeclarationKind::AwaitUsing;
   do {
