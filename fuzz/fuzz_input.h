@@ -17,6 +17,7 @@
 #include <variant>
 
 #include "js/source_type.h"
+#include "js/unicode/unicode.h"
 
 namespace rsc::fuzz {
 
@@ -37,6 +38,21 @@ inline bool read_fuzz_input(const uint8_t* data, size_t size, FuzzInput& input) 
   input.is_server = (data[0] & 4) != 0;
   input.target_bits = static_cast<uint8_t>(data[0] >> 3);
   input.source = std::string_view(reinterpret_cast<const char*>(data + 1), size - 1);
+  return true;
+}
+
+// Every module that reaches the product is valid UTF-8 (a call decodes its
+// file strictly, and a JavaScript string converts to UTF-8); targets that
+// check more than safety keep to such input.
+inline bool is_utf8(std::string_view text) {
+  const char* at = text.data();
+  const char* end = at + text.size();
+  while (at < end) {
+    char32_t code_point;
+    int length = js::unicode::decode_utf8(at, end, code_point);
+    if (length == 0) return false;
+    at += length;
+  }
   return true;
 }
 

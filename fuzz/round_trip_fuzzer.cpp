@@ -1,5 +1,5 @@
-// Parse, print, parse again and compare: for every input that parses without
-// a diagnostic, the printed text must parse without one to the same tree
+// Parse, print, parse again and compare: for every valid UTF-8 input that
+// parses without a diagnostic, the printed text must parse without one to the same tree
 // (spans aside), and printing that tree must give the same text. The trip is
 // made twice: with the tree as parsed, and with its ParenthesizedExpression
 // nodes removed, as a rewrite builds nodes, so that the printer's own
@@ -42,7 +42,7 @@ void check_round_trip(const js::Program& program, std::string_view source, js::S
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace rsc;
   fuzz::FuzzInput input;
-  if (!fuzz::read_fuzz_input(data, size, input)) return 0;
+  if (!fuzz::read_fuzz_input(data, size, input) || !fuzz::is_utf8(input.source)) return 0;
 
   js::Arena arena;
   js::ParseResult parsed = js::parse(arena, input.source, input.type);

@@ -11,24 +11,16 @@
 #include "js/arena.h"
 #include "js/parser/parser.h"
 #include "transform/driver.h"
-#include "transform/request.h"
 #include "util/abnormal_failure.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace rsc;
   fuzz::FuzzInput input;
-  if (!fuzz::read_fuzz_input(data, size, input)) return 0;
-
-  std::string source;
-  try {
-    source = transform::decode_utf8(std::string(input.source));
-  } catch (const util::AbnormalFailure&) {
-    return 0;  // a call rejects such a file before the transform runs
-  }
+  if (!fuzz::read_fuzz_input(data, size, input) || !fuzz::is_utf8(input.source)) return 0;
 
   std::string output;
   try {
-    output = transform::transform_module(std::move(source), "app/module", input.file_name, input.is_server);
+    output = transform::transform_module(std::string(input.source), "app/module", input.file_name, input.is_server);
   } catch (const util::AbnormalFailure&) {
     return 0;
   }

@@ -98,6 +98,18 @@ constexpr NestingForm kForms[] = {
     {"union chain", "m.ts", "type T = A", "", "", " | A", ";"},
 };
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitizedBuild = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr bool kSanitizedBuild = true;
+#else
+constexpr bool kSanitizedBuild = false;
+#endif
+#else
+constexpr bool kSanitizedBuild = false;
+#endif
+
 js::SourceType type_of(const NestingForm& form) {
   return std::get<js::SourceType>(js::source_type_from_file_name(form.file_name));
 }
@@ -212,10 +224,14 @@ std::optional<std::string> nesting_fails(const NestingForm& form, size_t depth) 
   return rejection_is_contained(form, source);
 }
 
-void expect_every_form_contained(size_t stack_bytes, std::initializer_list<size_t> depths) {
+// Flat chains take the whole trip at every length and need no stack, so they
+// run once, at 10^5 (the addon's stress test takes them to 10^6); recursive
+// forms stop at the parser's limit, so any depth is cheap.
+void expect_every_form_contained(size_t stack_bytes, std::initializer_list<size_t> depths, bool with_flat_forms) {
   run_with_stack(stack_bytes, [&] {
     for (const NestingForm& form : kForms) {
       for (size_t depth : depths) {
+        if (form.flat() && (!with_flat_forms || depth > 100000)) continue;
         std::optional<std::string> failure = nesting_fails(form, depth);
         EXPECT_FALSE(failure) << form.name << " nested " << depth << " deep on a " << stack_bytes / 1024
                               << " KB stack: " << *failure;
@@ -225,11 +241,11 @@ void expect_every_form_contained(size_t stack_bytes, std::initializer_list<size_
 }
 
 TEST(Depth, EveryFormNestedDeeplyIsAResultOrAReportOnAWorkerSizedStack) {
-  expect_every_form_contained(1024 * 1024, {100000, 1000000});
+  expect_every_form_contained(1024 * 1024, {100000, 1000000}, true);
 }
 
 TEST(Depth, EveryFormNestedDeeplyIsAResultOrAReportOnAMainThreadSizedStack) {
-  expect_every_form_contained(8 * 1024 * 1024, {100000});
+  expect_every_form_contained(8 * 1024 * 1024, {100000, 1000000}, false);
 }
 
 // The passes after the parser rely on the parser's limit: each must handle
@@ -238,6 +254,9 @@ TEST(Depth, EveryFormNestedDeeplyIsAResultOrAReportOnAMainThreadSizedStack) {
 // a tenth below it, because the limit moves with the frames of the caller
 // (the transform parses from deeper down than this test does).
 TEST(Depth, LaterPassesTakeTheDeepestTreeTheParserAccepts) {
+  // The passes' frames grow by different factors under a sanitizer, so the
+  // proportion between them holds only for the build that ships.
+  if (kSanitizedBuild) GTEST_SKIP() << "frame sizes of a sanitizer build";
   for (size_t stack_bytes : {size_t{512} * 1024, size_t{1024} * 1024}) {
     run_with_stack(stack_bytes, [&] {
       for (const NestingForm& form : kForms) {
@@ -251,8 +270,11 @@ TEST(Depth, LaterPassesTakeTheDeepestTreeTheParserAccepts) {
           ADD_FAILURE() << form.name << ": the form itself does not parse";
           continue;
         }
+        // Forms the parser takes at any depth (built by a loop) are the
+        // first test's.
         size_t low = 1, high = 2;  // accepted at low; at high, not yet known
-        while (high <= 1000000 && accepted(high)) low = high, high *= 2;
+        while (high <= 100000 && accepted(high)) low = high, high *= 2;
+        if (high > 100000) continue;
         while (high - low > 1) {
           size_t middle = low + (high - low) / 2;
           (accepted(middle) ? low : high) = middle;
