@@ -205,9 +205,9 @@ function bench_memory(inputs) {
   }
   report();
 
-  report('### Memory across 1,000 repeated calls (medium TS module)');
+  report('### Memory across 1,000 repeated calls after 2,000 warm-up calls (medium TS module)');
   report();
-  report('| tool | resident after 100 calls | after 1,000 calls | growth |');
+  report('| tool | resident before | after 1,000 calls | growth |');
   report('|---|---:|---:|---:|');
   for (const [group, name] of [
     ['parse', 'validate'],
@@ -219,12 +219,12 @@ function bench_memory(inputs) {
       ['--expose-gc', `${__dirname}/memory_probe.js`, addon_path, 'repeat', group, name, '1'],
       { stdio: ['ignore', 'ignore', 'inherit', 'pipe'], encoding: 'utf8' },
     );
-    const { after_100, after_1000 } = JSON.parse(probe.output[3]);
-    const growth = after_1000 - after_100;
-    report(`| ${name} | ${format_bytes(after_100)} | ${format_bytes(after_1000)} | ${format_bytes(growth)} |`);
+    const { before, after } = JSON.parse(probe.output[3]);
+    const growth = after - before;
+    report(`| ${name} | ${format_bytes(before)} | ${format_bytes(after)} | ${format_bytes(growth)} |`);
     // Allocator and V8 noise stays well below a megabyte; a leak of even one
-    // small tree per call would add more than that over 900 calls.
-    check_target(`growth over 900 calls of ${name} (MB)`, growth / 1e6, 1.0);
+    // small tree per call would add more than that over 1,000 calls.
+    check_target(`growth over 1,000 calls of ${name} (MB)`, growth / 1e6, 1.0);
   }
   report();
 }

@@ -1,7 +1,7 @@
 'use strict';
 // Started by measure.js with --expose-gc, in a fresh process per measurement.
 //   once <group> <tool> <input>: peak resident growth of one call
-//   repeat <group> <tool> <input>: resident size after 100 and after 1,000 calls
+//   repeat <group> <tool> <input>: resident size before and after 1,000 calls that follow 2,000 warm-up calls
 // Writes one JSON line to file descriptor 3.
 
 const fs = require('node:fs');
@@ -47,10 +47,12 @@ async function main() {
     if (tool.release) tool.release(result);
     outcome = { growth: Math.max(0, growth) };
   } else {
-    for (let i = 0; i < 100; ++i) await call(tool, input).then((result) => tool.release?.(result));
-    const after_100 = resident();
-    for (let i = 100; i < 1000; ++i) await call(tool, input).then((result) => tool.release?.(result));
-    outcome = { after_100, after_1000: resident() };
+    // Warm-up first: every worker thread's allocator arena and V8's heap
+    // reach their working size within the first couple of thousand calls.
+    for (let i = 0; i < 2000; ++i) await call(tool, input).then((result) => tool.release?.(result));
+    const before = resident();
+    for (let i = 0; i < 1000; ++i) await call(tool, input).then((result) => tool.release?.(result));
+    outcome = { before, after: resident() };
   }
   tools.stop();
   fs.writeSync(3, `${JSON.stringify(outcome)}\n`);
