@@ -626,29 +626,83 @@ void Printer::print_template(const TemplateLiteral& literal) {
   write('`');
 }
 
+void Printer::print_number(const NumericLiteral& number, Level level) {
+  if (!number.raw.empty()) {
+    write(number.raw);
+    return;
+  }
+  // A generated number: the shortest text that reads back as the value.
+  char buffer[32];
+  double value = number.value;
+  bool wrap = value < 0 && level >= Level::Prefix;
+  if (wrap) write('(');
+  auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  out_.append(buffer, result.ptr);
+  if (wrap) write(')');
+}
+
+// Walks down the chain of links, prints its base, then each link's suffix
+// from the inside out.
+void Printer::print_member_chain(const Node* node, Level level, uint8_t flags) {
+  bool wrap = node->kind == Kind::CallExpression && (level >= Level::New || (flags & kForbidCall) != 0);
+  if (wrap) {
+    write('(');
+    flags = kNoFlags;
+  }
+  size_t base = chain_links_.size();
+  const Node* current = node;
+  chain_links_.push_back(current);
+  while (true) {
+    const Node* target = chain_link_target(current);
+    if (!is_postfix_chain_link(target) || (target->kind == Kind::CallExpression && (flags & kForbidCall) != 0))
+      break;
+    chain_links_.push_back(target);
+    current = target;
+  }
+  print_member_target(chain_link_target(current), flags & kForbidCall, is_optional_call(current));
+  for (size_t i = chain_links_.size(); i-- > base;) {
+    const Node* link = chain_links_[i];
+    switch (link->kind) {
+      case Kind::StaticMemberExpression: {
+        const auto& member = *link->as<StaticMemberExpression>();
+        write(member.optional ? "?." : ".");
+        write_name(member.property->name);
+        break;
+      }
+      case Kind::ComputedMemberExpression: {
+        const auto& member = *link->as<ComputedMemberExpression>();
+        write(member.optional ? "?.[" : "[");
+        print_expression(member.expression, Level::Lowest, kNoFlags);
+        write(']');
+        break;
+      }
+      case Kind::PrivateFieldExpression: {
+        const auto& member = *link->as<PrivateFieldExpression>();
+        write(member.optional ? "?.#" : ".#");
+        write_name(member.field->name);
+        break;
+      }
+      case Kind::CallExpression: {
+        const auto& call = *link->as<CallExpression>();
+        if (call.optional) write("?.");
+        print_type_arguments(call.type_arguments_or_null);
+        print_arguments(call.arguments);
+        break;
+      }
+      default: write('!'); break;
+    }
+  }
+  chain_links_.resize(base);
+  if (wrap) write(')');
+}
+
 void Printer::print_expression_inner(const Node* node, Level level, uint8_t flags) {
   switch (node->kind) {
     case Kind::IdentifierReference: write_name(node->as<IdentifierReference>()->name); return;
     case Kind::ThisExpression: write("this"); return;
     case Kind::Super: write("super"); return;
     case Kind::StringLiteral: print_string(*node->as<StringLiteral>()); return;
-    case Kind::NumericLiteral: {
-      const auto& number = *node->as<NumericLiteral>();
-      if (!number.raw.empty()) {
-        write(number.raw);
-        return;
-      }
-      // A generated number: the shortest text that reads back as the value.
-      char buffer[32];
-      double value = number.value;
-      bool negative = value < 0;
-      bool wrap = negative && level >= Level::Prefix;
-      if (wrap) write('(');
-      auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-      out_.append(buffer, result.ptr);
-      if (wrap) write(')');
-      return;
-    }
+    case Kind::NumericLiteral: print_number(*node->as<NumericLiteral>(), level); return;
     case Kind::BigIntLiteral: write(node->as<BigIntLiteral>()->raw); return;
     case Kind::BooleanLiteral: write(node->as<BooleanLiteral>()->value ? "true" : "false"); return;
     case Kind::NullLiteral: write("null"); return;
@@ -737,61 +791,7 @@ void Printer::print_expression_inner(const Node* node, Level level, uint8_t flag
     case Kind::ComputedMemberExpression:
     case Kind::PrivateFieldExpression:
     case Kind::CallExpression:
-    case Kind::TSNonNullExpression: {
-      // Walk down the chain of links, print its base, then each link's
-      // suffix from the inside out.
-      bool wrap = node->kind == Kind::CallExpression && (level >= Level::New || (flags & kForbidCall) != 0);
-      if (wrap) {
-        write('(');
-        flags = kNoFlags;
-      }
-      size_t base = chain_links_.size();
-      const Node* current = node;
-      chain_links_.push_back(current);
-      while (true) {
-        const Node* target = chain_link_target(current);
-        if (!is_postfix_chain_link(target) || (target->kind == Kind::CallExpression && (flags & kForbidCall) != 0))
-          break;
-        chain_links_.push_back(target);
-        current = target;
-      }
-      print_member_target(chain_link_target(current), flags & kForbidCall, is_optional_call(current));
-      for (size_t i = chain_links_.size(); i-- > base;) {
-        const Node* link = chain_links_[i];
-        switch (link->kind) {
-          case Kind::StaticMemberExpression: {
-            const auto& member = *link->as<StaticMemberExpression>();
-            write(member.optional ? "?." : ".");
-            write_name(member.property->name);
-            break;
-          }
-          case Kind::ComputedMemberExpression: {
-            const auto& member = *link->as<ComputedMemberExpression>();
-            write(member.optional ? "?.[" : "[");
-            print_expression(member.expression, Level::Lowest, kNoFlags);
-            write(']');
-            break;
-          }
-          case Kind::PrivateFieldExpression: {
-            const auto& member = *link->as<PrivateFieldExpression>();
-            write(member.optional ? "?.#" : ".#");
-            write_name(member.field->name);
-            break;
-          }
-          case Kind::CallExpression: {
-            const auto& call = *link->as<CallExpression>();
-            if (call.optional) write("?.");
-            print_type_arguments(call.type_arguments_or_null);
-            print_arguments(call.arguments);
-            break;
-          }
-          default: write('!'); break;
-        }
-      }
-      chain_links_.resize(base);
-      if (wrap) write(')');
-      return;
-    }
+    case Kind::TSNonNullExpression: print_member_chain(node, level, flags); return;
     case Kind::NewExpression: {
       const auto& expression = *node->as<NewExpression>();
       bool wrap = level >= Level::Call;

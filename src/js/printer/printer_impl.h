@@ -12,6 +12,17 @@
 #include "js/ast/ast.h"
 #include "js/printer/precedence.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define RSC_OUT_OF_LINE_UNDER_ASAN [[gnu::noinline]]
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define RSC_OUT_OF_LINE_UNDER_ASAN [[gnu::noinline]]
+#endif
+#endif
+#ifndef RSC_OUT_OF_LINE_UNDER_ASAN
+#define RSC_OUT_OF_LINE_UNDER_ASAN
+#endif
+
 namespace rsc::js {
 
 bool type_starts_with_angle(const Node* type);
@@ -25,15 +36,18 @@ class Printer {
   std::string take_output() { return std::move(out_); }
 
  private:
-  // Output
-  void write(std::string_view text) { out_ += text; }
-  void write(char c) { out_ += c; }
+  // Output. Under AddressSanitizer every inlined append adds its own
+  // guarded stack slots to the recursive functions' frames, which then need
+  // more stack per level of nesting than the parser's: there the writes stay
+  // out of line.
+  RSC_OUT_OF_LINE_UNDER_ASAN void write(std::string_view text) { out_ += text; }
+  RSC_OUT_OF_LINE_UNDER_ASAN void write(char c) { out_ += c; }
   void newline() { out_ += '\n'; }
   // Deeper than kMaxIndent levels, lines keep the indentation of that level:
   // the output stays linear in the input however deeply code nests.
   static constexpr int kMaxIndent = 32;
   void write_indent() { out_.append(static_cast<size_t>(std::min(indent_, kMaxIndent)) * 2, ' '); }
-  void write_name(std::string_view name) { out_ += name; }
+  RSC_OUT_OF_LINE_UNDER_ASAN void write_name(std::string_view name) { out_ += name; }
   void write_declare(bool declare) {
     if (declare) write("declare ");
   }
@@ -62,6 +76,10 @@ class Printer {
   void print_expression(const Node* node, Level level, uint8_t flags);
   void print_expression_inner(const Node* node, Level level, uint8_t flags);
   void print_binary_chain(const Node* node, Level level, uint8_t flags);
+  // Out of line, like the other bulky cases, to keep print_expression_inner's
+  // frame (paid on every level of nesting) small.
+  [[gnu::noinline]] void print_member_chain(const Node* node, Level level, uint8_t flags);
+  [[gnu::noinline]] void print_number(const NumericLiteral& number, Level level);
   void print_member_target(const Node* object, uint8_t flags, bool optional_call = false);
   void print_arguments(const ArenaVector<Node*>& arguments);
   void print_property_key(const Node* key, bool computed);
@@ -80,6 +98,8 @@ class Printer {
 
   // TypeScript (typescript.cpp)
   void print_type(const Node* type);
+  [[gnu::noinline]] void print_element_access_chain(const Node* type);
+  [[gnu::noinline]] void print_compound_type(const Node* type);
   void print_type_annotation(const TSTypeAnnotation* annotation_or_null);
   void print_type_parameters(const TSTypeParameterDeclaration* parameters_or_null, bool trailing_comma = false);
   void print_type_arguments(const TSTypeParameterInstantiation* arguments_or_null);

@@ -181,6 +181,30 @@ void Printer::print_type_member(const Node* member) {
   }
 }
 
+// `T[][]` and `T[K][L]` nest to the left, as long as the source makes them:
+// walk down to the element type, print it, then each suffix.
+void Printer::print_element_access_chain(const Node* type) {
+  size_t base = chain_links_.size();
+  const Node* element = type;
+  while (element->kind == Kind::TSArrayType || element->kind == Kind::TSIndexedAccessType) {
+    chain_links_.push_back(element);
+    element = element->kind == Kind::TSArrayType ? element->as<TSArrayType>()->element_type
+                                                 : element->as<TSIndexedAccessType>()->object_type;
+  }
+  print_type(element);
+  for (size_t i = chain_links_.size(); i-- > base;) {
+    const Node* link = chain_links_[i];
+    if (link->kind == Kind::TSArrayType) {
+      write("[]");
+    } else {
+      write('[');
+      print_type(link->as<TSIndexedAccessType>()->index_type);
+      write(']');
+    }
+  }
+  chain_links_.resize(base);
+}
+
 void Printer::print_type(const Node* type) {
   if (!enter_recursion()) return;
   if (const char* keyword = keyword_type_text(type->kind)) {
@@ -194,61 +218,8 @@ void Printer::print_type(const Node* type) {
       print_type_arguments(reference.type_arguments_or_null);
       return;
     }
-    case Kind::TSUnionType:
-    case Kind::TSIntersectionType: {
-      bool is_union = type->kind == Kind::TSUnionType;
-      const auto& types = is_union ? type->as<TSUnionType>()->types : type->as<TSIntersectionType>()->types;
-      bool first = true;
-      for (const Node* member : types) {
-        if (!first) write(is_union ? " | " : " & ");
-        first = false;
-        print_type(member);
-      }
-      return;
-    }
     case Kind::TSArrayType:
-    case Kind::TSIndexedAccessType: {
-      // `T[][]` and `T[K][L]` nest to the left, as long as the source makes
-      // them: walk down to the element type, print it, then each suffix.
-      size_t base = chain_links_.size();
-      const Node* element = type;
-      while (element->kind == Kind::TSArrayType || element->kind == Kind::TSIndexedAccessType) {
-        chain_links_.push_back(element);
-        element = element->kind == Kind::TSArrayType ? element->as<TSArrayType>()->element_type
-                                                     : element->as<TSIndexedAccessType>()->object_type;
-      }
-      print_type(element);
-      for (size_t i = chain_links_.size(); i-- > base;) {
-        const Node* link = chain_links_[i];
-        if (link->kind == Kind::TSArrayType) {
-          write("[]");
-        } else {
-          write('[');
-          print_type(link->as<TSIndexedAccessType>()->index_type);
-          write(']');
-        }
-      }
-      chain_links_.resize(base);
-      return;
-    }
-    case Kind::TSTupleType: {
-      write('[');
-      bool first = true;
-      for (const Node* element : type->as<TSTupleType>()->element_types) {
-        if (!first) write(", ");
-        first = false;
-        print_type(element);
-      }
-      write(']');
-      return;
-    }
-    case Kind::TSNamedTupleMember: {
-      const auto& member = *type->as<TSNamedTupleMember>();
-      write_name(member.label->name);
-      write(member.optional ? "?: " : ": ");
-      print_type(member.element_type);
-      return;
-    }
+    case Kind::TSIndexedAccessType: print_element_access_chain(type); return;
     case Kind::TSOptionalType:
       print_type(type->as<TSOptionalType>()->type_annotation);
       write('?');
@@ -268,6 +239,69 @@ void Printer::print_type(const Node* type) {
       write(constructor.abstract ? "abstract new " : "new ");
       print_signature_tail(constructor.type_parameters_or_null, nullptr, constructor.params, constructor.return_type,
                            " => ");
+      return;
+    }
+    case Kind::TSConditionalType: {
+      const auto& conditional = *type->as<TSConditionalType>();
+      print_type(conditional.check_type);
+      write(" extends ");
+      print_type(conditional.extends_type);
+      write(" ? ");
+      print_type(conditional.true_type);
+      write(" : ");
+      print_type(conditional.false_type);
+      return;
+    }
+    case Kind::TSTypeOperator: {
+      const auto& operator_type = *type->as<TSTypeOperator>();
+      write(operator_type.operator_ == TSTypeOperatorKind::Keyof    ? "keyof "
+            : operator_type.operator_ == TSTypeOperatorKind::Unique ? "unique "
+                                                                    : "readonly ");
+      print_type(operator_type.type_annotation);
+      return;
+    }
+    case Kind::TSLiteralType: print_expression(type->as<TSLiteralType>()->literal, Level::Lowest, kNoFlags); return;
+    case Kind::TSParenthesizedType:
+      write('(');
+      print_type(type->as<TSParenthesizedType>()->type_annotation);
+      write(')');
+      return;
+    default: print_compound_type(type); return;
+  }
+}
+
+// The rest of print_type, out of line so that the frame of the recursion
+// through the common types stays small.
+void Printer::print_compound_type(const Node* type) {
+  switch (type->kind) {
+    case Kind::TSUnionType:
+    case Kind::TSIntersectionType: {
+      bool is_union = type->kind == Kind::TSUnionType;
+      const auto& types = is_union ? type->as<TSUnionType>()->types : type->as<TSIntersectionType>()->types;
+      bool first = true;
+      for (const Node* member : types) {
+        if (!first) write(is_union ? " | " : " & ");
+        first = false;
+        print_type(member);
+      }
+      return;
+    }
+    case Kind::TSTupleType: {
+      write('[');
+      bool first = true;
+      for (const Node* element : type->as<TSTupleType>()->element_types) {
+        if (!first) write(", ");
+        first = false;
+        print_type(element);
+      }
+      write(']');
+      return;
+    }
+    case Kind::TSNamedTupleMember: {
+      const auto& member = *type->as<TSNamedTupleMember>();
+      write_name(member.label->name);
+      write(member.optional ? "?: " : ": ");
+      print_type(member.element_type);
       return;
     }
     case Kind::TSTypeLiteral: {
@@ -311,17 +345,6 @@ void Printer::print_type(const Node* type) {
       write(" }");
       return;
     }
-    case Kind::TSConditionalType: {
-      const auto& conditional = *type->as<TSConditionalType>();
-      print_type(conditional.check_type);
-      write(" extends ");
-      print_type(conditional.extends_type);
-      write(" ? ");
-      print_type(conditional.true_type);
-      write(" : ");
-      print_type(conditional.false_type);
-      return;
-    }
     case Kind::TSInferType: {
       const TSTypeParameter& parameter = *type->as<TSInferType>()->type_parameter;
       write("infer ");
@@ -330,14 +353,6 @@ void Printer::print_type(const Node* type) {
         write(" extends ");
         print_type(parameter.constraint_or_null);
       }
-      return;
-    }
-    case Kind::TSTypeOperator: {
-      const auto& operator_type = *type->as<TSTypeOperator>();
-      write(operator_type.operator_ == TSTypeOperatorKind::Keyof    ? "keyof "
-            : operator_type.operator_ == TSTypeOperatorKind::Unique ? "unique "
-                                                                    : "readonly ");
-      print_type(operator_type.type_annotation);
       return;
     }
     case Kind::TSTypeQuery: {
@@ -377,7 +392,6 @@ void Printer::print_type(const Node* type) {
       write('`');
       return;
     }
-    case Kind::TSLiteralType: print_expression(type->as<TSLiteralType>()->literal, Level::Lowest, kNoFlags); return;
     case Kind::TSTypePredicate: {
       const auto& predicate = *type->as<TSTypePredicate>();
       if (predicate.asserts) write("asserts ");
@@ -388,11 +402,6 @@ void Printer::print_type(const Node* type) {
       }
       return;
     }
-    case Kind::TSParenthesizedType:
-      write('(');
-      print_type(type->as<TSParenthesizedType>()->type_annotation);
-      write(')');
-      return;
     default:
       // A value in a type position (`typeof` targets are entity names).
       print_expression(type, Level::Lowest, kNoFlags);
