@@ -194,6 +194,11 @@ struct LinkCounter : Visitor<LinkCounter> {
     walk_CallExpression(node);
   }
   void visit_IdentifierReference(IdentifierReference&) { ++references; }
+  size_t array_types = 0;
+  void visit_TSArrayType(TSArrayType& node) {
+    ++array_types;
+    walk_TSArrayType(node);
+  }
 };
 
 // Runs `body` on a thread with a 1 MB stack, like a small worker thread.
@@ -237,6 +242,21 @@ TEST(Walker, WalksLongChainsWithoutDeepRecursion) {
   replace.arena = &parsed.arena;
   run_on_small_stack([&] { replace.visit_Program(*parsed.program); });
   EXPECT_FALSE(replace.stack_exhausted());
+
+  // Right-nested `**` and `T[][]...`, which the parser reads by a loop too;
+  // every link still gets its visit.
+  std::string typed_source = "w = a";
+  for (size_t i = 0; i < kLinks; ++i) typed_source += " ** a";
+  typed_source += ";\nlet v: T";
+  for (size_t i = 0; i < kLinks; ++i) typed_source += "[]";
+  typed_source += ";\n";
+  Parsed typed;
+  parse_into(typed, typed_source, std::get<SourceType>(source_type_from_file_name("a.ts")));
+  LinkCounter typed_counter;
+  run_on_small_stack([&] { typed_counter.visit_Program(*typed.program); });
+  EXPECT_FALSE(typed_counter.stack_exhausted());
+  EXPECT_EQ(typed_counter.binaries, kLinks);
+  EXPECT_EQ(typed_counter.array_types, kLinks);
 }
 
 TEST(Walker, SkipsWhatIsTooDeepForTheStackInsteadOfCrashing) {

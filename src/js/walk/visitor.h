@@ -520,11 +520,20 @@ class Visitor {
   void walk_TSUnionType(TSUnionType& node) { visit_types(node.types); }
   void walk_TSIntersectionType(TSIntersectionType& node) { visit_types(node.types); }
   // `T[][]...` is as long as the source makes it (the parser reads it by a
-  // loop), so the inner array types are passed through here, without their
-  // own visits, down to the element type.
+  // loop), so its inner array types are visited by a loop too, as the links
+  // of an expression chain are (see walk_chain).
   void walk_TSArrayType(TSArrayType& node) {
+    if (&node == awaited_link_) {
+      awaited_link_ = nullptr;
+      awaited_link_reached_ = true;
+      return;
+    }
     TSType** element = &node.element_type;
-    while ((*element)->kind == Kind::TSArrayType) element = &static_cast<TSArrayType*>(*element)->element_type;
+    while ((*element)->kind == Kind::TSArrayType) {
+      Node* next = *element;
+      if (!visit_awaited_link<Category::TSType>(*element)) return;
+      element = &static_cast<TSArrayType*>(next)->element_type;
+    }
     derived().visit_ts_type(*element);
   }
   void walk_TSTupleType(TSTupleType& node) { visit_types(node.element_types); }
@@ -921,15 +930,20 @@ class Visitor {
     walk_chain(link);
   }
 
-  // Visits the chain link in `slot`; true if its visit went on into its
-  // walk_X, whose children the caller then walks in a loop.
-  bool visit_awaited_link(Expression*& slot) {
+  // Visits the chain link in `slot` (an expression, or a type); true if its
+  // visit went on into its walk_X, whose children the caller then walks in a
+  // loop.
+  template <Category category = Category::Expression>
+  bool visit_awaited_link(Node*& slot) {
     Node* next = slot;
     Node* outer_awaited = awaited_link_;
     bool outer_reached = awaited_link_reached_;
     awaited_link_ = next;
     awaited_link_reached_ = false;
-    derived().visit_expression(slot);
+    if constexpr (category == Category::TSType)
+      derived().visit_ts_type(slot);
+    else
+      derived().visit_expression(slot);
     bool reached = awaited_link_reached_;
     awaited_link_ = outer_awaited;
     awaited_link_reached_ = outer_reached;
