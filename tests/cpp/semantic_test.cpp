@@ -275,6 +275,19 @@ TEST(Semantic, AllowsTypeScriptDeclarationMerging) {
   for (const char* source : valid) EXPECT_EQ(first_error(source, typescript()), "") << source;
   EXPECT_NE(first_error("let a; let a;", typescript()), "");
   EXPECT_NE(first_error("class A {} let A;", typescript()), "");
+  // An import or a type alias is one declaration of its name.
+  struct Clash {
+    const char* source;
+    const char* error;
+  };
+  const Clash clashes[] = {
+      {"import { a } from 'x'; import { a } from 'x';", "Identifier `a` has already been declared"},
+      {"import * as R from 'r'; import * as R from 'r';", "Identifier `R` has already been declared"},
+      {"import type { T } from 'x'; import { T } from 'y';", "Identifier `T` has already been declared"},
+      {"export type C = 1; export type C = 1;", "Identifier `C` has already been declared"},
+      {"namespace N { type C = 1; type C = 2; }", "Identifier `C` has already been declared"},
+  };
+  for (const Clash& c : clashes) EXPECT_EQ(first_error(c.source, typescript()), c.error) << c.source;
 }
 
 }  // namespace

@@ -566,6 +566,11 @@ class Binder : public Visitor<Binder> {
       if ((added | existing) & kSymbolAmbient) return Redeclaration::Merge;
       added &= ~kSymbolAmbient;
       existing &= ~kSymbolAmbient;
+      // Two imports of a name, or two aliases of a type, never merge.
+      constexpr uint32_t kImportFlags = kSymbolImport | kSymbolTypeImport;
+      if (((added & kImportFlags) && (existing & kImportFlags)) ||
+          ((added & kSymbolTypeAlias) && (existing & kSymbolTypeAlias)))
+        return Redeclaration::Clash;
       constexpr uint32_t kMayBeType = kTypeOnlyFlags | kSymbolImport;
       if ((added & kMayBeType) || (existing & ~kMayBeType) == 0) return Redeclaration::Merge;
       if ((added | existing) & (kSymbolNamespace | kSymbolFunctionOverload)) return Redeclaration::Merge;
