@@ -43,8 +43,8 @@ async function load_tools(addon) {
   const oxc_transform = require('oxc-transform');
   const swc = require('@swc/core');
   const esbuild = require('esbuild');
-  const babel_parser = await import('@babel/parser');
-  const babel_generate = (await import('@babel/generator')).generate;
+  const babel_parser = require('@babel/parser');
+  const babel_generate = require('@babel/generator').default;
 
   const oxc_transform_options = { target: 'esnext', jsx: 'preserve', sourcemap: false };
   const esbuild_options = (file_name) => ({
