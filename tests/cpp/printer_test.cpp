@@ -614,6 +614,7 @@ TEST(Printer, TypeScriptAsItStands) {
       // After `<`, `<<` or `in` on the left, a bare `as` would take it in.
       {"x = b < (a as T) + 1; x = b << (a as T) * 1; x = b == a as T + 1",
        "x = b < (a as T) + 1;\nx = b << (a as T) * 1;\nx = b == a as T + 1;\n"},
+      {"x = D<s><<y; x = D<s> <= y; x = D<s> ** y;", "x = D<s> << y;\nx = D<s> <= y;\nx = D<s> ** y;\n"},
       {"declare namespace N { declare type T = number; declare const x: 1; type U = 1 }",
        "declare namespace N {\n  declare type T = number;\n  declare const x: 1;\n  type U = 1;\n}\n"},
       {"declare module 'm' { declare function f(): void; function g(): void }",

@@ -133,12 +133,12 @@ bool is_optional_call(const Node* link) {
 
 // TypeScript reads on past the end of `x as T` and `f<T>` where the next
 // operator could continue the type: `x as T | y` is `x as (T | y)`, and
-// `f<T> + y` is `f < T > +y`. Such a left operand is wrapped.
+// `f<T> + y` is `f < T > +y`. Such a left operand is wrapped. (`f<T> << y`
+// and `f<T> <= y` read as they stand.)
 bool type_would_run_on(const Node* left, std::string_view op) {
   if (left->kind == Kind::TSAsExpression || left->kind == Kind::TSSatisfiesExpression)
     return op == "|" || op == "&" || op[0] == '<';
-  if (left->kind == Kind::TSInstantiationExpression)
-    return op[0] == '<' || op[0] == '>' || op[0] == '+' || op[0] == '-';
+  if (left->kind == Kind::TSInstantiationExpression) return op == "<" || op[0] == '>' || op == "+" || op == "-";
   return false;
 }
 
