@@ -594,7 +594,8 @@ TEST(Printer, TypeScriptAsItStands) {
       {"enum E { A = 1, 'b c' } declare const enum F {}", "enum E {\n  A = 1,\n  'b c',\n}\ndeclare const enum F {}\n"},
       {"namespace a.b { 'not a directive'; export const x = 1 }",
        "namespace a.b {\n  'not a directive';\n  export const x = 1;\n}\n"},
-      {"declare module 'm'; declare global { type G = 1 }", "declare module 'm';\ndeclare global {\n  type G = 1;\n}\n"},
+      {"declare module 'm'; declare global { type G = 1; var g: 1; declare let h: 2 }",
+       "declare module 'm';\ndeclare global {\n  type G = 1;\n  var g: 1;\n  declare let h: 2;\n}\n"},
       {"import fs = require('fs'); export import Q = N.M; export = fs; export as namespace NS",
        "import fs = require('fs');\nexport import Q = N.M;\nexport = fs;\nexport as namespace NS;\n"},
       {"abstract class K<in out T> extends L<T> implements I { private readonly x: number = 1; declare y?: string; "
@@ -626,6 +627,9 @@ TEST(Printer, TypeScriptAsItStands) {
   expect_printed("let a = <T,>(x: T) => <div<T> a={x as any}>{x!}</div>",
                  "let a = <T,>(x: T) => <div<T> a={x as any}>{x!}</div>;\n", of_file("a.tsx"));
   expect_printed("@(f().g) class A { @a.b() m(@c x) {} }", "@(f().g) class A {\n  @a.b() m(@c x) {}\n}\n", ts);
+  // A definition file is ambient as a whole: `declare` only where written.
+  expect_printed("var v = '1'; declare var w: 2; declare: var d;", "var v = '1';\ndeclare var w: 2;\ndeclare: var d;\n",
+                 of_file("a.d.ts"));
 }
 
 // The printer is guarded like the parser: on a thread with too little
