@@ -150,7 +150,10 @@ std::string_view name_text(const Node& node) {
 class Binder : public Visitor<Binder> {
  public:
   Binder(SourceType type, SemanticResult& result)
-      : typescript_(type.is_typescript()), model_(result.model), diagnostics_(result.diagnostics) {}
+      : typescript_(type.is_typescript()),
+        model_(result.model),
+        diagnostics_(result.diagnostics),
+        names_(result.model.symbols.capacity()) {}  // about one name per symbol, which the caller reserved
 
   void run(Program& program) {
     visit_Program(program);

@@ -17,7 +17,9 @@ namespace rsc::js {
 template <class Value>
 class ScopedNameMap {
  public:
-  ScopedNameMap() : slots_(kInitialCapacity) {}
+  // Sized for `expected_entries` keys: a large module then never regrows
+  // its table, which would rehash it and fault in fresh pages every time.
+  explicit ScopedNameMap(size_t expected_entries = 0) : slots_(capacity_for(expected_entries)) {}
 
   Value* find(uint32_t scope, std::string_view name) {
     Slot& slot = probe(scope, name, hash(scope, name));
@@ -50,6 +52,13 @@ class ScopedNameMap {
   };
 
   static constexpr size_t kInitialCapacity = 64;  // a power of two
+
+  // A power of two at least twice `entries`: the table stays at most half full.
+  static size_t capacity_for(size_t entries) {
+    size_t capacity = kInitialCapacity;
+    while (capacity < entries * 2) capacity *= 2;
+    return capacity;
+  }
 
   static size_t hash(uint32_t scope, std::string_view name) {
     return std::hash<std::string_view>{}(name) ^ (size_t{scope} * 0x9E3779B97F4A7C15ull);
