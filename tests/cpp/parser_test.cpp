@@ -117,6 +117,9 @@ TEST(Parser, AcceptsTypeScript) {
       "let a = <T>(x: T) => x; let b = <string>value;",
       "class A { m(): void; m(x?) {} }",
       "let fn: (cb: (err: Error | null, v?: string) => void) => Promise<void>;",
+      // TypeScript's parser leaves these to its checker.
+      "let r = /fo(o/; let s = /a/gg; let u = /\\u{110000}/u;",
+      "function f() { export var x = this; } { export function g() {} } function h() { import y from 'y'; }",
   };
   for (const char* source : cases) expect_parse_ok(source, "test.ts");
   expect_parse_ok("const g = <T,>(x: T) => <div>{x}</div>; const h = <T extends U>() => null;", "page.tsx");
@@ -173,6 +176,8 @@ TEST(Parser, RejectsInvalidModules) {
       {"class A { get x(a) {} }", "A 'get' accessor must not have parameters"},
       {"import { a as if } from 'x';", "Unexpected keyword 'if'"},
       {"export { if };", "'if' is a reserved word and cannot be exported by name"},
+      {"function f() { export var x = 1; }", "'export' declarations may only appear at the top level of a module"},
+      {"{ import y from 'y'; }", "'import' declarations may only appear at the top level of a module"},
   };
   for (const Case& test : cases) expect_parse_error(test.source, test.message);
 

@@ -33,7 +33,9 @@ class Lexer {
   Span hashbang_span() const { return {0, hashbang_end_}; }
 
   Token next();
-  Token rescan_as_regexp(const Token& slash);
+  // `validate_pattern` false leaves the pattern and the flag letters
+  // unchecked, as TypeScript's parser does (its checker reports them).
+  Token rescan_as_regexp(const Token& slash, bool validate_pattern = true);
   Token rescan_template_continuation(const Token& right_brace);
   Token rescan_greater(const Token& greater);
 

@@ -6,7 +6,7 @@
 
 namespace rsc::js {
 
-Token Lexer::rescan_as_regexp(const Token& slash) {
+Token Lexer::rescan_as_regexp(const Token& slash, bool validate_pattern) {
   uint32_t start = slash.start;
   position_ = start + 1;
   bool in_class = false;
@@ -65,6 +65,7 @@ Token Lexer::rescan_as_regexp(const Token& slash) {
   token.newline_before = slash.newline_before;
   token.value = source_.substr(start + 1, pattern_end - start - 1);
   std::string_view flags = source_.substr(flags_start, position_ - flags_start);
+  if (!validate_pattern) return token;
   if (auto problem = validate_regexp(token.value, flags)) {
     uint32_t offset = (problem->in_flags ? flags_start : start + 1) + problem->offset;
     error({offset, std::min<uint32_t>(offset + 1, position_)}, problem->message);

@@ -749,7 +749,7 @@ Expression* Parser::parse_identifier_reference() {
 }
 
 Expression* Parser::parse_regexp_literal() {
-  token_ = lexer_.rescan_as_regexp(token_);
+  token_ = lexer_.rescan_as_regexp(token_, !typescript());
   if (!at(TokenKind::RegExpLiteral)) return placeholder_expression();
   auto* literal = make<RegExpLiteral>(token_.start);
   literal->pattern = token_.value;

@@ -280,14 +280,16 @@ Statement* Parser::parse_statement_inner() {
       statement->body = parse_statement();
       return finish(statement);
     }
+    // TypeScript's parser reads a nested import or export as a declaration
+    // and leaves the misplacement to its checker; so do we in TypeScript.
     case TokenKind::Import:
       if (TokenKind next = peek().kind; next != TokenKind::LeftParen && next != TokenKind::Dot) {
-        error(token_span(), "'import' declarations may only appear at the top level of a module");
+        if (!typescript()) error(token_span(), "'import' declarations may only appear at the top level of a module");
         return parse_import_declaration();
       }
       break;
     case TokenKind::Export:
-      error(token_span(), "'export' declarations may only appear at the top level of a module");
+      if (!typescript()) error(token_span(), "'export' declarations may only appear at the top level of a module");
       return parse_export_declaration({});
     default:
       break;
