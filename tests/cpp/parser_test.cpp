@@ -244,6 +244,14 @@ TEST(Parser, TypeScriptAmbiguities) {
   Node* shift = only_expression(arena, "a >> b;", "x.ts");
   EXPECT_EQ(shift->as<BinaryExpression>()->operator_, BinaryOperator::ShiftRight);
   expect_parse_ok("let x: Array<Array<number>>= [];", "x.ts");
+  // `<<` opens type arguments whose first type is generic, in calls and
+  // `new` as in types; elsewhere it stays a shift.
+  Node* generic_argument = only_expression(arena, "f<<T>(x: T) => T>();", "x.ts");
+  ASSERT_TRUE(generic_argument && generic_argument->is<CallExpression>());
+  EXPECT_NE(generic_argument->as<CallExpression>()->type_arguments_or_null, nullptr);
+  EXPECT_TRUE(only_expression(arena, "new C<<T>() => T>();", "x.ts")->is<NewExpression>());
+  EXPECT_EQ(only_expression(arena, "a << b > (c);", "x.ts")->as<BinaryExpression>()->operator_,
+            BinaryOperator::GreaterThan);
 }
 
 TEST(Parser, SpansFollowEstree) {
@@ -265,6 +273,14 @@ TEST(Parser, SpansFollowEstree) {
   auto* parenthesized = statement->expression->as<ParenthesizedExpression>();
   EXPECT_EQ(source.substr(parenthesized->span.start, 3), "(x)");
   EXPECT_EQ(result.program->span.end, source.size());
+
+  // A type query starts at `typeof`, also before an import type.
+  std::string_view typed = "type T = typeof import('m').x;";
+  ParseResult typed_result = parse(arena, typed, type_for("x.ts"));
+  ASSERT_TRUE(typed_result.diagnostics.empty()) << diagnostics_text(typed_result);
+  TSType* query = typed_result.program->body[0]->as<TSTypeAliasDeclaration>()->type_annotation;
+  ASSERT_TRUE(query->is<TSTypeQuery>());
+  EXPECT_EQ(typed.substr(query->span.start, query->span.end - query->span.start), "typeof import('m').x");
 }
 
 TEST(Parser, ProgramKeepsHashbangDirectivesAndComments) {

@@ -3,6 +3,7 @@
 // (one file per grammar area). Only parser.h is public.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -289,7 +290,8 @@ class Parser {
   TSType* parse_primary_type();
   TSType* parse_type_reference();
   TSType* parse_type_query();
-  TSType* parse_import_type(bool is_typeof);
+  // `typeof_start`: where `typeof` stood, for `typeof import('m').x`.
+  TSType* parse_import_type(std::optional<uint32_t> typeof_start);
   TSType* parse_tuple_type();
   TSType* parse_template_literal_type();
   TSType* parse_function_type(uint32_t start_offset, bool is_constructor, bool is_abstract);

@@ -274,11 +274,11 @@ TSType* Parser::parse_primary_type() {
     case TokenKind::Typeof:
       if (peek().kind == TokenKind::Import) {
         advance();
-        return parse_import_type(true);
+        return parse_import_type(start_offset);
       }
       return parse_type_query();
     case TokenKind::Import:
-      return parse_import_type(false);
+      return parse_import_type(std::nullopt);
     case TokenKind::LeftBracket:
       return parse_tuple_type();
     case TokenKind::LeftBrace:
@@ -387,7 +387,7 @@ TSType* Parser::parse_type_query() {
   return finish(query);
 }
 
-TSType* Parser::parse_import_type(bool is_typeof) {
+TSType* Parser::parse_import_type(std::optional<uint32_t> typeof_start) {
   uint32_t start_offset = token_.start;
   auto* import = make<TSImportType>(start_offset);
   expect(TokenKind::Import);
@@ -427,8 +427,8 @@ TSType* Parser::parse_import_type(bool is_typeof) {
   if ((at(TokenKind::Less) || at(TokenKind::ShiftLeft)) && !token_.newline_before)
     import->type_arguments_or_null = parse_type_arguments();
   finish(import);
-  if (!is_typeof) return import;
-  auto* query = new_node<TSTypeQuery>(arena_, {start_offset, previous_end_});
+  if (!typeof_start) return import;
+  auto* query = new_node<TSTypeQuery>(arena_, {*typeof_start, previous_end_});
   query->expr_name = import;
   return query;
 }
@@ -838,7 +838,8 @@ TSTypeParameterInstantiation* Parser::try_parse_type_arguments() {
 // `f<T>(x)`, `f<T>` and `a < b > c`: read `<...>` as type arguments only
 // when what follows fits, as the TypeScript compiler decides.
 TSTypeParameterInstantiation* Parser::try_parse_type_arguments_in_expression() {
-  if (!at(TokenKind::Less)) return nullptr;
+  // `<<` may open arguments whose first type is generic: `f<<T>() => T>()`.
+  if (!at(TokenKind::Less) && !at(TokenKind::ShiftLeft)) return nullptr;
   uint32_t start_offset = token_.start;
   if (failed_type_argument_starts_.contains(start_offset)) return nullptr;
   State state = save_state();
