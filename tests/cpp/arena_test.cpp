@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -35,6 +36,32 @@ TEST(Arena, CopiesStrings) {
   text.assign("overwritten!!");
   EXPECT_EQ(copy, "decoded value");
   EXPECT_TRUE(arena.copy_string("").empty());
+}
+
+// Within an ArenaChunkReuse an arena's chunks go to the next arena of the
+// thread, whole and not shared; without one, or after it ends, nothing is kept.
+TEST(Arena, ChunkReuseHandsChunksOnWithoutSharingThem) {
+  ArenaChunkReuse reuse;
+  void* first_of_a = nullptr;
+  {
+    Arena a;
+    first_of_a = a.allocate(8, 8);
+    for (int i = 0; i < 100000; ++i) a.make<uint64_t>(uint64_t(i));
+  }
+  Arena b;
+  EXPECT_EQ(b.allocate(8, 8), first_of_a);  // the smallest kept chunk comes back first
+  std::vector<uint64_t*> values;
+  for (uint64_t i = 0; i < 200000; ++i) values.push_back(b.make<uint64_t>(i));
+  // Larger than any kept chunk: a new one.
+  auto* big = static_cast<char*>(b.allocate(48 * 1024 * 1024, 16));
+  std::fill(big, big + 48 * 1024 * 1024, 'x');
+  {
+    ArenaChunkReuse inner;
+    Arena c;
+    for (int i = 0; i < 10000; ++i) c.make<uint64_t>(~uint64_t(0));
+  }
+  for (uint64_t i = 0; i < values.size(); ++i) ASSERT_EQ(*values[i], i);
+  EXPECT_EQ(big[0], 'x');
 }
 
 TEST(ArenaVector, PushBuildInsertErase) {
