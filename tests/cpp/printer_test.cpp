@@ -188,6 +188,11 @@ TEST(Printer, ForHeads) {
                  "async function f() {\n  for await (async of x)\n    ;\n}\n");
   expect_printed("for (\\u0061sync of x) ;", "for (\\u0061sync of x)\n  ;\n");
   expect_printed("for (async.x of y) ;", "for (async.x of y)\n  ;\n");
+  // A bare `in` ends the head in every test and alternate of a chain of
+  // conditionals, and in the right operands of a chain of `**`.
+  expect_printed_bare("for (x = a ? (b in c) : (d in e) ? f : (g in h) ? i : (j in k);;) ;",
+                      "for (x = a ? b in c : (d in e) ? f : (g in h) ? i : (j in k);;)\n  ;\n");
+  expect_printed_bare("for (x = a ** (b in c) ** (d in e);;) ;", "for (x = a ** (b in c) ** (d in e);;)\n  ;\n");
 }
 
 // The parentheses the printer adds on its own, seen on trees whose

@@ -855,17 +855,24 @@ void Printer::print_expression_inner(const Node* node, Level level, uint8_t flag
     case Kind::LogicalExpression:
     case Kind::PrivateInExpression: print_binary_chain(node, level, flags); return;
     case Kind::ConditionalExpression: {
-      const auto& conditional = *node->as<ConditionalExpression>();
+      const auto* conditional = node->as<ConditionalExpression>();
       bool wrap = level >= Level::Conditional;
       if (wrap) {
         write('(');
         flags &= ~kForbidIn;
       }
-      print_expression(conditional.test, Level::Conditional, flags);
-      write(" ? ");
-      print_expression(conditional.consequent, Level::Yield, kNoFlags);
-      write(" : ");
-      print_expression(conditional.alternate, Level::Yield, flags & kForbidIn);
+      // `a ? b : c ? d : e` nests to the right (minified code makes long
+      // chains of it): a loop over the alternates, not a recursion.
+      while (true) {
+        print_expression(conditional->test, Level::Conditional, flags);
+        write(" ? ");
+        print_expression(conditional->consequent, Level::Yield, kNoFlags);
+        write(" : ");
+        flags &= kForbidIn;
+        if (conditional->alternate->kind != Kind::ConditionalExpression) break;
+        conditional = conditional->alternate->as<ConditionalExpression>();
+      }
+      print_expression(conditional->alternate, Level::Yield, flags);
       if (wrap) write(')');
       return;
     }
