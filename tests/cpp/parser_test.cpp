@@ -117,6 +117,8 @@ TEST(Parser, AcceptsTypeScript) {
       "let a = <T>(x: T) => x; let b = <string>value;",
       "class A { m(): void; m(x?) {} }",
       "let fn: (cb: (err: Error | null, v?: string) => void) => Promise<void>;",
+      "class C { #m(): void; #m(x: number): void; #m(x?: number) {} static #s(): void; static #s() {} "
+      "g() { this.#m(); C.#s(); } }",
       // TypeScript's parser leaves these to its checker.
       "let r = /fo(o/; let s = /a/gg; let u = /\\u{110000}/u;",
       "function f() { export var x = this; } { export function g() {} } function h() { import y from 'y'; }",
@@ -185,6 +187,12 @@ TEST(Parser, RejectsInvalidModules) {
   expect_parse_error("<div>a > b</div>;", "Unexpected token '>' in JSX text", "page.jsx");
   expect_parse_error("let x = <div />;", "Expected `>` but found `/`", "page.ts");
   expect_parse_error("let x: = 1;", "Type expected", "page.ts");
+  // Overload signatures share a private name only with one method of the
+  // same staticness.
+  for (const char* source : {"class A { #m() {} #m() {} }", "class A { #m(): void; #m = 1; }",
+                             "class A { static #m(): void; #m() {} }"}) {
+    expect_parse_error(source, "Identifier '#m' has already been declared", "page.ts");
+  }
 }
 
 // The readings the TypeScript compiler gives to ambiguous forms.

@@ -16,11 +16,22 @@ std::string_view static_key_name(Node* key) {
 
 }  // namespace
 
-void Parser::declare_private_name(PrivateIdentifier* name, uint8_t accessors, bool is_static) {
+void Parser::declare_private_name(PrivateIdentifier* name, PrivateMember member, bool is_static) {
   if (private_scopes_.empty()) return;
+  uint8_t accessors = member == PrivateMember::Getter ? 1 : member == PrivateMember::Setter ? 2 : 3;
+  bool is_method = member == PrivateMember::Method || member == PrivateMember::MethodSignature;
   PrivateNameScope& scope = private_scopes_.back();
   for (PrivateNameScope::Declared& declared : scope.declared) {
     if (declared.name != name->name) continue;
+    // Overloads: signatures share the name with each other and with the one
+    // method of the same staticness that has a body.
+    if (declared.is_method && is_method && declared.is_static == is_static) {
+      if (member == PrivateMember::MethodSignature) return;
+      if (declared.signatures_only) {
+        declared.signatures_only = false;
+        return;
+      }
+    }
     bool pair = declared.accessors != 3 && accessors != 3 && (declared.accessors & accessors) == 0 &&
                 declared.is_static == is_static;
     if (!pair) {
@@ -29,7 +40,7 @@ void Parser::declare_private_name(PrivateIdentifier* name, uint8_t accessors, bo
     declared.accessors |= accessors;
     return;
   }
-  scope.declared.push_back({name->name, accessors, is_static});
+  scope.declared.push_back({name->name, accessors, is_static, is_method, member == PrivateMember::MethodSignature});
 }
 
 void Parser::reference_private_name(PrivateIdentifier* name) {
@@ -334,10 +345,11 @@ Node* Parser::parse_class_member(bool is_derived, bool* has_constructor) {
       *has_constructor = true;
     }
     if (private_key != nullptr) {
-      uint8_t accessors = method->method_kind == MethodDefinitionKind::Get   ? 1
-                          : method->method_kind == MethodDefinitionKind::Set ? 2
-                                                                             : 3;
-      declare_private_name(private_key, accessors, modifiers.is_static);
+      PrivateMember member = method->method_kind == MethodDefinitionKind::Get   ? PrivateMember::Getter
+                             : method->method_kind == MethodDefinitionKind::Set ? PrivateMember::Setter
+                             : method->value->body_or_null == nullptr           ? PrivateMember::MethodSignature
+                                                                                : PrivateMember::Method;
+      declare_private_name(private_key, member, modifiers.is_static);
     }
     if (method->value->body_or_null == nullptr) consume_semicolon();
     return finish(method);
@@ -349,7 +361,7 @@ Node* Parser::parse_class_member(bool is_derived, bool* has_constructor) {
   if (modifiers.is_static && !computed && key_name == "prototype" && !context_.ambient) {
     error(key->span, "Classes may not have a static property named 'prototype'");
   }
-  if (private_key != nullptr) declare_private_name(private_key, 3, modifiers.is_static);
+  if (private_key != nullptr) declare_private_name(private_key, PrivateMember::Field, modifiers.is_static);
 
   bool definite = false;
   if (typescript() && at(TokenKind::Bang)) {

@@ -328,16 +328,20 @@ class Parser {
 
   // Private names: each class body declares some and may use names of the
   // enclosing classes; uses are resolved when the body ends.
+  // A method signature is a TypeScript overload (a method without body).
+  enum class PrivateMember : uint8_t { Field, Method, MethodSignature, Getter, Setter };
   struct PrivateNameScope {
     struct Declared {
       std::string_view name;
       uint8_t accessors;  // 1 getter, 2 setter, 3 anything else
       bool is_static;
+      bool is_method;        // a method or method signature
+      bool signatures_only;  // every declaration so far was a method signature
     };
     std::vector<Declared> declared;
     std::vector<PrivateIdentifier*> unresolved;
   };
-  void declare_private_name(PrivateIdentifier* name, uint8_t accessors, bool is_static);
+  void declare_private_name(PrivateIdentifier* name, PrivateMember member, bool is_static);
   void reference_private_name(PrivateIdentifier* name);
   void close_private_name_scope();
 
