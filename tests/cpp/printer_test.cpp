@@ -591,6 +591,8 @@ TEST(Printer, TypeScriptAsItStands) {
       {"type F = <T>(x: T) => x is T; type G = abstract new () => void",
        "type F = <T>(x: T) => x is T;\ntype G = abstract new () => void;\n"},
       {"let f: X<<T>() => T>; let g = < <T>(x: T) => T>h", "let f: X< <T>() => T>;\nlet g = < <T>(x: T) => T>h;\n"},
+      {"f<<T>(x: T) => T>(); new C<<T>() => T>(); t<<T>() => T>`s`",
+       "f< <T>(x: T) => T>();\nnew C< <T>() => T>();\nt< <T>() => T>`s`;\n"},
       {"function f(this: W, a?: number): asserts a is number;",
        "function f(this: W, a?: number): asserts a is number;\n"},
       {"interface I<T> extends A.B<T>, C { readonly a?: T; m(): void; new (): I<T>; [k: string]: any }",
