@@ -157,6 +157,8 @@ TEST(Parser, RejectsInvalidModules) {
       {"class A { constructor() { super(); } }", "'super' call is only allowed in the constructor of a derived class"},
       {"class A { #x; #x; }", "Identifier '#x' has already been declared"},
       {"this.#x;", "Private field '#x' must be declared in an enclosing class"},
+      {"class A { #x; m(u) { ~#x in u; } }", "Private names are only allowed on the left of 'in'"},
+      {"class A { #x; async m(u) { await #x in u; } }", "Private names are only allowed on the left of 'in'"},
       {"/(/;", "Invalid regular expression: unterminated group"},
       {"/a/gg;", "Invalid regular expression: duplicate flag 'g'"},
       {"`\\01`;", "Invalid escape sequence in template"},

@@ -328,7 +328,7 @@ Expression* Parser::parse_unary_expression() {
   advance();
   auto* unary = make<UnaryExpression>(start_offset);
   unary->operator_ = op;
-  unary->argument = parse_unary_expression();
+  unary->argument = parse_prefix_operand();
   finish(unary);
   if (op == UnaryOperator::Delete) {
     Node* argument = unary->argument;
@@ -344,6 +344,12 @@ Expression* Parser::parse_unary_expression() {
   return unary;
 }
 
+Expression* Parser::parse_prefix_operand() {
+  Expression* operand = parse_unary_expression();
+  if (operand->is<PrivateIdentifier>()) error(operand->span, "Private names are only allowed on the left of 'in'");
+  return operand;
+}
+
 Expression* Parser::parse_await_expression() {
   uint32_t start_offset = token_.start;
   if (token_.escaped) error(token_span(), "Keywords cannot contain escape characters");
@@ -353,7 +359,7 @@ Expression* Parser::parse_await_expression() {
     error(token_span(), "'await' is not allowed in class field initializers");
   advance();
   auto* await = make<AwaitExpression>(start_offset);
-  await->argument = parse_unary_expression();
+  await->argument = parse_prefix_operand();
   return finish(await);
 }
 

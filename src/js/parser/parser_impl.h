@@ -197,6 +197,9 @@ class Parser {
   Expression* parse_conditional_expression(Expression* test_or_null, bool allow_arrow_return_type);
   Expression* parse_binary_expression(int min_precedence, Expression* left_or_null);
   Expression* parse_unary_expression();
+  // The operand of a prefix operator, await or `<T>`: never a bare private
+  // name, which may only be the whole left operand of `in`.
+  Expression* parse_prefix_operand();
   Expression* parse_update_expression();
   Expression* parse_left_hand_side_expression();
   Expression* parse_member_or_call(Expression* expression, uint32_t start_offset, bool allow_call);

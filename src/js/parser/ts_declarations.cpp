@@ -359,7 +359,7 @@ Expression* Parser::parse_ts_type_assertion() {
   advance();
   assertion->type_annotation = parse_type();
   expect(TokenKind::Greater);
-  assertion->expression = parse_unary_expression();
+  assertion->expression = parse_prefix_operand();
   return finish(assertion);
 }
 
