@@ -165,6 +165,7 @@ TEST(Parser, RejectsInvalidModules) {
       {"a ?? b || c;", "Logical expressions and coalesce expressions cannot be mixed"},
       {"-a ** 2;", "Unary operator used immediately before exponentiation expression"},
       {"if (a) let b = 1;", "Lexical declarations are not allowed in a single-statement context"},
+      {"r: @c class {}", "Class declarations are not allowed in a single-statement context"},
       {"for (let x = 1 of y) {}", "for-of loop variable declaration may not have an initializer"},
       {"for (async of x) {}", "The left-hand side of a for-of loop may not be 'async'"},
       {"const x;", "Missing initializer in const declaration"},

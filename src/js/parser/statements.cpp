@@ -198,6 +198,7 @@ Statement* Parser::parse_statement() {
             "wrap the function in a block");
       break;
     case TokenKind::Class:
+    case TokenKind::At:  // decorators start a class declaration here
       error(token_span(), "Class declarations are not allowed in a single-statement context");
       break;
     case TokenKind::Let:
