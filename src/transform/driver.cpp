@@ -43,7 +43,7 @@ std::string transform_module(std::string source, std::string_view file_path, std
   // Only the statements present before the walk; appended ones are never visited.
   uint32_t statement_count = program.body.size();
   for (uint32_t i = 0; i < statement_count; ++i) rewriter.visit_statement(program.body[i]);
-  for (js::Statement* statement : rewriter.pending_statements()) program.body.push_back(arena, statement);
+  rewriter.append_pending_statements(program);
 
   std::optional<std::string> printed = js::print_program(program, {.size_hint = source.size()});
   if (!printed) util::raise_abnormal_failure("The module is nested too deeply to be printed");

@@ -35,6 +35,25 @@ std::string_view own_name(const Node& declaration) {
   }
 }
 
+bool is_type_only(const Node& declaration) {
+  return declaration.kind == Kind::TSTypeAliasDeclaration || declaration.kind == Kind::TSInterfaceDeclaration;
+}
+
+// Whether the module's code refers to `name` as a value. Types are not
+// looked into: they bind nothing at run time. Shadowing is not followed, so
+// a parameter of that name counts too.
+bool refers_to(Program& program, std::string_view name) {
+  struct Finder : Visitor<Finder> {
+    std::string_view name;
+    bool found = false;
+    void visit_IdentifierReference(IdentifierReference& reference) { found = found || reference.name == name; }
+    void visit_ts_type(TSType*&) {}
+  } finder;
+  finder.name = name;
+  finder.walk_Program(program);
+  return finder.found;
+}
+
 // Whether a function refers to `super` or to a private name (`this.#x`,
 // `#x in o`): both are bound to the method or class around it, so moved to
 // the end of the module the function would no longer parse. Such a function
@@ -61,6 +80,15 @@ bool is_proto_key(const ObjectProperty& property) {
 // Prefix of the local binding of a registration whose generated name is no
 // identifier; ordinary code does not use `$$rsc_`.
 constexpr std::string_view kLocalPrefix = "$$rsc_";
+
+constexpr std::string_view kDefaultStubName = "invalid_rsc_call_default";
+
+// Names the generated code refers to: the runtime's functions and the local
+// bindings of registrations. A declaration of the module must not hide them.
+bool is_generated_code_name(std::string_view name) {
+  return name == "registerServerReference" || name == "registerClientReference" || name == "callServerRSC" ||
+         name == "invalid_rsc_call" || name == kDefaultStubName || name.starts_with(kLocalPrefix);
+}
 
 }  // namespace
 
@@ -96,8 +124,9 @@ bool ServerActionRewriter::visit_module_item(Statement*& slot) {
       // JavaScript, and TypeScript drops it as an overload signature. Only a
       // definition file, where no body may stand, gets the bodiless form.
       if (replaces_client_exports) {
-        slot->as<ExportDefaultDeclaration>()->declaration =
-            make_stub_function(arena_, "invalid_rsc_call_default", !is_definition_file_);
+        Node*& declaration = slot->as<ExportDefaultDeclaration>()->declaration;
+        replaced_default_name_ = own_name(*declaration);
+        declaration = make_stub_function(arena_, kDefaultStubName, !is_definition_file_);
       }
       return true;
     case Kind::ExportNamedDeclaration: visit_export_named(*slot->as<ExportNamedDeclaration>()); return true;
@@ -108,7 +137,7 @@ bool ServerActionRewriter::visit_module_item(Statement*& slot) {
     case Kind::TSImportEqualsDeclaration:
       // `export import x = A.B` is an export of a named declaration.
       if (replaces_client_exports && slot->as<TSImportEqualsDeclaration>()->is_export) {
-        emit_reference_export(own_name(*slot), reference_ids(slot->span.start));
+        emit_reference_export(own_name(*slot), reference_ids(slot->span.start), /*type_only=*/false);
         slot = make_export(arena_, nullptr);  // `export {};`
         return true;
       }
@@ -122,7 +151,7 @@ void ServerActionRewriter::visit_export_named(ExportNamedDeclaration& node) {
   std::string_view name = own_name(*node.declaration_or_null);
   if (!name.empty() && is_server_ && is_client_module()) {
     // The position is the export statement's, not the declaration's.
-    emit_reference_export(name, reference_ids(node.span.start));
+    emit_reference_export(name, reference_ids(node.span.start), is_type_only(*node.declaration_or_null));
     empty_export(node);
     return;
   }
@@ -207,7 +236,7 @@ void ServerActionRewriter::visit_function(Function& function) {
       function.scope_id != kNoScope && semantic_model_.parent_of(function.scope_id) == SemanticModel::kModuleScope;
   if (top_level && is_server_ && !is_client_module() && function.async && function.id_or_null != nullptr &&
       declarator_flag_ && registered_functions_.insert(&function).second) {
-    emit_reference_export(function.id_or_null->name, reference_ids(function.span.start));
+    emit_reference_export(function.id_or_null->name, reference_ids(function.span.start), /*type_only=*/false);
   }
   walk_function(function);
 }
@@ -243,16 +272,47 @@ std::string ServerActionRewriter::hoist_function_expression(FunctionExpression& 
   return emit_registration(&function, ids);
 }
 
-void ServerActionRewriter::emit_reference_export(std::string_view name, const ReferenceIds& ids) {
+void ServerActionRewriter::emit_reference_export(std::string_view name, const ReferenceIds& ids, bool type_only) {
   if (!is_client_module()) {
     emit_registration(make_reference(arena_, name), ids);
     return;
   }
+  if (!type_only) replaced_value_names_.insert(name);
   if (!client_reference_names_.insert(name).second) return;
   CallExpression* reference = make_call(arena_, "registerClientReference",
                                         {make_reference(arena_, "invalid_rsc_call"), make_string(arena_, ids.module_id),
                                          make_string(arena_, ids.position_id)});
   pending_statements_.push_back(make_export(arena_, make_const(arena_, name, reference)));
+  if (type_only) type_only_references_.emplace_back(name, pending_statements_.back());
+}
+
+bool ServerActionRewriter::kept_value_binds(std::string_view name) const {
+  // A replaced declaration's name is bound by its client reference alone;
+  // any other value declaration of the name stays in the module.
+  if (replaced_value_names_.contains(name)) return false;
+  constexpr uint32_t kValueDeclarations = kSymbolVar | kSymbolLet | kSymbolConst | kSymbolUsing | kSymbolFunction |
+                                          kSymbolFunctionOverload | kSymbolClass | kSymbolImport | kSymbolEnum |
+                                          kSymbolNamespace;
+  for (Binding binding : semantic_model_.bindings(SemanticModel::kModuleScope)) {
+    if (binding.name == name) return (semantic_model_.symbols[binding.symbol_id].flags & kValueDeclarations) != 0;
+  }
+  return false;
+}
+
+void ServerActionRewriter::append_pending_statements(Program& program) {
+  // A second binding of a name a kept declaration binds would not load.
+  for (auto [name, reference] : type_only_references_) {
+    if (kept_value_binds(name)) std::erase(pending_statements_, reference);
+  }
+  for (Statement* statement : pending_statements_) program.body.push_back(arena_, statement);
+  // The default stub took the place of a named declaration; where the module
+  // still uses that name (`export { ui as x }`, `Page.displayName = ...`), a
+  // stub of that name keeps it bound. A function declaration, so it is
+  // hoisted and every use sees a function, as before.
+  if (!replaced_default_name_.empty() && !is_generated_code_name(replaced_default_name_) &&
+      refers_to(program, replaced_default_name_)) {
+    program.body.push_back(arena_, make_stub_function(arena_, replaced_default_name_, !is_definition_file_));
+  }
 }
 
 std::string ServerActionRewriter::emit_registration(Expression* function, const ReferenceIds& ids) {

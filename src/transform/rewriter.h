@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "js/semantic/semantic_model.h"
@@ -38,8 +39,9 @@ class ServerActionRewriter : public js::Visitor<ServerActionRewriter> {
                        std::string_view file_path, js::Arena& arena, bool is_server, bool is_definition_file,
                        LineWriter write_dump_line);
 
-  // Top-level statements to append to the module, in creation order.
-  std::vector<js::Statement*>& pending_statements() { return pending_statements_; }
+  // Appends the pending statements to the module, in creation order, once
+  // every top-level statement has been visited.
+  void append_pending_statements(js::Program& program);
 
   // Hooks of the walk.
   void visit_statement(js::Statement*& slot);
@@ -70,8 +72,11 @@ class ServerActionRewriter : public js::Visitor<ServerActionRewriter> {
   // name that now refers to its value.
   std::string hoist_function_expression(js::FunctionExpression& function);
   // Appends a registration export (server side) or a client reference
-  // (client modules) for a declared name.
-  void emit_reference_export(std::string_view name, const ReferenceIds& ids);
+  // (client modules) for a declared name; `type_only` for a type alias or
+  // interface, which binds no value of its own.
+  void emit_reference_export(std::string_view name, const ReferenceIds& ids, bool type_only);
+  // Whether a statement that stays in the module binds `name` as a value.
+  bool kept_value_binds(std::string_view name) const;
   // Appends `export const N = registerServerReference(function, M, P);`, in
   // its string-named form when N is no identifier; returns the local name.
   std::string emit_registration(js::Expression* function, const ReferenceIds& ids);
@@ -96,6 +101,16 @@ class ServerActionRewriter : public js::Visitor<ServerActionRewriter> {
   // A name exported by several declarations (overloads, merged TypeScript
   // declarations) gets one client reference, for the same reason.
   std::unordered_set<std::string_view> client_reference_names_;
+  // Names of replaced value declarations (functions, classes, enums,
+  // `export import`): a client reference binds them in the output.
+  std::unordered_set<std::string_view> replaced_value_names_;
+  // Client references made for type-only declarations. One whose name a
+  // kept value declaration also binds (`export type X` beside
+  // `export const X`) is dropped before the statements are appended.
+  std::vector<std::pair<std::string_view, js::Statement*>> type_only_references_;
+  // The name of a named default function or class that the default stub
+  // replaced, or "".
+  std::string_view replaced_default_name_;
 };
 
 }  // namespace rsc::transform

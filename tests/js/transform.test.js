@@ -299,6 +299,81 @@ export {};
 export {};
 ${reference('f', P('export function f'), M)}${reference('K', P('export class'), M)}`,
     },
+    {
+      // A type whose name a kept value declaration also binds gets no reference: the
+      // value stays bound under that name. A type merged with a replaced value keeps
+      // the one reference of the first export.
+      source: [
+        '"use client";',
+        'export type EventEmitter = { on(): void };',
+        'export const EventEmitter = globalThis.EventEmitter;',
+        'export const TypeId = Symbol();',
+        'export type TypeId = typeof TypeId;',
+        'export const { Picked } = globalThis;',
+        'export interface Picked {}',
+        'export type Local = number;',
+        'let Local = 1;',
+        'export interface K {}',
+        'export class K {}',
+        'export type Shown = string;',
+      ].join('\n'),
+      fileName: 'panel.ts',
+      expected: (P, M) => `'use client';
+export {};
+export const EventEmitter = globalThis.EventEmitter;
+export const TypeId = Symbol();
+export {};
+export const { Picked } = globalThis;
+export {};
+export {};
+let Local = 1;
+export {};
+export {};
+export {};
+${reference('K', P('export interface K'), M)}${reference('Shown', P('export type Shown'), M)}`,
+    },
+    {
+      // A named default export whose name the module still uses keeps that name bound,
+      // by a stub of its own: hoisted, as the declaration was.
+      source: '"use client";\nui.size = 1;\nexport default function ui() { return ui; }\nexport { ui as \'module.exports\' };',
+      fileName: 'ui.mjs',
+      expected: () => `'use client';
+ui.size = 1;
+export default function invalid_rsc_call_default() {}
+export { ui as 'module.exports' };
+function ui() {}
+`,
+    },
+    {
+      source: '"use client";\nexport default class Panel {}\nconst view = <Panel />;\nexport const hoisted = function () { return Panel; };',
+      fileName: 'panel.jsx',
+      expected: (P, M) => `'use client';
+export default function invalid_rsc_call_default() {}
+const view = <Panel />;
+export const hoisted = actions${P('function ()')};
+export const actions${P('function ()')} = registerServerReference(function() {
+  return Panel;
+}, '${M}', '${P('function ()')}');
+function Panel() {}
+`,
+    },
+    {
+      // Only its own body, a type or the stub's own name refer to it: nothing is added.
+      source: '"use client";\nexport default function Page(): Page { return Page; }\ntype Page = number;',
+      fileName: 'page.ts',
+      expected: () => `'use client';\nexport default function invalid_rsc_call_default() {}\ntype Page = number;\n`,
+    },
+    // Nor for a name the generated code calls: a stub would hide the runtime's function.
+    ...['invalid_rsc_call_default', 'invalid_rsc_call', 'registerClientReference'].map((name) => ({
+      source: `"use client";\nexport default function ${name}() {}\nexport class Panel {}\n${name}.x = 1;`,
+      expected: (P, M) =>
+        `'use client';\nexport default function invalid_rsc_call_default() {}\nexport {};\n${name}.x = 1;\n${reference('Panel', P('export class'), M)}`,
+    })),
+    {
+      source: '"use client";\nexport default function Page(): void;\nexport { Page as P };',
+      fileName: 'page.d.ts',
+      expected: () => `'use client';\nexport default function invalid_rsc_call_default();\nexport { Page as P };\nfunction Page();\n`,
+    },
     // Every kind of default export becomes the stub; "client-only" makes a client module too.
     ...['export default class {}', 'export default 42;', 'export default async () => {};'].map((line) => ({
       source: `import "client-only";\n${line}`,

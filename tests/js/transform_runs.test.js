@@ -110,3 +110,37 @@ test('client modules on the server side run as references and the default stub',
   assert.equal(typeof exports.default, 'function');
   assert.equal(exports.default.name, 'invalid_rsc_call_default');
 });
+
+test('client modules on the server side load when a name is also used elsewhere', async () => {
+  // The default function is still exported and used by its own name.
+  const source =
+    '"use client";\nui.size = 1;\nexport default function ui() { return 1; }\nexport { ui as \'module.exports\' };\n';
+  const { exports } = await transformAndImport(source, 'components/ui.js', 'ui.js', true);
+  assert.equal(exports.default.name, 'invalid_rsc_call_default');
+  assert.equal(typeof exports['module.exports'], 'function');
+  assert.equal(exports['module.exports'].size, 1);
+
+  // TypeScript: a type and a value of one name, and merged declarations. The
+  // output is stripped of its types as a TypeScript build would, then run.
+  const ts = require('typescript');
+  const typed = [
+    '"use client";',
+    'export type Emitter = { on(): void };',
+    'export const Emitter = 5;',
+    'export interface Box {}',
+    'export class Box {}',
+    'export function f(a: string): string;',
+    'export function f(a: any) { return a; }',
+  ].join('\n');
+  fs.writeFileSync('typed.ts', typed);
+  const code = await reactServerAction('typed.ts', 'typed.ts', true);
+  const javascript = ts.transpileModule(code, {
+    compilerOptions: { module: ts.ModuleKind.ESNext, target: ts.ScriptTarget.ES2022 },
+  }).outputText;
+  const output = path.join(dir, `output-${++outputs}.mjs`);
+  fs.writeFileSync(output, javascript);
+  const loaded = await import(pathToFileURL(output));
+  assert.deepEqual(Object.keys(loaded).sort(), ['Box', 'Emitter', 'f'], code);
+  assert.equal(loaded.Emitter, 5);
+  assert.deepEqual(loaded.Box.ids, [sha1('typed.ts'), positionOf(typed, 'export interface')]);
+});
