@@ -39,6 +39,42 @@ bool is_type_only(const Node& declaration) {
   return declaration.kind == Kind::TSTypeAliasDeclaration || declaration.kind == Kind::TSInterfaceDeclaration;
 }
 
+// Whether a namespace body holds code that runs, so that the namespace binds
+// a value. Only code that plainly runs counts; what TypeScript erases
+// (types, `declare`, const enums) does not.
+bool is_instantiated(const TSModuleDeclaration& declaration) {
+  if (declaration.declare || declaration.body_or_null == nullptr) return false;
+  if (declaration.body_or_null->kind == Kind::TSModuleDeclaration) {
+    return is_instantiated(*declaration.body_or_null->as<TSModuleDeclaration>());  // `namespace a.b { }`
+  }
+  for (const Statement* statement : declaration.body_or_null->as<TSModuleBlock>()->body) {
+    if (statement->kind == Kind::ExportNamedDeclaration) {
+      statement = statement->as<ExportNamedDeclaration>()->declaration_or_null;
+      if (statement == nullptr) continue;
+    }
+    switch (statement->kind) {
+      case Kind::VariableDeclaration:
+        if (!statement->as<VariableDeclaration>()->declare) return true;
+        break;
+      case Kind::ClassDeclaration:
+        if (!statement->as<Class>()->declare) return true;
+        break;
+      case Kind::TSEnumDeclaration: {
+        const auto* enumeration = statement->as<TSEnumDeclaration>();
+        if (!enumeration->const_ && !enumeration->declare) return true;
+        break;
+      }
+      case Kind::TSModuleDeclaration:
+        if (is_instantiated(*statement->as<TSModuleDeclaration>())) return true;
+        break;
+      case Kind::FunctionDeclaration:
+      case Kind::ExpressionStatement: return true;
+      default: break;
+    }
+  }
+  return false;
+}
+
 // Whether the module's code refers to `name` as a value. Types are not
 // looked into: they bind nothing at run time. Shadowing is not followed, so
 // a parameter of that name counts too.
@@ -134,6 +170,7 @@ bool ServerActionRewriter::visit_module_item(Statement*& slot) {
     case Kind::ExportAllDeclaration:
     case Kind::TSNamespaceExportDeclaration: return true;
     case Kind::TSExportAssignment: visit_expression(slot->as<TSExportAssignment>()->expression); return true;
+    case Kind::TSModuleDeclaration: note_namespace(*slot, nullptr); return false;
     case Kind::TSImportEqualsDeclaration:
       // `export import x = A.B` is an export of a named declaration.
       if (replaces_client_exports && slot->as<TSImportEqualsDeclaration>()->is_export) {
@@ -155,6 +192,7 @@ void ServerActionRewriter::visit_export_named(ExportNamedDeclaration& node) {
     empty_export(node);
     return;
   }
+  if (node.declaration_or_null->kind == Kind::TSModuleDeclaration) note_namespace(*node.declaration_or_null, &node);
   visit_declaration(node.declaration_or_null);
 }
 
@@ -286,13 +324,24 @@ void ServerActionRewriter::emit_reference_export(std::string_view name, const Re
   if (type_only) type_only_references_.emplace_back(name, pending_statements_.back());
 }
 
+void ServerActionRewriter::note_namespace(const Statement& statement, ExportNamedDeclaration* export_or_null) {
+  const auto& declaration = *statement.as<TSModuleDeclaration>();
+  if (is_server_ && is_client_module() && declaration.id->kind == Kind::BindingIdentifier &&
+      is_instantiated(declaration)) {
+    instantiated_namespaces_.emplace_back(declaration.id->as<BindingIdentifier>()->name, export_or_null);
+  }
+}
+
 bool ServerActionRewriter::kept_value_binds(std::string_view name) const {
   // A replaced declaration's name is bound by its client reference alone;
   // any other value declaration of the name stays in the module.
   if (replaced_value_names_.contains(name)) return false;
+  // A namespace binds a value only when code in it runs.
+  for (const auto& [namespace_name, node] : instantiated_namespaces_) {
+    if (namespace_name == name) return true;
+  }
   constexpr uint32_t kValueDeclarations = kSymbolVar | kSymbolLet | kSymbolConst | kSymbolUsing | kSymbolFunction |
-                                          kSymbolFunctionOverload | kSymbolClass | kSymbolImport | kSymbolEnum |
-                                          kSymbolNamespace;
+                                          kSymbolFunctionOverload | kSymbolClass | kSymbolImport | kSymbolEnum;
   for (Binding binding : semantic_model_.bindings(SemanticModel::kModuleScope)) {
     if (binding.name == name) return (semantic_model_.symbols[binding.symbol_id].flags & kValueDeclarations) != 0;
   }
@@ -300,6 +349,13 @@ bool ServerActionRewriter::kept_value_binds(std::string_view name) const {
 }
 
 void ServerActionRewriter::append_pending_statements(Program& program) {
+  // A namespace that adds members to a replaced function, class or enum
+  // would bind the name a second time beside its client reference. The
+  // reference stands for the whole value, members included, so the namespace
+  // goes the way of the declaration it extends.
+  for (auto [name, export_or_null] : instantiated_namespaces_) {
+    if (export_or_null != nullptr && replaced_value_names_.contains(name)) empty_export(*export_or_null);
+  }
   // A second binding of a name a kept declaration binds would not load.
   for (auto [name, reference] : type_only_references_) {
     if (kept_value_binds(name)) std::erase(pending_statements_, reference);

@@ -75,6 +75,8 @@ class ServerActionRewriter : public js::Visitor<ServerActionRewriter> {
   // (client modules) for a declared name; `type_only` for a type alias or
   // interface, which binds no value of its own.
   void emit_reference_export(std::string_view name, const ReferenceIds& ids, bool type_only);
+  // Notes a top-level namespace that binds its name as a value.
+  void note_namespace(const js::Statement& declaration, js::ExportNamedDeclaration* export_or_null);
   // Whether a statement that stays in the module binds `name` as a value.
   bool kept_value_binds(std::string_view name) const;
   // Appends `export const N = registerServerReference(function, M, P);`, in
@@ -108,6 +110,9 @@ class ServerActionRewriter : public js::Visitor<ServerActionRewriter> {
   // kept value declaration also binds (`export type X` beside
   // `export const X`) is dropped before the statements are appended.
   std::vector<std::pair<std::string_view, js::Statement*>> type_only_references_;
+  // Top-level namespaces of a client module whose code runs, so that each
+  // binds its name as a value, with their export statement if exported.
+  std::vector<std::pair<std::string_view, js::ExportNamedDeclaration*>> instantiated_namespaces_;
   // The name of a named default function or class that the default stub
   // replaced, or "".
   std::string_view replaced_default_name_;

@@ -333,6 +333,40 @@ export {};
 ${reference('K', P('export interface K'), M)}${reference('Shown', P('export type Shown'), M)}`,
     },
     {
+      // A namespace whose code runs binds a value too: beside a type it takes the
+      // name; extending a replaced function it goes with it. One of types only binds
+      // no value, and stays beside the reference.
+      source: [
+        '"use client";',
+        'export type Config = { a: number };',
+        'export namespace Config { export const a = 1; }',
+        'export function Button() {}',
+        'export namespace Button { export const size = 2; }',
+        'export function Card() {}',
+        'export namespace Card { export type Props = {}; export declare const x: number; }',
+        'export interface Local {}',
+        'namespace Local { f(); }',
+      ].join('\n'),
+      fileName: 'panel.ts',
+      expected: (P, M) => `'use client';
+export {};
+export namespace Config {
+  export const a = 1;
+}
+export {};
+export {};
+export {};
+export namespace Card {
+  export type Props = {};
+  export declare const x: number;
+}
+export {};
+namespace Local {
+  f();
+}
+${reference('Button', P('export function Button'), M)}${reference('Card', P('export function Card'), M)}`,
+    },
+    {
       // A named default export whose name the module still uses keeps that name bound,
       // by a stub of its own: hoisted, as the declaration was.
       source: '"use client";\nui.size = 1;\nexport default function ui() { return ui; }\nexport { ui as \'module.exports\' };',

@@ -131,6 +131,9 @@ test('client modules on the server side load when a name is also used elsewhere'
     'export class Box {}',
     'export function f(a: string): string;',
     'export function f(a: any) { return a; }',
+    'export namespace f { export const extra = 1; }',
+    'export type Settings = { a: number };',
+    'export namespace Settings { export const a = 1; }',
   ].join('\n');
   fs.writeFileSync('typed.ts', typed);
   const code = await reactServerAction('typed.ts', 'typed.ts', true);
@@ -140,7 +143,9 @@ test('client modules on the server side load when a name is also used elsewhere'
   const output = path.join(dir, `output-${++outputs}.mjs`);
   fs.writeFileSync(output, javascript);
   const loaded = await import(pathToFileURL(output));
-  assert.deepEqual(Object.keys(loaded).sort(), ['Box', 'Emitter', 'f'], code);
+  assert.deepEqual(Object.keys(loaded).sort(), ['Box', 'Emitter', 'Settings', 'f'], code);
   assert.equal(loaded.Emitter, 5);
+  assert.deepEqual(loaded.Settings, { a: 1 });
+  assert.deepEqual(loaded.f.ids, [sha1('typed.ts'), positionOf(typed, 'export function f')]);
   assert.deepEqual(loaded.Box.ids, [sha1('typed.ts'), positionOf(typed, 'export interface')]);
 });
