@@ -332,14 +332,19 @@ void ServerActionRewriter::note_namespace(const Statement& statement, ExportName
   }
 }
 
+bool ServerActionRewriter::has_instantiated_namespace(std::string_view name) const {
+  for (const auto& [namespace_name, export_or_null] : instantiated_namespaces_) {
+    if (namespace_name == name) return true;
+  }
+  return false;
+}
+
 bool ServerActionRewriter::kept_value_binds(std::string_view name) const {
   // A replaced declaration's name is bound by its client reference alone;
   // any other value declaration of the name stays in the module.
   if (replaced_value_names_.contains(name)) return false;
   // A namespace binds a value only when code in it runs.
-  for (const auto& [namespace_name, node] : instantiated_namespaces_) {
-    if (namespace_name == name) return true;
-  }
+  if (has_instantiated_namespace(name)) return true;
   constexpr uint32_t kValueDeclarations = kSymbolVar | kSymbolLet | kSymbolConst | kSymbolUsing | kSymbolFunction |
                                           kSymbolFunctionOverload | kSymbolClass | kSymbolImport | kSymbolEnum;
   for (Binding binding : semantic_model_.bindings(SemanticModel::kModuleScope)) {
@@ -365,8 +370,9 @@ void ServerActionRewriter::append_pending_statements(Program& program) {
   // still uses that name (`export { ui as x }`, `Page.displayName = ...`), a
   // stub of that name keeps it bound. A function declaration, so it is
   // hoisted and every use sees a function, as before.
+  // A namespace of that name whose code runs binds it already.
   if (!replaced_default_name_.empty() && !is_generated_code_name(replaced_default_name_) &&
-      refers_to(program, replaced_default_name_)) {
+      !has_instantiated_namespace(replaced_default_name_) && refers_to(program, replaced_default_name_)) {
     program.body.push_back(arena_, make_stub_function(arena_, replaced_default_name_, !is_definition_file_));
   }
 }

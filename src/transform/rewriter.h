@@ -77,6 +77,7 @@ class ServerActionRewriter : public js::Visitor<ServerActionRewriter> {
   void emit_reference_export(std::string_view name, const ReferenceIds& ids, bool type_only);
   // Notes a top-level namespace that binds its name as a value.
   void note_namespace(const js::Statement& declaration, js::ExportNamedDeclaration* export_or_null);
+  bool has_instantiated_namespace(std::string_view name) const;
   // Whether a statement that stays in the module binds `name` as a value.
   bool kept_value_binds(std::string_view name) const;
   // Appends `export const N = registerServerReference(function, M, P);`, in

@@ -397,6 +397,18 @@ function Panel() {}
       fileName: 'page.ts',
       expected: () => `'use client';\nexport default function invalid_rsc_call_default() {}\ntype Page = number;\n`,
     },
+    {
+      // Nor where a namespace of that name, whose code runs, binds it.
+      source: '"use client";\nexport default function Page() {}\nnamespace Page { export const a = 1; }\nPage.a;',
+      fileName: 'page.ts',
+      expected: () => `'use client';
+export default function invalid_rsc_call_default() {}
+namespace Page {
+  export const a = 1;
+}
+Page.a;
+`,
+    },
     // Nor for a name the generated code calls: a stub would hide the runtime's function.
     ...['invalid_rsc_call_default', 'invalid_rsc_call', 'registerClientReference'].map((name) => ({
       source: `"use client";\nexport default function ${name}() {}\nexport class Panel {}\n${name}.x = 1;`,
