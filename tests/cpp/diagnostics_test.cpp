@@ -65,5 +65,19 @@ TEST(Diagnostics, LabelsOnSeveralLinesAndColour) {
   EXPECT_EQ(render_report(diagnostic, source, false).find('\x1b'), std::string::npos);
 }
 
+TEST(Diagnostics, LongLinesShowAWindowAroundTheLabel) {
+  // 300 bytes on one line, the error at byte 200: 40 bytes before it and 120
+  // in all are shown, with an ellipsis at each cut end.
+  std::string source = "let a = [" + std::string(191, '1') + ")" + std::string(99, '2') + "];";
+  std::string report = first_report(source);
+  std::string shown = std::string(40, '1') + ")" + std::string(79, '2');
+  EXPECT_NE(report.find(" 1 \u2502 \u2026" + shown + "\u2026\n"), std::string::npos) << report;
+  // The underline stands under the `)`: after the ellipsis and 40 columns.
+  EXPECT_NE(report.find("   \u00b7 " + std::string(41, ' ') + "\u252c\n"), std::string::npos) << report;
+  EXPECT_LT(report.size(), 600u);
+  // A short line is shown whole.
+  EXPECT_EQ(first_report("foo(a b);").find("\u2026"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace rsc::js

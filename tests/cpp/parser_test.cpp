@@ -2,6 +2,7 @@
 // spans, recovery and stack safety.
 
 #include "js/parser/parser.h"
+#include "js/lexer/lexer.h"
 
 #include <gtest/gtest.h>
 #include <pthread.h>
@@ -385,6 +386,16 @@ void* parse_deep_inputs(void* failures) {
     }
   }
   return nullptr;
+}
+
+TEST(Parser, ManyErrorsStopAfterALimit) {
+  // Each nested `export` is a recoverable error; the report stays bounded.
+  std::string source;
+  for (int i = 0; i < 1000; ++i) source += "function f() { export var x; ";
+  Arena arena;
+  ParseResult result = parse(arena, source, type_for("x.js"));
+  ASSERT_EQ(result.diagnostics.size(), Lexer::kMaxDiagnostics + 1);
+  EXPECT_EQ(result.diagnostics.back().message, "Too many errors; the rest of the module is not checked");
 }
 
 TEST(Parser, DeepNestingIsADiagnosticOnSmallStacks) {

@@ -80,6 +80,29 @@ std::string excerpt_text(std::string_view source, const Line& line) {
   return text;
 }
 
+// At most this many bytes of a line are shown, around its labels, so that a
+// report stays short however long the line is (minified code, one-line
+// modules).
+constexpr uint32_t kExcerptWidth = 120;
+constexpr uint32_t kContextBefore = 40;
+
+bool is_continuation_byte(std::string_view source, uint32_t i) {
+  return i < source.size() && (static_cast<unsigned char>(source[i]) & 0xC0) == 0x80;
+}
+
+// The part of `line` that is shown: the whole line when it is short enough,
+// else a window that starts a little before the first label on it.
+Line visible_part(std::string_view source, const Line& line, uint32_t first_label_start) {
+  if (line.end - line.start <= kExcerptWidth) return line;
+  Line view = line;
+  uint32_t anchor = std::clamp(first_label_start, line.start, line.end);
+  view.start = anchor - std::min(anchor - line.start, kContextBefore);
+  while (view.start > line.start && is_continuation_byte(source, view.start)) --view.start;
+  view.end = std::min(line.end, view.start + kExcerptWidth);
+  while (view.end < line.end && is_continuation_byte(source, view.end)) ++view.end;
+  return view;
+}
+
 struct Style {
   bool color;
   std::string paint(std::string_view text, const char* code) const {
@@ -122,13 +145,23 @@ std::string render_report(const Diagnostic& diagnostic, std::string_view source,
       out.append(1 + gutter - number.size(), ' ');
       out += number;
       out += " \u2502 ";
-      out += excerpt_text(source, line);
+      uint32_t first_label_start = line.end;
+      for (const Label& label : labels) {
+        if (label.span.start >= line.start && label.span.start <= line.end)
+          first_label_start = std::min(first_label_start, label.span.start);
+      }
+      Line view = visible_part(source, line, first_label_start);
+      uint32_t lead = view.start > line.start ? 1 : 0;  // the column of the leading ellipsis
+      if (lead) out += "\u2026";
+      out += excerpt_text(source, view);
+      if (view.end < line.end) out += "\u2026";
       out += "\n";
       for (const Label& label : labels) {
         if (label.span.start < line.start || label.span.start > line.end) continue;
         if (line_containing(source, label.span.start).number != line.number) continue;
-        uint32_t from = column_of(source, line, label.span.start);
-        uint32_t to = column_of(source, line, std::min(label.span.end, line.end));
+        if (label.span.start > view.end) continue;  // beyond the shown part
+        uint32_t from = lead + column_of(source, view, std::max(label.span.start, view.start));
+        uint32_t to = lead + column_of(source, view, std::min(label.span.end, view.end));
         uint32_t width = std::max<uint32_t>(1, to > from ? to - from : 1);
         std::string underline(from, ' ');
         std::string marks;

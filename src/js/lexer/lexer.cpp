@@ -62,6 +62,15 @@ void Lexer::error(Span span, std::string message, std::string label, std::string
   diagnostic.labels.push_back({span, std::move(label)});
   diagnostic.help = std::move(help);
   diagnostics_.push_back(std::move(diagnostic));
+  // A module with errors everywhere gets a bounded report: after this many
+  // the parse stops, with one last diagnostic that says so.
+  if (diagnostics_.size() == kMaxDiagnostics) {
+    Diagnostic last;
+    last.message = "Too many errors; the rest of the module is not checked";
+    last.labels.push_back({span, "the last error reported"});
+    diagnostics_.push_back(std::move(last));
+    stop();
+  }
 }
 
 void Lexer::fatal_error(Span span, std::string message, std::string label, std::string help) {

@@ -65,6 +65,8 @@ class Lexer {
     position_ = static_cast<uint32_t>(source_.size());
   }
   bool stopped() const { return stopped_; }
+  // Recoverable errors recorded before the parse gives up.
+  static constexpr size_t kMaxDiagnostics = 100;
 
   std::string_view source() const { return source_; }
   Arena& arena() { return arena_; }
