@@ -340,9 +340,10 @@ bool ServerActionRewriter::has_instantiated_namespace(std::string_view name) con
 }
 
 bool ServerActionRewriter::kept_value_binds(std::string_view name) const {
-  // A replaced declaration's name is bound by its client reference alone;
-  // any other value declaration of the name stays in the module.
-  if (replaced_value_names_.contains(name)) return false;
+  // A replaced declaration's name is bound by its client reference alone (a
+  // replaced default, by nothing); any other value declaration of the name
+  // stays in the module.
+  if (replaced_value_names_.contains(name) || name == replaced_default_name_) return false;
   // A namespace binds a value only when code in it runs.
   if (has_instantiated_namespace(name)) return true;
   constexpr uint32_t kValueDeclarations = kSymbolVar | kSymbolLet | kSymbolConst | kSymbolUsing | kSymbolFunction |
@@ -370,10 +371,12 @@ void ServerActionRewriter::append_pending_statements(Program& program) {
   // still uses that name (`export { ui as x }`, `Page.displayName = ...`), a
   // stub of that name keeps it bound. A function declaration, so it is
   // hoisted and every use sees a function, as before.
-  // A namespace of that name whose code runs binds it already.
-  if (!replaced_default_name_.empty() && !is_generated_code_name(replaced_default_name_) &&
-      !has_instantiated_namespace(replaced_default_name_) && refers_to(program, replaced_default_name_)) {
-    program.body.push_back(arena_, make_stub_function(arena_, replaced_default_name_, !is_definition_file_));
+  // A client reference (of a type of that name) or a namespace whose code
+  // runs may bind it already.
+  std::string_view name = replaced_default_name_;
+  if (!name.empty() && !is_generated_code_name(name) && !client_reference_names_.contains(name) &&
+      !has_instantiated_namespace(name) && refers_to(program, name)) {
+    program.body.push_back(arena_, make_stub_function(arena_, name, !is_definition_file_));
   }
 }
 

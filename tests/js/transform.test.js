@@ -399,15 +399,22 @@ function Panel() {}
     },
     {
       // Nor where a namespace of that name, whose code runs, binds it.
-      source: '"use client";\nexport default function Page() {}\nnamespace Page { export const a = 1; }\nPage.a;',
+      source: '"use client";\nexport default function Page() {}\nexport namespace Page { export const a = 1; }\nPage.a;',
       fileName: 'page.ts',
       expected: () => `'use client';
 export default function invalid_rsc_call_default() {}
-namespace Page {
+export namespace Page {
   export const a = 1;
 }
 Page.a;
 `,
+    },
+    {
+      // A type of that name keeps its reference, which then binds the name.
+      source: '"use client";\nexport type Page = number;\nexport default function Page() {}\nPage.x = 1;',
+      fileName: 'page.ts',
+      expected: (P, M) =>
+        `'use client';\nexport {};\nexport default function invalid_rsc_call_default() {}\nPage.x = 1;\n${reference('Page', P('export type'), M)}`,
     },
     // Nor for a name the generated code calls: a stub would hide the runtime's function.
     ...['invalid_rsc_call_default', 'invalid_rsc_call', 'registerClientReference'].map((name) => ({
