@@ -210,7 +210,7 @@ bool Lexer::read_identifier_part(bool start_position, std::string* decoded, bool
       return false;
     }
     *escaped = true;
-    append_utf8(*decoded, static_cast<char32_t>(cp));
+    unicode::append_utf8(*decoded, static_cast<char32_t>(cp));
     return true;
   }
   if (static_cast<unsigned char>(c) < 0x80) {

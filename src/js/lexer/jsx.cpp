@@ -49,12 +49,12 @@ size_t decode_entity(std::string_view text, size_t i, std::string& out) {
       value = value * (hex ? 16 : 10) + digit;
       if (value > 0x10FFFF) return 0;
     }
-    append_utf8(out, value);
+    unicode::append_utf8(out, value);
     return semicolon - i + 1;
   }
   for (const Entity& entity : kEntities) {
     if (name == entity.name) {
-      append_utf8(out, entity.code_point);
+      unicode::append_utf8(out, entity.code_point);
       return semicolon - i + 1;
     }
   }

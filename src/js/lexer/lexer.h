@@ -117,7 +117,6 @@ class Lexer {
   std::string scratch_;  // decoding buffer, reused
 };
 
-void append_utf8(std::string& out, char32_t code_point);
 // The value of a numeric literal from its raw text (separators allowed).
 double numeric_value(std::string_view raw);
 // JSX text with its character references (`&amp;`, `&#123;`) decoded.

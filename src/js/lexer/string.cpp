@@ -1,6 +1,7 @@
 // String literals, template chunks and their escape sequences.
 
 #include "js/lexer/lexer.h"
+#include "js/unicode/unicode.h"
 
 namespace rsc::js {
 
@@ -46,7 +47,7 @@ bool Lexer::read_escape(EscapeContext context, std::string& out, const char** pr
         ++position_;
         return false;
       }
-      append_utf8(out, static_cast<char32_t>(high * 16 + low));
+      unicode::append_utf8(out, static_cast<char32_t>(high * 16 + low));
       position_ += 3;
       return true;
     }
@@ -67,7 +68,7 @@ bool Lexer::read_escape(EscapeContext context, std::string& out, const char** pr
         else
           position_ = saved;
       }
-      append_utf8(out, static_cast<char32_t>(value));
+      unicode::append_utf8(out, static_cast<char32_t>(value));
       return true;
     }
     case '0':
@@ -95,7 +96,7 @@ bool Lexer::read_escape(EscapeContext context, std::string& out, const char** pr
       int max_digits = c <= '3' ? 2 : 1;
       for (int i = 0; i < max_digits && peek(0) >= '0' && peek(0) <= '7'; ++i, ++position_)
         value = value * 8 + (peek(0) - '0');
-      append_utf8(out, static_cast<char32_t>(value));
+      unicode::append_utf8(out, static_cast<char32_t>(value));
       return true;
     }
     case '8':

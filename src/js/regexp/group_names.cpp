@@ -7,27 +7,6 @@
 #include "js/unicode/unicode.h"
 
 namespace rsc::js::regexp {
-namespace {
-
-void append_utf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
-}  // namespace
 
 // RegExpIdentifierName up to and including '>', with pos_ after '<'. The name
 // is decoded: (?<\u0061>) and (?<a>) are the same group. \u escapes follow the
@@ -53,7 +32,7 @@ bool PatternValidator::parse_group_name(uint32_t start, std::string& name) {
                            ? unicode::is_id_start(cp) || cp == '$' || cp == '_'
                            : unicode::is_id_continue(cp) || cp == '$' || cp == 0x200C || cp == 0x200D;
     if (!valid) break;
-    append_utf8(name, cp);
+    unicode::append_utf8(name, cp);
   }
   return fail(start, message::invalid_group_name);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace rsc::js::unicode {
@@ -12,6 +13,10 @@ bool is_id_continue(char32_t cp);
 // (1..4), or 0 when the bytes are not well-formed UTF-8 (overlong forms,
 // surrogates, values above U+10FFFF, truncated or stray continuation bytes).
 int decode_utf8(const char* p, const char* end, char32_t& cp);
+
+// Appends cp as UTF-8. Lone surrogates (from \u escapes) keep the same
+// 3-byte form (WTF-8), so decoded string values stay byte for byte.
+void append_utf8(std::string& out, char32_t cp);
 
 // Property escapes \p{name} and \p{property=value}.
 enum class PropertyKind {
