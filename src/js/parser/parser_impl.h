@@ -319,6 +319,7 @@ class Parser {
   Statement* parse_type_alias_declaration(uint32_t start_offset, bool is_declare);
   Statement* parse_enum_declaration(uint32_t start_offset, bool is_const, bool is_declare);
   Statement* parse_module_declaration(uint32_t start_offset, bool is_declare);
+  Statement* parse_ambient_module_body(TSModuleDeclaration* declaration);
   TSModuleDeclaration* parse_namespace_body_chain(uint32_t start_offset, bool is_declare,
                                                   TSModuleDeclarationKind kind);
   Statement* parse_import_equals(uint32_t start_offset, BindingIdentifier* id, ImportOrExportKind kind,

@@ -274,6 +274,23 @@ void Parser::parse_module_block_items(TSModuleBlock* block) {
   block->body = statements.take<Statement>();
 }
 
+// `declare global` and `declare module 'x'`: an ambient block, or a bare `;`
+// for a module that is only named.
+Statement* Parser::parse_ambient_module_body(TSModuleDeclaration* declaration) {
+  if (at(TokenKind::LeftBrace)) {
+    ContextScope scope(*this);
+    context_.ambient = true;
+    auto* block = make<TSModuleBlock>(token_.start);
+    advance();
+    parse_module_block_items(block);
+    expect(TokenKind::RightBrace);
+    declaration->body_or_null = finish(block);
+  } else {
+    consume_semicolon();
+  }
+  return finish(declaration);
+}
+
 Statement* Parser::parse_module_declaration(uint32_t start_offset, bool is_declare) {
   if (at_contextual(TokenKind::Global)) {
     auto* declaration = make<TSModuleDeclaration>(start_offset);
@@ -281,18 +298,7 @@ Statement* Parser::parse_module_declaration(uint32_t start_offset, bool is_decla
     declaration->module_kind = TSModuleDeclarationKind::Global;
     declaration->id = make_identifier_name(token_);
     advance();
-    if (at(TokenKind::LeftBrace)) {
-      ContextScope scope(*this);
-      context_.ambient = true;
-      auto* block = make<TSModuleBlock>(token_.start);
-      advance();
-      parse_module_block_items(block);
-      expect(TokenKind::RightBrace);
-      declaration->body_or_null = finish(block);
-    } else {
-      consume_semicolon();
-    }
-    return finish(declaration);
+    return parse_ambient_module_body(declaration);
   }
   bool is_namespace = at_contextual(TokenKind::Namespace);
   advance();
@@ -303,18 +309,7 @@ Statement* Parser::parse_module_declaration(uint32_t start_offset, bool is_decla
     declaration->module_kind = TSModuleDeclarationKind::Module;
     declaration->id = make_string_literal(token_);
     advance();
-    if (at(TokenKind::LeftBrace)) {
-      ContextScope scope(*this);
-      context_.ambient = true;
-      auto* block = make<TSModuleBlock>(token_.start);
-      advance();
-      parse_module_block_items(block);
-      expect(TokenKind::RightBrace);
-      declaration->body_or_null = finish(block);
-    } else {
-      consume_semicolon();
-    }
-    return finish(declaration);
+    return parse_ambient_module_body(declaration);
   }
   ContextScope scope(*this);
   if (is_declare) context_.ambient = true;
