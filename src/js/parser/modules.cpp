@@ -225,6 +225,20 @@ Statement* Parser::parse_import_declaration() {
   return finish(declaration);
 }
 
+// After `export *` (or `export type *`): `as name`, the source, attributes.
+Statement* Parser::parse_export_all_rest(ExportAllDeclaration* declaration) {
+  if (at_contextual(TokenKind::As)) {
+    advance();
+    bool is_string = false;
+    declaration->exported_or_null = parse_module_export_name(&is_string);
+  }
+  expect_contextual(TokenKind::From);
+  declaration->source = parse_module_specifier();
+  parse_with_clause(&declaration->attributes, &declaration->has_with_clause);
+  consume_semicolon();
+  return finish(declaration);
+}
+
 Statement* Parser::parse_export_declaration(ArenaVector<Decorator*> decorators) {
   uint32_t start_offset = decorators.empty() ? token_.start : decorators[0]->span.start;
   expect(TokenKind::Export);
@@ -266,16 +280,7 @@ Statement* Parser::parse_export_declaration(ArenaVector<Decorator*> decorators) 
   if (at(TokenKind::Star)) {
     auto* declaration = make<ExportAllDeclaration>(start_offset);
     advance();
-    if (at_contextual(TokenKind::As)) {
-      advance();
-      bool is_string = false;
-      declaration->exported_or_null = parse_module_export_name(&is_string);
-    }
-    expect_contextual(TokenKind::From);
-    declaration->source = parse_module_specifier();
-    parse_with_clause(&declaration->attributes, &declaration->has_with_clause);
-    consume_semicolon();
-    return finish(declaration);
+    return parse_export_all_rest(declaration);
   }
 
   if (at(TokenKind::Default)) {
@@ -315,16 +320,7 @@ Statement* Parser::parse_export_declaration(ArenaVector<Decorator*> decorators) 
       auto* all = make<ExportAllDeclaration>(start_offset);
       all->export_kind = ImportOrExportKind::Type;
       advance();
-      if (at_contextual(TokenKind::As)) {
-        advance();
-        bool is_string = false;
-        all->exported_or_null = parse_module_export_name(&is_string);
-      }
-      expect_contextual(TokenKind::From);
-      all->source = parse_module_specifier();
-      parse_with_clause(&all->attributes, &all->has_with_clause);
-      consume_semicolon();
-      return finish(all);
+      return parse_export_all_rest(all);
     }
   }
   if (at(TokenKind::LeftBrace)) {

@@ -261,6 +261,7 @@ class Parser {
   // ---- Modules (modules.cpp) ----------------------------------------------
   Statement* parse_import_declaration();
   Statement* parse_export_declaration(ArenaVector<Decorator*> decorators);
+  Statement* parse_export_all_rest(ExportAllDeclaration* declaration);
   Node* parse_module_export_name(bool* is_string);
   void parse_with_clause(ArenaVector<ImportAttribute*>* attributes, bool* has_with_clause);
   StringLiteral* parse_module_specifier();
