@@ -134,6 +134,21 @@ TEST(Lexer, JsxModes) {
   EXPECT_EQ(lexer.next_jsx_child().kind, TokenKind::LeftBrace);
 }
 
+TEST(Lexer, ErrorCapInsideATokenKeepsItInTheSource) {
+  // Each '>' in JSX text is a recoverable error; the cap is reached in the
+  // middle of the text token, which must still end inside the source.
+  Lexed state;
+  std::string source = "x" + std::string(Lexer::kMaxDiagnostics + 5, '>');
+  Lexer lexer(source, state.arena, state.diagnostics, state.comments);
+  Token text = lexer.next_jsx_child();
+  EXPECT_EQ(text.kind, TokenKind::JSXText);
+  EXPECT_LE(text.end, source.size());
+  EXPECT_TRUE(lexer.stopped());
+  Token end = lexer.next_jsx_child();
+  EXPECT_EQ(end.kind, TokenKind::EndOfFile);
+  EXPECT_EQ(end.start, source.size());
+}
+
 TEST(Lexer, ReportsMalformedTokens) {
   struct Case {
     const char* source;

@@ -1,5 +1,6 @@
 #include "js/lexer/lexer.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -90,7 +91,9 @@ Token Lexer::make(TokenKind kind, uint32_t start) const {
   Token token;
   token.kind = kind;
   token.start = start;
-  token.end = position_;
+  // Reaching the error cap moves the lexer to the end in the middle of a
+  // scan, and a loop that reported the error may still step once past it.
+  token.end = std::min<uint32_t>(position_, static_cast<uint32_t>(source_.size()));
   token.newline_before = newline_before_;
   return token;
 }
