@@ -2,10 +2,13 @@
 # Builds the fuzz targets (clang, ASan+UBSan, libFuzzer) and runs each for a
 # given time, seeded from the corpora and from fuzz/regressions/.
 #
-#   bash fuzz/run.sh [--seconds N] [--per-corpus N|all] [--parallel] [--build DIR] [TARGET...]
+#   bash fuzz/run.sh [--seconds N] [--per-corpus N|all] [--seed N] [--parallel] [--build DIR] [TARGET...]
 #
 # --seconds     time per target (default 10)
 # --per-corpus  corpus files per corpus used as seeds (default 100; 'all' for long runs)
+# --seed        libFuzzer's random seed (default: a new one each run); CI fixes
+#               it, so that its short run checks the same inputs every time and
+#               fails on a regression, not on a new discovery
 # --parallel    run the targets at the same time instead of one after another
 # --build       build directory (default build-fuzz); the grown corpus of each
 #               target stays in DIR/corpus/TARGET between runs
@@ -20,6 +23,7 @@ cd "$(dirname "$0")/.."
 
 seconds=10
 per_corpus=100
+seed=0
 parallel=false
 build=build-fuzz
 targets=()
@@ -27,6 +31,7 @@ while [[ $# -gt 0 ]]; do
   case "$1" in
     --seconds) seconds="$2"; shift 2 ;;
     --per-corpus) per_corpus="$2"; shift 2 ;;
+    --seed) seed="$2"; shift 2 ;;
     --parallel) parallel=true; shift ;;
     --build) build="$2"; shift 2 ;;
     -*) echo "unknown option $1" >&2; exit 2 ;;
@@ -54,7 +59,7 @@ run_target() {
   mkdir -p "$build/corpus/$target"
   # stdout is closed: validation prints every syntax error report there.
   # -timeout makes a single input that runs for 10 s a finding (a hang).
-  "$build/fuzz/${target}_fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  "$build/fuzz/${target}_fuzzer" -max_total_time="$seconds" -seed="$seed" -timeout=10 -rss_limit_mb=2048 \
     -close_fd_mask=1 -print_final_stats=1 -artifact_prefix="$build/findings/$target-" \
     "$build/corpus/$target" fuzz/regressions "$seeds" >"$build/logs/$target.txt" 2>&1
 }
