@@ -86,9 +86,11 @@ class Arena {
   static Chunk* acquire_chunk(size_t size);
   // Hands the chunk to this thread's active ArenaChunkReuse, or frees it.
   static void release_chunk(Chunk* chunk);
+  static void free_chunk(Chunk* chunk);
 
   static constexpr size_t kFirstChunkSize = 16 * 1024;
   static constexpr size_t kMaxChunkSize = 4 * 1024 * 1024;
+  static constexpr size_t kHugeChunkSize = 2 * 1024 * 1024;
 
   Chunk* head_ = nullptr;
   char* cursor_ = nullptr;
