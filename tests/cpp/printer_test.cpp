@@ -145,13 +145,13 @@ TEST(Printer, DirectiveValueSurvivesTheQuoteRule) {
       {"a'b", "a\\'b", "\"a\\'b\""},
   };
   for (const Case& c : cases) {
-    std::string out;
+    OutputBuffer out(0);
     append_directive(out, c.value, c.raw_inner, true);
-    EXPECT_EQ(out, c.printed);
+    EXPECT_EQ(out.take(), c.printed);
   }
-  std::string generated;
+  OutputBuffer generated(0);
   append_directive(generated, "use server", "", false);
-  EXPECT_EQ(generated, "'use server'");
+  EXPECT_EQ(generated.take(), "'use server'");
 }
 
 TEST(Printer, LiteralsFromRawText) {

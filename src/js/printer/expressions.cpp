@@ -237,7 +237,7 @@ void Printer::print_binary_chain(const Node* node, Level level, uint8_t flags) {
     level = outermost.right_level;
     flags = outermost.flags;
   }
-  out_.append(closes, ')');
+  out_.write_repeated(')', closes);
 }
 
 // The object of a member access, the callee of a call or the tag of a
@@ -637,7 +637,7 @@ void Printer::print_number(const NumericLiteral& number, Level level) {
   bool wrap = value < 0 && level >= Level::Prefix;
   if (wrap) write('(');
   auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  out_.append(buffer, result.ptr);
+  out_.write(std::string_view(buffer, static_cast<size_t>(result.ptr - buffer)));
   if (wrap) write(')');
 }
 

@@ -5,11 +5,13 @@
 // declarations) and jsx.cpp.
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "js/ast/ast.h"
+#include "js/printer/output_buffer.h"
 #include "js/printer/precedence.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -33,26 +35,31 @@ class Printer {
 
   void print_program(const Program& program);
   bool too_deep() const { return too_deep_; }
-  std::string take_output() { return std::move(out_); }
+  std::string take_output() { return out_.take(); }
 
  private:
   // Output. Under AddressSanitizer every inlined append adds its own
   // guarded stack slots to the recursive functions' frames, which then need
   // more stack per level of nesting than the parser's: there the writes stay
   // out of line.
-  RSC_OUT_OF_LINE_UNDER_ASAN void write(std::string_view text) { out_ += text; }
-  RSC_OUT_OF_LINE_UNDER_ASAN void write(char c) { out_ += c; }
-  void newline() { out_ += '\n'; }
+  RSC_OUT_OF_LINE_UNDER_ASAN void write(std::string_view text) { out_.write(text); }
+  RSC_OUT_OF_LINE_UNDER_ASAN void write(char c) { out_.write(c); }
+  void newline() { out_.write('\n'); }
   // Deeper than kMaxIndent levels, lines keep the indentation of that level:
   // the output stays linear in the input however deeply code nests.
   static constexpr int kMaxIndent = 32;
-  void write_indent() { out_.append(static_cast<size_t>(std::min(indent_, kMaxIndent)) * 2, ' '); }
-  RSC_OUT_OF_LINE_UNDER_ASAN void write_name(std::string_view name) { out_ += name; }
+  void write_indent() { out_.write_repeated(' ', static_cast<size_t>(std::min(indent_, kMaxIndent)) * 2); }
+  RSC_OUT_OF_LINE_UNDER_ASAN void write_name(std::string_view name) { out_.write(name); }
   void write_declare(bool declare) {
     if (declare) write("declare ");
   }
-  // False (and the printer stops) when the stack is nearly exhausted.
-  bool enter_recursion();
+  // False (and the printer stops) when the stack is nearly exhausted. Called
+  // on every node: one comparison against the bound taken at construction
+  // (the stack guard's own query reads thread-local state each time).
+  bool enter_recursion() {
+    if (reinterpret_cast<uintptr_t>(__builtin_frame_address(0)) < stack_limit_) too_deep_ = true;
+    return !too_deep_;
+  }
 
   // Statements (statements.cpp)
   void print_directives(const ArenaVector<Directive*>& directives);
@@ -126,11 +133,13 @@ class Printer {
     bool wrap;
   };
 
-  std::string out_;
+  OutputBuffer out_;
   int indent_ = 0;
   // Explicit stacks of the chains being printed, shared by nested chains.
   std::vector<BinaryFrame> binary_frames_;
   std::vector<const Node*> chain_links_;
+  // The lowest stack address a printing frame may reach (0: no bound known).
+  uintptr_t stack_limit_;
   bool jsx_ = false;
   bool too_deep_ = false;
   // Output positions where an expression may not start with a certain token:

@@ -1,5 +1,6 @@
 #include "js/printer/quote.h"
 
+#include <array>
 #include <cstdint>
 
 namespace rsc::js {
@@ -8,11 +9,21 @@ namespace {
 
 constexpr char kHexDigits[] = "0123456789ABCDEF";
 
-void append_hex_escape(std::string& out, char prefix, uint32_t value, int digits) {
-  out += '\\';
-  out += prefix;
-  for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4) out += kHexDigits[(value >> shift) & 0xF];
+void append_hex_escape(OutputBuffer& out, char prefix, uint32_t value, int digits) {
+  char text[6] = {'\\', prefix};
+  for (int i = 0; i < digits; ++i) text[2 + i] = kHexDigits[(value >> ((digits - 1 - i) * 4)) & 0xF];
+  out.write(std::string_view(text, 2 + digits));
 }
+
+// Bytes that may need an escape: control characters, the backslash, DEL and
+// the lead bytes of U+2028/U+2029 (E2) and of surrogates (ED). Quotes are
+// checked apart, as the quote in use depends on the value.
+constexpr std::array<bool, 256> kMayEscape = [] {
+  std::array<bool, 256> table{};
+  for (int byte = 0; byte < 0x20; ++byte) table[byte] = true;
+  table['\\'] = table[0x7F] = table[0xE2] = table[0xED] = true;
+  return table;
+}();
 
 }  // namespace
 
@@ -26,69 +37,76 @@ char choose_quote(std::string_view value) {
   return singles > doubles ? '"' : '\'';
 }
 
-void append_quoted(std::string& out, std::string_view value) {
+void append_quoted(OutputBuffer& out, std::string_view value) {
   char quote = choose_quote(value);
-  out += quote;
+  out.write(quote);
+  // Bytes that need no escape are copied in runs, not one by one.
+  size_t run_start = 0;
+  auto escape = [&](size_t at, size_t length, std::string_view replacement) {
+    out.write(value.substr(run_start, at - run_start));
+    out.write(replacement);
+    run_start = at + length;
+  };
   for (size_t i = 0; i < value.size(); ++i) {
     auto byte = static_cast<unsigned char>(value[i]);
+    if (byte == static_cast<unsigned char>(quote)) {
+      escape(i, 1, quote == '"' ? "\\\"" : "\\'");
+      continue;
+    }
+    if (!kMayEscape[byte]) continue;
     switch (byte) {
-      case '\\': out += "\\\\"; continue;
-      case '\n': out += "\\n"; continue;
-      case '\r': out += "\\r"; continue;
-      case '\t': out += "\\t"; continue;
-      case '\b': out += "\\b"; continue;
-      case '\f': out += "\\f"; continue;
-      case '\v': out += "\\v"; continue;
+      case '\\': escape(i, 1, "\\\\"); continue;
+      case '\n': escape(i, 1, "\\n"); continue;
+      case '\r': escape(i, 1, "\\r"); continue;
+      case '\t': escape(i, 1, "\\t"); continue;
+      case '\b': escape(i, 1, "\\b"); continue;
+      case '\f': escape(i, 1, "\\f"); continue;
+      case '\v': escape(i, 1, "\\v"); continue;
       case '\0':
         // `\0` followed by a digit would read as a legacy octal escape.
-        if (i + 1 < value.size() && value[i + 1] >= '0' && value[i + 1] <= '9')
-          out += "\\x00";
-        else
-          out += "\\0";
+        escape(i, 1, i + 1 < value.size() && value[i + 1] >= '0' && value[i + 1] <= '9' ? "\\x00" : "\\0");
         continue;
       default: break;
     }
-    if (byte == static_cast<unsigned char>(quote)) {
-      out += '\\';
-      out += quote;
-    } else if (byte < 0x20 || byte == 0x7F) {
+    if (byte < 0x20 || byte == 0x7F) {
+      escape(i, 1, {});
       append_hex_escape(out, 'x', byte, 2);
     } else if (byte == 0xE2 && i + 2 < value.size() && static_cast<unsigned char>(value[i + 1]) == 0x80 &&
                (static_cast<unsigned char>(value[i + 2]) == 0xA8 || static_cast<unsigned char>(value[i + 2]) == 0xA9)) {
-      out += static_cast<unsigned char>(value[i + 2]) == 0xA8 ? "\\u2028" : "\\u2029";
+      escape(i, 3, static_cast<unsigned char>(value[i + 2]) == 0xA8 ? "\\u2028" : "\\u2029");
       i += 2;
     } else if (byte == 0xED && i + 2 < value.size() && static_cast<unsigned char>(value[i + 1]) >= 0xA0) {
       // ED A0..BF xx: a surrogate code point (WTF-8).
       uint32_t unit = 0xD000 | ((static_cast<unsigned char>(value[i + 1]) & 0x3F) << 6) |
                       (static_cast<unsigned char>(value[i + 2]) & 0x3F);
+      escape(i, 3, {});
       append_hex_escape(out, 'u', unit, 4);
       i += 2;
-    } else {
-      out += static_cast<char>(byte);
     }
   }
-  out += quote;
+  out.write(value.substr(run_start));
+  out.write(quote);
 }
 
-void append_directive(std::string& out, std::string_view value, std::string_view raw_inner, bool has_raw) {
+void append_directive(OutputBuffer& out, std::string_view value, std::string_view raw_inner, bool has_raw) {
   if (!has_raw) {
     append_quoted(out, value);
     return;
   }
   char quote = choose_quote(value);
-  out += quote;
+  out.write(quote);
   for (size_t i = 0; i < raw_inner.size(); ++i) {
     char c = raw_inner[i];
     if (c == '\\' && i + 1 < raw_inner.size()) {
       // An escape is copied whole, so `\'` and `\\` stay what they were.
-      out += c;
-      out += raw_inner[++i];
+      out.write(raw_inner.substr(i, 2));
+      ++i;
       continue;
     }
-    if (c == quote) out += '\\';
-    out += c;
+    if (c == quote) out.write('\\');
+    out.write(c);
   }
-  out += quote;
+  out.write(quote);
 }
 
 }  // namespace rsc::js

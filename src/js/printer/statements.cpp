@@ -7,15 +7,20 @@
 
 namespace rsc::js {
 
-Printer::Printer(const Program& program, size_t size_hint) : jsx_(program.source_type.jsx) {
-  out_.reserve(size_hint + size_hint / 8 + 64);
+namespace {
+
+// The address below which less than the guard's margin of stack is left.
+uintptr_t stack_limit_here() {
+  size_t remaining = StackGuard::remaining_bytes();
+  if (remaining == SIZE_MAX) return 0;
+  auto here = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
+  return here - remaining + StackGuard::kMarginBytes;
 }
 
-bool Printer::enter_recursion() {
-  if (too_deep_) return false;
-  if (StackGuard::remaining_bytes() < StackGuard::kMarginBytes) too_deep_ = true;
-  return !too_deep_;
-}
+}  // namespace
+
+Printer::Printer(const Program& program, size_t size_hint)
+    : out_(size_hint + size_hint / 8 + 64), stack_limit_(stack_limit_here()), jsx_(program.source_type.jsx) {}
 
 void Printer::print_program(const Program& program) {
   if (program.hashbang_or_null != nullptr) {
