@@ -6,26 +6,36 @@ namespace rsc::js {
 
 namespace {
 
-// The lowest usable address of this thread's stack (stacks grow down on every
-// platform we build for), or 0 when the bounds cannot be read.
-uintptr_t read_stack_low_bound() {
+struct StackBounds {
+  uintptr_t low = 0;  // 0 when the bounds cannot be read
+  size_t size = 0;
+};
+
+// This thread's stack (stacks grow down on every platform we build for).
+StackBounds read_stack_bounds() {
   pthread_attr_t attributes;
-  if (pthread_getattr_np(pthread_self(), &attributes) != 0) return 0;
+  if (pthread_getattr_np(pthread_self(), &attributes) != 0) return {};
   void* low = nullptr;
   size_t size = 0;
   int status = pthread_attr_getstack(&attributes, &low, &size);
   pthread_attr_destroy(&attributes);
-  if (status != 0) return 0;
-  return reinterpret_cast<uintptr_t>(low);
+  if (status != 0) return {};
+  return {reinterpret_cast<uintptr_t>(low), size};
 }
 
 }  // namespace
 
 thread_local uintptr_t StackGuard::thread_limit_ = 0;
+thread_local uintptr_t StackGuard::thread_parser_limit_ = 0;
 
 uintptr_t StackGuard::read_limit() {
-  uintptr_t low = read_stack_low_bound();
-  thread_limit_ = low == 0 ? 1 : low + kMarginBytes;
+  StackBounds bounds = read_stack_bounds();
+  if (bounds.low == 0) {
+    thread_limit_ = thread_parser_limit_ = 1;
+    return thread_limit_;
+  }
+  thread_limit_ = bounds.low + kMarginBytes;
+  thread_parser_limit_ = thread_limit_ + (bounds.size > kMarginBytes ? (bounds.size - kMarginBytes) / 8 : 0);
   return thread_limit_;
 }
 

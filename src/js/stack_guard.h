@@ -18,6 +18,9 @@ namespace rsc::js {
 class StackGuard {
  public:
   StackGuard();
+  // A guard against a limit its caller read once (the parser's): an inline
+  // comparison, with no thread-local read on every call.
+  explicit StackGuard(uintptr_t limit) : exceeded_(reinterpret_cast<uintptr_t>(__builtin_frame_address(0)) < limit) {}
   StackGuard(const StackGuard&) = delete;
   StackGuard& operator=(const StackGuard&) = delete;
 
@@ -31,6 +34,14 @@ class StackGuard {
   // stack.
   static size_t remaining_bytes();
 
+  // The limit for the parser. The passes after it must walk the deepest tree
+  // it accepts, and their frames per level of nesting may be larger than the
+  // parser's: the parser stops with an eighth of the usable stack still free.
+  static uintptr_t parser_limit() {
+    if (thread_limit_ == 0) read_limit();
+    return thread_parser_limit_;
+  }
+
  private:
   // The lowest stack address a guarded frame may use: the thread's stack
   // bound plus the margin (1 when the bounds cannot be read: never refuse).
@@ -41,6 +52,7 @@ class StackGuard {
   static uintptr_t read_limit();
 
   static thread_local uintptr_t thread_limit_;
+  static thread_local uintptr_t thread_parser_limit_;
   bool exceeded_;
 };
 

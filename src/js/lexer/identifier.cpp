@@ -22,34 +22,31 @@ constexpr Keyword kKeywords[] = {
 #undef RSC_KEYWORD_ENTRY
 };
 
-// Keywords bucketed by (length, first letter): a lookup compares at most a
-// handful of candidates.
-struct KeywordTable {
-  static constexpr size_t kMaxLength = 12;
-  std::array<std::array<uint8_t, 26>, kMaxLength + 1> first{};
-  std::array<std::array<uint8_t, 26>, kMaxLength + 1> count{};
-  std::array<uint8_t, std::size(kKeywords)> order{};
+// A perfect hash of the keywords: the length and the first, second and last
+// letters, multiplied into the top 9 bits, pick one slot, so a lookup is one
+// table read and one comparison. The multiplier was found by search; the
+// table below is built from the list and refuses to compile on a collision.
+constexpr size_t kMaxKeywordLength = 11;
+constexpr uint32_t kKeywordHashMultiplier = 0x9d88b9e3;
+constexpr int kKeywordHashBits = 9;
 
-  KeywordTable() {
-    size_t next = 0;
-    for (size_t length = 1; length <= kMaxLength; ++length) {
-      for (int letter = 0; letter < 26; ++letter) {
-        first[length][letter] = static_cast<uint8_t>(next);
-        for (size_t i = 0; i < std::size(kKeywords); ++i) {
-          if (kKeywords[i].text.size() == length && kKeywords[i].text[0] - 'a' == letter) {
-            order[next++] = static_cast<uint8_t>(i);
-            ++count[length][letter];
-          }
-        }
-      }
-    }
-  }
-};
-
-const KeywordTable& keyword_table() {
-  static const KeywordTable table;
-  return table;
+constexpr uint32_t keyword_hash(const char* word, size_t length) {
+  uint32_t key = static_cast<uint8_t>(word[0]) | static_cast<uint8_t>(word[1]) << 8 |
+                 static_cast<uint32_t>(static_cast<uint8_t>(word[length - 1])) << 16 |
+                 static_cast<uint32_t>(length) << 24;
+  return (key * kKeywordHashMultiplier) >> (32 - kKeywordHashBits);
 }
+
+// Slot -> 1 + index in kKeywords, or 0 for an empty slot.
+constexpr auto kKeywordSlots = [] {
+  std::array<uint8_t, size_t{1} << kKeywordHashBits> slots{};
+  for (size_t i = 0; i < std::size(kKeywords); ++i) {
+    uint32_t slot = keyword_hash(kKeywords[i].text.data(), kKeywords[i].text.size());
+    if (slots[slot] != 0 || kKeywords[i].text.size() > kMaxKeywordLength) throw "keyword hash collision";
+    slots[slot] = static_cast<uint8_t>(i + 1);
+  }
+  return slots;
+}();
 
 // 1: may start an identifier, 2: may continue one (ASCII only).
 constexpr auto kAsciiIdentifierTable = [] {
@@ -68,20 +65,15 @@ bool is_ascii_identifier_part(char c) { return kAsciiIdentifierTable[static_cast
 }  // namespace
 
 TokenKind keyword_kind(std::string_view word) {
-  if (word.size() < 2 || word.size() > KeywordTable::kMaxLength || word[0] < 'a' || word[0] > 'z')
-    return TokenKind::Identifier;
-  const KeywordTable& table = keyword_table();
-  int letter = word[0] - 'a';
-  size_t begin = table.first[word.size()][letter];
-  size_t end = begin + table.count[word.size()][letter];
-  for (size_t i = begin; i < end; ++i) {
-    const Keyword& keyword = kKeywords[table.order[i]];
-    // Same length and first letter; a byte loop beats a memcmp call on words this short.
-    size_t k = 1;
-    while (k < word.size() && keyword.text[k] == word[k]) ++k;
-    if (k == word.size()) return keyword.kind;
-  }
-  return TokenKind::Identifier;
+  if (word.size() < 2 || word.size() > kMaxKeywordLength) return TokenKind::Identifier;
+  uint8_t slot = kKeywordSlots[keyword_hash(word.data(), word.size())];
+  if (slot == 0) return TokenKind::Identifier;
+  const Keyword& keyword = kKeywords[slot - 1];
+  // A byte loop beats a memcmp call on words this short.
+  if (keyword.text.size() != word.size()) return TokenKind::Identifier;
+  for (size_t k = 0; k < word.size(); ++k)
+    if (keyword.text[k] != word[k]) return TokenKind::Identifier;
+  return keyword.kind;
 }
 
 const char* token_text(TokenKind kind) {
@@ -230,30 +222,34 @@ bool Lexer::read_identifier_part(bool start_position, std::string* decoded, bool
   return true;
 }
 
-Token Lexer::scan_identifier_or_keyword(uint32_t start) {
+void Lexer::scan_identifier_or_keyword(Token& token) {
+  uint32_t start = token.start;
   // ASCII fast path: no decoding, the name is a slice of the source.
-  uint32_t p = start;
-  while (p < source_.size() && is_ascii_identifier_part(source_[p])) ++p;
-  if (p > start && (p >= source_.size() || (source_[p] != '\\' && static_cast<unsigned char>(source_[p]) < 0x80))) {
-    position_ = p;
-    std::string_view name = source_.substr(start, p - start);
-    Token token = make(keyword_kind(name), start);
+  const char* const text = source_.data();
+  const char* const text_end = text + source_.size();
+  const char* p = text + start;
+  while (p < text_end && is_ascii_identifier_part(*p)) ++p;
+  if (p > text + start && (p == text_end || (*p != '\\' && static_cast<unsigned char>(*p) < 0x80))) {
+    position_ = static_cast<uint32_t>(p - text);
+    std::string_view name(text + start, p - (text + start));
+    token.kind = keyword_kind(name);
+    token.end = position_;
     token.value = name;
-    return token;
+    return;
   }
   position_ = start;
   scratch_.clear();
   bool escaped = false;
   if (!read_identifier_part(true, &scratch_, &escaped)) {
     position_ = start;
-    return make(TokenKind::Identifier, start);  // empty: not an identifier
+    token = make(TokenKind::Identifier, start);  // empty: not an identifier
+    return;
   }
   while (read_identifier_part(false, &scratch_, &escaped)) {
   }
-  Token token = make(keyword_kind(scratch_), start);
+  token = make(keyword_kind(scratch_), start);
   token.escaped = escaped;
   token.value = escaped ? save_string(scratch_) : source_.substr(start, position_ - start);
-  return token;
 }
 
 Token Lexer::scan_private_name(uint32_t start) {

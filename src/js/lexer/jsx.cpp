@@ -174,7 +174,9 @@ Token Lexer::next_jsx_tag() {
     if (token.end > start) return token;
     position_ = start;
   }
-  return scan_token();
+  Token token = make(TokenKind::EndOfFile, start);
+  scan_token(token);
+  return token;
 }
 
 Token Lexer::rescan_jsx_tag(const Token& token) {

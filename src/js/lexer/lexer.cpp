@@ -154,72 +154,86 @@ bool Lexer::contains_line_terminator(const char* from, const char* to) const {
 }
 
 bool Lexer::skip_trivia() {
+  // A local cursor: the compiler cannot keep position_ in a register across
+  // byte loads (a char may alias it), and trivia runs are long.
+  const char* const text = source_.data();
+  const char* const text_end = text + source_.size();
+  const char* p = text + position_;
   bool newline = false;
-  while (position_ < source_.size()) {
-    unsigned char c = static_cast<unsigned char>(source_[position_]);
+  while (p < text_end) {
+    unsigned char c = static_cast<unsigned char>(*p);
     switch (c) {
       case ' ':
       case '\t':
       case '\v':
       case '\f':
-        ++position_;
+        ++p;
         continue;
       case '\n':
       case '\r':
         newline = true;
-        ++position_;
+        ++p;
         // The indentation of the next line, in one tight loop.
-        while (position_ < source_.size() && (source_[position_] == ' ' || source_[position_] == '\t')) ++position_;
+        while (p < text_end && (*p == ' ' || *p == '\t')) ++p;
         continue;
       case '/':
-        if (position_ + 1 < source_.size()) {
-          if (source_[position_ + 1] == '/') {
+        if (p + 1 < text_end && (p[1] == '/' || p[1] == '*')) {
+          position_ = static_cast<uint32_t>(p - text);
+          if (p[1] == '/')
             skip_line_comment();
-            continue;
-          }
-          if (source_[position_ + 1] == '*') {
-            if (skip_block_comment()) newline = true;
-            continue;
-          }
+          else if (skip_block_comment())
+            newline = true;
+          p = text + position_;
+          continue;
         }
-        return newline;
+        break;
       default:
         if (c >= 0x80) {
           int length = 0;
-          char32_t cp = peek_code_point(position_, &length);
+          char32_t cp = peek_code_point(static_cast<uint32_t>(p - text), &length);
           if (cp == 0x2028 || cp == 0x2029) {
             newline = true;
-            position_ += length;
+            p += length;
             continue;
           }
           if (is_js_whitespace(cp)) {
-            position_ += length;
+            p += length;
             continue;
           }
         }
-        return newline;
+        break;
     }
+    break;
   }
+  position_ = static_cast<uint32_t>(p - text);
   return newline;
 }
 
-Token Lexer::next() {
+void Lexer::next(Token& token) {
   newline_before_ = skip_trivia();
   if (position_ >= source_.size() || stopped_) {
     position_ = static_cast<uint32_t>(source_.size());
-    return make(TokenKind::EndOfFile, position_);
+    token = make(TokenKind::EndOfFile, position_);
+    return;
   }
-  return scan_token();
+  token.newline_before = newline_before_;
+  token.escaped = false;
+  token.invalid_escape = false;
+  token.start = position_;
+  token.invalid_escape_offset = 0;
+  token.value = {};
+  scan_token(token);
 }
 
-Token Lexer::scan_token() {
+void Lexer::scan_token(Token& token) {
   uint32_t start = position_;
   auto at = [&](uint32_t offset) -> char {
     return start + offset < source_.size() ? source_[start + offset] : '\0';
   };
   auto punct = [&](TokenKind kind, uint32_t length) {
     position_ = start + length;
-    return make(kind, start);
+    token.kind = kind;
+    token.end = position_;
   };
   char c = source_[start];
   switch (c) {
@@ -246,7 +260,10 @@ Token Lexer::scan_token() {
     case '@':
       return punct(TokenKind::At, 1);
     case '.':
-      if (at(1) >= '0' && at(1) <= '9') return scan_number(start);
+      if (at(1) >= '0' && at(1) <= '9') {
+        token = scan_number(start);
+        return;
+      }
       if (at(1) == '.' && at(2) == '.') return punct(TokenKind::Ellipsis, 3);
       return punct(TokenKind::Dot, 1);
     case '<':
@@ -298,11 +315,14 @@ Token Lexer::scan_token() {
       return punct(TokenKind::Question, 1);
     case '"':
     case '\'':
-      return scan_string(start, c);
+      token = scan_string(start, c);
+      return;
     case '`':
-      return scan_template_chunk(start, true);
+      token = scan_template_chunk(start, true);
+      return;
     case '#':
-      return scan_private_name(start);
+      token = scan_private_name(start);
+      return;
     case '0':
     case '1':
     case '2':
@@ -313,26 +333,31 @@ Token Lexer::scan_token() {
     case '7':
     case '8':
     case '9':
-      return scan_number(start);
+      token = scan_number(start);
+      return;
     default:
       break;
   }
   if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '$' || c == '\\' ||
       static_cast<unsigned char>(c) >= 0x80) {
-    Token token = scan_identifier_or_keyword(start);
-    if (token.end > start) return token;
-    if (stopped_) return make(TokenKind::EndOfFile, position_);
+    scan_identifier_or_keyword(token);
+    if (token.end > start) return;
+    if (stopped_) {
+      token = make(TokenKind::EndOfFile, position_);
+      return;
+    }
   }
   int length = 1;
   if (static_cast<unsigned char>(c) >= 0x80) {
     peek_code_point(start, &length);
     if (length == 0) {
       fatal_error({start, start + 1}, "Invalid UTF-8 in source text");
-      return make(TokenKind::EndOfFile, position_);
+      token = make(TokenKind::EndOfFile, position_);
+      return;
     }
   }
   fatal_error({start, start + static_cast<uint32_t>(length)}, "Invalid character");
-  return make(TokenKind::EndOfFile, position_);
+  token = make(TokenKind::EndOfFile, position_);
 }
 
 Token Lexer::rescan_greater(const Token& greater) {

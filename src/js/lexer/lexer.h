@@ -32,7 +32,14 @@ class Lexer {
   bool has_hashbang() const { return hashbang_end_ != 0; }
   Span hashbang_span() const { return {0, hashbang_end_}; }
 
-  Token next();
+  // Scans the next token into `token`: the parser's current token is written
+  // in place, with no temporary to copy.
+  void next(Token& token);
+  Token next() {
+    Token token;
+    next(token);
+    return token;
+  }
   // `validate_pattern` false leaves the pattern and the flag letters
   // unchecked, as TypeScript's parser does (its checker reports them).
   Token rescan_as_regexp(const Token& slash, bool validate_pattern = true);
@@ -79,8 +86,9 @@ class Lexer {
   bool skip_block_comment();  // true when the comment holds a line terminator
   bool contains_line_terminator(const char* from, const char* to) const;
 
-  Token scan_token();
-  Token scan_identifier_or_keyword(uint32_t start);
+  // Both fill in `token` from its start, which next() has set.
+  void scan_token(Token& token);
+  void scan_identifier_or_keyword(Token& token);
   Token scan_private_name(uint32_t start);
   Token scan_number(uint32_t start);
   Token scan_string(uint32_t start, char quote);

@@ -141,10 +141,13 @@ struct Token {
   bool invalid_escape = false;
   uint32_t start = 0;
   uint32_t end = 0;
+  uint32_t invalid_escape_offset = 0;
   // Names: the decoded name. Strings, templates, JSX text: the decoded value.
   // Regular expressions: the pattern; the flags follow it up to `end`.
   std::string_view value;
-  uint32_t invalid_escape_offset = 0;
 };
+// The parser copies tokens on every step and every speculation: keep them at
+// two 16-byte moves.
+static_assert(sizeof(Token) == 32);
 
 }  // namespace rsc::js

@@ -180,9 +180,7 @@ ClassBody* Parser::parse_class_body(bool is_derived) {
   bool has_constructor = false;
   while (!at(TokenKind::RightBrace) && !at(TokenKind::EndOfFile)) {
     if (eat(TokenKind::Semicolon)) continue;
-    StackGuard guard;
-    if (guard.exceeded()) {
-      too_deep();
+    if (nesting_too_deep()) {
       break;
     }
     if (Node* member = parse_class_member(is_derived, &has_constructor)) members.push(member);

@@ -118,9 +118,7 @@ Expression* Parser::parse_expression() {
 }
 
 Expression* Parser::parse_assignment_expression() {
-  StackGuard guard;
-  if (guard.exceeded()) {
-    too_deep();
+  if (nesting_too_deep()) {
     return placeholder_expression();
   }
   return parse_assignment_expression_inner();
@@ -296,9 +294,7 @@ Expression* Parser::parse_binary_expression(int min_precedence, Expression* left
 }
 
 Expression* Parser::parse_unary_expression() {
-  StackGuard guard;
-  if (guard.exceeded()) {
-    too_deep();
+  if (nesting_too_deep()) {
     return placeholder_expression();
   }
   uint32_t start_offset = token_.start;
@@ -493,9 +489,7 @@ Expression* Parser::parse_new_expression() {
     if (!context_.new_target) error(meta->span, "'new.target' is only allowed in functions and class bodies");
     return meta;
   }
-  StackGuard guard;
-  if (guard.exceeded()) {
-    too_deep();
+  if (nesting_too_deep()) {
     return placeholder_expression();
   }
   uint32_t callee_start = token_.start;

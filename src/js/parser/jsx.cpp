@@ -256,9 +256,7 @@ void Parser::parse_jsx_children(Scratch& children) {
 }
 
 Expression* Parser::parse_jsx_element_or_fragment(bool in_child) {
-  StackGuard guard;
-  if (guard.exceeded()) {
-    too_deep();
+  if (nesting_too_deep()) {
     return placeholder_expression();
   }
   uint32_t start_offset = token_.start;

@@ -50,7 +50,7 @@ Program* Parser::parse_program() {
 
 void Parser::advance() {
   previous_end_ = token_.end;
-  token_ = lexer_.next();
+  lexer_.next(token_);
   // A token the lexer stopped on (an invalid escape in a name, say) is not
   // handed on: loops that wait for a closing token end at the end of input.
   if (lexer_.stopped()) {

@@ -88,6 +88,13 @@ class Parser {
   bool stopped() const { return lexer_.stopped(); }
   // Reports "nesting is too deep" once and stops.
   void too_deep();
+  // For the top of every recursive production: true, after too_deep(), when
+  // the stack is too low for another level.
+  bool nesting_too_deep() {
+    if (!StackGuard(stack_limit_).exceeded()) return false;
+    too_deep();
+    return true;
+  }
 
   // ---- Speculation ----------------------------------------------------------
   struct State {
@@ -356,6 +363,8 @@ class Parser {
   SourceType source_type_;
   ParseResult& result_;
   Lexer lexer_;
+  // Read once: the guard of every production compares against it inline.
+  uintptr_t stack_limit_ = StackGuard::parser_limit();
   Token token_;
   uint32_t previous_end_ = 0;
   Context context_;

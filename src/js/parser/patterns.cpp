@@ -44,9 +44,7 @@ BindingIdentifier* Parser::parse_binding_identifier() {
 }
 
 Pattern* Parser::parse_binding_pattern(bool allow_annotation) {
-  StackGuard guard;
-  if (guard.exceeded()) {
-    too_deep();
+  if (nesting_too_deep()) {
     return make<BindingIdentifier>(token_.start);
   }
   Pattern* pattern;
@@ -258,9 +256,7 @@ Node* Parser::to_assignment_target(Node* expression, bool simple_only) {
 // One element of a destructuring assignment pattern: a nested pattern, a
 // simple target, or either with a default (`a = 1`).
 Node* Parser::to_pattern_element(Node* expression) {
-  StackGuard guard;
-  if (guard.exceeded()) {
-    too_deep();
+  if (nesting_too_deep()) {
     return expression;
   }
   switch (expression->kind) {

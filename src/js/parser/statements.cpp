@@ -108,9 +108,7 @@ bool Parser::at_await_using_declaration(bool in_for_head) {
 }
 
 Statement* Parser::parse_statement_list_item() {
-  StackGuard guard;
-  if (guard.exceeded()) {
-    too_deep();
+  if (nesting_too_deep()) {
     return make<EmptyStatement>(token_.start);
   }
   size_t cover_mark = pending_cover_errors_.size();
@@ -186,9 +184,7 @@ Statement* Parser::parse_statement_list_item() {
 // A statement in a single-statement position (if / loop bodies, labels):
 // declarations are not allowed there.
 Statement* Parser::parse_statement() {
-  StackGuard guard;
-  if (guard.exceeded()) {
-    too_deep();
+  if (nesting_too_deep()) {
     return make<EmptyStatement>(token_.start);
   }
   size_t cover_mark = pending_cover_errors_.size();

@@ -137,9 +137,7 @@ TSInterfaceBody* Parser::parse_interface_body() {
   expect(TokenKind::LeftBrace);
   Scratch members(*this);
   while (!at(TokenKind::RightBrace) && !at(TokenKind::EndOfFile)) {
-    StackGuard guard;
-    if (guard.exceeded()) {
-      too_deep();
+    if (nesting_too_deep()) {
       break;
     }
     members.push(parse_type_member());

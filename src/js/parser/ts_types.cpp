@@ -70,9 +70,7 @@ TSType* Parser::parse_type_predicate_or_type() {
 }
 
 TSType* Parser::parse_type() {
-  StackGuard guard;
-  if (guard.exceeded()) {
-    too_deep();
+  if (nesting_too_deep()) {
     return make<TSAnyKeyword>(token_.start);
   }
   // Nested types (in parentheses, type arguments, members, return types)
@@ -143,9 +141,7 @@ TSType* Parser::parse_intersection_type() {
 }
 
 TSType* Parser::parse_type_operator() {
-  StackGuard guard;
-  if (guard.exceeded()) {
-    too_deep();
+  if (nesting_too_deep()) {
     return make<TSAnyKeyword>(token_.start);
   }
   uint32_t start_offset = token_.start;
