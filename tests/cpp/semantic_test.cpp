@@ -239,6 +239,22 @@ TEST(Semantic, ManyVarsDeepInsideBlocksCostLinearTime) {
   EXPECT_EQ(analyzed.result.diagnostics[0].message, "Identifier `v0` has already been declared");
 }
 
+// Names are compared by their whole text whatever their length: a name
+// declared twice clashes, one that differs in a single byte does not.
+TEST(Semantic, TellsNamesApartByEveryByte) {
+  for (size_t length = 1; length <= 40; ++length) {
+    std::string name;
+    for (size_t i = 0; i < length; ++i) name += char('a' + i % 26);
+    for (size_t changed = 0; changed < length; ++changed) {
+      std::string other = name;
+      other[changed] = 'Z';
+      EXPECT_EQ(first_error("let " + name + "; let " + other + ";"), "") << name << " " << other;
+    }
+    EXPECT_EQ(first_error("let " + name + "; { var x; } let " + name + ";"),
+              "Identifier `" + name + "` has already been declared");
+  }
+}
+
 TEST(Semantic, ChecksModuleExportsInJavaScript) {
   struct Case {
     const char* source;

@@ -26,7 +26,8 @@
 #include <unordered_map>
 
 #include "js/semantic/analyze.h"
-#include "js/semantic/scoped_name_map.h"
+#include "js/semantic/name_table.h"
+#include "js/semantic/open_scope_names.h"
 #include "js/walk/visitor.h"
 
 namespace rsc::js {
@@ -150,10 +151,7 @@ std::string_view name_text(const Node& node) {
 class Binder : public Visitor<Binder> {
  public:
   Binder(SourceType type, SemanticResult& result)
-      : typescript_(type.is_typescript()),
-        model_(result.model),
-        diagnostics_(result.diagnostics),
-        names_(result.model.symbols.capacity()) {}  // about one name per symbol, which the caller reserved
+      : typescript_(type.is_typescript()), model_(result.model), diagnostics_(result.diagnostics) {}
 
   void run(Program& program) {
     visit_Program(program);
@@ -431,6 +429,7 @@ class Binder : public Visitor<Binder> {
     uint32_t id = static_cast<uint32_t>(model_.scopes.size());
     model_.scopes.push_back({current_scope_, kind});
     simple_catch_parameter_.push_back(false);
+    names_.open_scope();
     var_scope_of_.push_back(is_var_scope(kind) || current_scope_ == kNoScope ? id : var_scope_of_[current_scope_]);
     current_scope_ = id;
     return id;
@@ -442,17 +441,20 @@ class Binder : public Visitor<Binder> {
       // Its names are no longer open for the `var`s met from now on.
       uint32_t var_scope = var_scope_of_[current_scope_];
       for (Binding binding : model_.bindings(current_scope_)) {
-        names_.find(var_scope, binding.name)->innermost_open_lexical = outer_open_lexical_[binding.symbol_id];
+        names_.find(var_scope, name_of_symbol_[binding.symbol_id])->innermost_open_lexical =
+            outer_open_lexical_[binding.symbol_id];
       }
     }
+    names_.close_scope(current_scope_);
     current_scope_ = scope.parent_or_none;
   }
 
   ScopeKind kind_of(uint32_t scope) const { return model_.scopes[scope].kind; }
 
-  uint32_t new_symbol(uint32_t scope_id, std::string_view name, Span span, uint32_t flags) {
+  uint32_t new_symbol(uint32_t scope_id, std::string_view name, uint32_t name_id, Span span, uint32_t flags) {
     uint32_t id = static_cast<uint32_t>(model_.symbols.size());
     model_.symbols.push_back({name, scope_id, flags, span, kNoSymbol});
+    name_of_symbol_.push_back(name_id);
     outer_open_lexical_.push_back(kNoSymbol);
     Scope& scope = model_.scopes[scope_id];
     if (scope.last_binding == kNoSymbol) {
@@ -472,24 +474,25 @@ class Binder : public Visitor<Binder> {
 
   void declare(std::string_view name, Span span, Declaration declaration, bool ambient = false) {
     uint32_t flags = flag_of(declaration) | (ambient || ambient_depth_ > 0 ? kSymbolAmbient : 0);
+    uint32_t name_id = name_ids_.intern(name);
     uint32_t target = current_scope_;
     if (declaration == Declaration::Var) {
-      target = hoist_var(name, span);
+      target = hoist_var(name, name_id, span);
     } else if (is_block_like(kind_of(target)) && clashes_with_var(flags)) {
-      check_vars_below(target, name, span);
-      if (kind_of(target) == ScopeKind::Block) check_catch_parameter(target, name, span);
+      check_vars_below(target, name, name_id, span);
+      if (kind_of(target) == ScopeKind::Block) check_catch_parameter(target, name, name_id, span);
     }
     // No other insertion into names_ may happen while `entry` is held.
-    NameEntry& entry = names_.at(target, name);
+    NameEntry& entry = names_.at(target, name_id);
     if (entry.symbol == kNoSymbol) {
-      entry.symbol = new_symbol(target, name, span, flags);
+      entry.symbol = new_symbol(target, name, name_id, span, flags);
       if (is_block_like(kind_of(target))) open_lexical(target, entry.symbol);
       return;
     }
     Symbol& existing = model_.symbols[entry.symbol];
     switch (redeclaration(existing.flags, flags, kind_of(target))) {
       case Redeclaration::Merge: existing.flags |= flags; break;
-      case Redeclaration::Shadow: entry.symbol = new_symbol(target, name, span, flags); break;
+      case Redeclaration::Shadow: entry.symbol = new_symbol(target, name, name_id, span, flags); break;
       case Redeclaration::Clash: report_redeclaration(name, existing.span, span); break;
     }
   }
@@ -498,9 +501,9 @@ class Binder : public Visitor<Binder> {
   // name with a lexical declaration of a block it leaves on the way: checks
   // the blocks still open, records the `var` for the blocks' later
   // declarations (check_vars_below), and returns the var scope.
-  uint32_t hoist_var(std::string_view name, Span span) {
+  uint32_t hoist_var(std::string_view name, uint32_t name_id, Span span) {
     uint32_t var_scope = var_scope_of_[current_scope_];
-    NameEntry& entry = names_.at(var_scope, name);
+    NameEntry& entry = names_.at(var_scope, name_id);
     bool checked_before = entry.var_checked && entry.var_checked_chain == entry.innermost_open_lexical;
     if (!in_for_of_head_) {
       entry.var_checked = true;
@@ -525,8 +528,8 @@ class Binder : public Visitor<Binder> {
 
   // A lexical declaration in a block may not share its name with a `var`
   // met earlier inside that block: `{ { var a; } let a; }`.
-  void check_vars_below(uint32_t block, std::string_view name, Span span) {
-    NameEntry* entry = names_.find(var_scope_of_[block], name);
+  void check_vars_below(uint32_t block, std::string_view name, uint32_t name_id, Span span) {
+    NameEntry* entry = names_.find(var_scope_of_[block], name_id);
     if (entry && entry->latest_var_scope != kNoScope && entry->latest_var_scope >= block) {
       report_redeclaration(name, entry->latest_var_span, span);
     }
@@ -535,7 +538,7 @@ class Binder : public Visitor<Binder> {
   // Makes a new symbol of a block-like scope the innermost open declaration
   // of its name for the `var`s met inside the block.
   void open_lexical(uint32_t block, uint32_t symbol) {
-    NameEntry& entry = names_.at(var_scope_of_[block], model_.symbols[symbol].name);
+    NameEntry& entry = names_.at(var_scope_of_[block], name_of_symbol_[symbol]);
     outer_open_lexical_[symbol] = entry.innermost_open_lexical;
     entry.innermost_open_lexical = symbol;
   }
@@ -546,10 +549,10 @@ class Binder : public Visitor<Binder> {
 
   // A lexical declaration at the top of a catch body may not repeat a catch
   // parameter: `catch (e) { let e; }`.
-  void check_catch_parameter(uint32_t block, std::string_view name, Span span) {
+  void check_catch_parameter(uint32_t block, std::string_view name, uint32_t name_id, Span span) {
     uint32_t parent = model_.scopes[block].parent_or_none;
     if (kind_of(parent) != ScopeKind::Catch) return;
-    NameEntry* entry = names_.find(parent, name);
+    NameEntry* entry = names_.find(parent, name_id);
     if (entry && entry->symbol != kNoSymbol) report_redeclaration(name, model_.symbols[entry->symbol].span, span);
   }
 
@@ -744,7 +747,8 @@ class Binder : public Visitor<Binder> {
   // declaration may come after the export.
   void check_local_exports() {
     for (IdentifierReference* local : local_exports_) {
-      NameEntry* entry = names_.find(SemanticModel::kModuleScope, local->name);
+      uint32_t name_id = name_ids_.find(local->name);
+      NameEntry* entry = name_id == NameTable::kNoName ? nullptr : names_.find(SemanticModel::kModuleScope, name_id);
       if (entry && entry->symbol != kNoSymbol) continue;
       diagnostics_.push_back(
           error("Export " + quoted(local->name) + " is not defined", local->span, "not declared in this module"));
@@ -755,7 +759,9 @@ class Binder : public Visitor<Binder> {
   SemanticModel& model_;
   std::vector<Diagnostic>& diagnostics_;
   uint32_t current_scope_ = kNoScope;
-  ScopedNameMap<NameEntry> names_;
+  NameTable name_ids_;
+  OpenScopeNames<NameEntry> names_;
+  std::vector<uint32_t> name_of_symbol_;      // per symbol: its name's id in name_ids_
   std::vector<bool> simple_catch_parameter_;  // per scope: a catch scope whose parameter is a plain name
   std::vector<uint32_t> var_scope_of_;        // per scope: where its `var`s land
   std::vector<uint32_t> outer_open_lexical_;  // per symbol: see NameEntry::innermost_open_lexical
