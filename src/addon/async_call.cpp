@@ -4,7 +4,9 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "addon/error.h"
 #include "addon/runtime.h"
@@ -14,35 +16,10 @@ namespace {
 
 using Outcome = Result<std::string>;
 
-// The hand-over from a task to the JavaScript thread of the call's
-// environment. The threadsafe function dies with that environment; its
-// finalizer clears it here under the mutex, so a task never calls a dead one.
-class Settlement {
- public:
-  void attach(napi_threadsafe_function function) { function_ = function; }
-
-  // Queues the one outcome of the call, or drops it if the environment is gone.
-  void deliver(Outcome outcome) {
-    auto record = std::make_unique<Outcome>(std::move(outcome));
-    std::lock_guard lock(mutex_);
-    if (!function_) return;
-    // An unlimited queue: blocking never waits. A refusal means the
-    // environment is closing; the outcome is dropped and the Promise stays pending.
-    if (napi_call_threadsafe_function(function_, record.get(), napi_tsfn_blocking) == napi_ok) record.release();
-    napi_release_threadsafe_function(function_, napi_tsfn_release);
-    function_ = nullptr;
-  }
-
-  // Threadsafe-function finalizer; its data is a heap shared_ptr to this.
-  static void finalize(napi_env, void* data, void*) {
-    std::unique_ptr<std::shared_ptr<Settlement>> owner(static_cast<std::shared_ptr<Settlement>*>(data));
-    std::lock_guard lock((*owner)->mutex_);
-    (*owner)->function_ = nullptr;
-  }
-
- private:
-  std::mutex mutex_;
-  napi_threadsafe_function function_ = nullptr;
+// A call whose body has ended, waiting for the JavaScript thread to settle it.
+struct Completion {
+  napi_deferred deferred;
+  Outcome outcome;
 };
 
 void reject(napi_env env, napi_deferred deferred, AddonError error) {
@@ -50,38 +27,143 @@ void reject(napi_env env, napi_deferred deferred, AddonError error) {
   if (value) napi_reject_deferred(env, deferred, value);
 }
 
-// call_js_cb of the threadsafe function: runs on the JavaScript thread, once.
-void deliver_outcome(napi_env env, napi_value /*js_callback*/, void* context, void* data) {
-  std::unique_ptr<Outcome> outcome(static_cast<Outcome*>(data));
-  if (!env) return;  // the threadsafe function is being torn down
-  auto deferred = static_cast<napi_deferred>(context);
-  if (!outcome->ok()) return reject(env, deferred, std::move(*outcome).error());
+void settle(napi_env env, Completion& completion) {
+  if (!completion.outcome.ok()) return reject(env, completion.deferred, std::move(completion.outcome).error());
 
-  const std::string& text = outcome->value();
+  const std::string& text = completion.outcome.value();
   napi_value string = nullptr;
   napi_status status = napi_create_string_utf8(env, text.data(), text.size(), &string);
   if (status != napi_ok) {
-    return reject(env, deferred, napi_failure(status, "Failed to convert the result text into a JavaScript string"));
+    return reject(env, completion.deferred,
+                  napi_failure(status, "Failed to convert the result text into a JavaScript string"));
   }
   // A failed resolve is not followed by a rejection: once the host gets as far
   // as settling, it has released the deferred, failed or not, so using it again
   // would touch freed memory; and when it fails before that (an exception is
   // pending, or JavaScript cannot run), a rejection fails the same way.
-  napi_resolve_deferred(env, deferred, string);
+  napi_resolve_deferred(env, completion.deferred, string);
 }
 
-// Runs the body and settles the call, unless the body fails abnormally (the
-// exception ends this task, and the watch task settles) or is cancelled.
-util::Task<void> request_task(AsyncBody body, std::shared_ptr<Settlement> settlement) {
-  Outcome outcome = co_await body;
-  settlement->deliver(std::move(outcome));
+// One per environment: finished calls wait here, and a single threadsafe
+// function wakes the JavaScript thread, which then settles every call that has
+// finished meanwhile. A threadsafe function per call cost its creation and
+// closing on the JavaScript thread, and each wake-up of the event loop scanned
+// the async handles of every outstanding call.
+//
+// The threadsafe function ends with its environment; its finalizer clears it
+// here under the mutex, so a task never calls a dead one and, from then on,
+// drops its outcome.
+class CompletionQueue {
+ public:
+  // JavaScript thread: a call is outstanding; while any is, the threadsafe
+  // function is referenced and keeps the event loop alive.
+  void call_started(napi_env env) {
+    if (outstanding_++ == 0) napi_ref_threadsafe_function(env, wake_);
+  }
+
+  // Any thread: queues the one outcome of a call.
+  void push(napi_deferred deferred, Outcome outcome) {
+    std::lock_guard lock(mutex_);
+    if (!wake_) return;
+    finished_.push_back({deferred, std::move(outcome)});
+    // The first outcome of a batch wakes the JavaScript thread; later ones are
+    // settled by that same wake-up. The queue is unlimited, so blocking never
+    // waits; a refusal means the environment is closing and nothing is settled.
+    if (finished_.size() == 1) napi_call_threadsafe_function(wake_, nullptr, napi_tsfn_blocking);
+  }
+
+  // Creates the queue of `env` and its threadsafe function, unreferenced until
+  // a call starts. The instance data and the finalizer each own the queue.
+  static Result<std::shared_ptr<CompletionQueue>> create(napi_env env) {
+    napi_value resource_name = nullptr;
+    napi_status status = napi_create_string_utf8(env, "napi_resolve_deferred", NAPI_AUTO_LENGTH, &resource_name);
+    if (status != napi_ok) {
+      return napi_failure(status, "Failed to create the async resource name for the deferred Promise");
+    }
+    auto queue = std::make_shared<CompletionQueue>();
+    auto* finalizer_owner = new std::shared_ptr<CompletionQueue>(queue);
+    status = napi_create_threadsafe_function(env, nullptr, nullptr, resource_name, 0, 1, finalizer_owner,
+                                             &CompletionQueue::finalize, queue.get(), &CompletionQueue::settle_finished,
+                                             &queue->wake_);
+    if (status != napi_ok) {
+      delete finalizer_owner;
+      return napi_failure(status, "Failed to create the threadsafe function for the deferred Promise");
+    }
+    napi_unref_threadsafe_function(env, queue->wake_);
+    auto* instance_owner = new std::shared_ptr<CompletionQueue>(queue);
+    status = napi_set_instance_data(env, instance_owner, &CompletionQueue::release_owner, nullptr);
+    if (status != napi_ok) {
+      delete instance_owner;
+      return napi_failure(status, "Failed to keep the completion queue of the environment");
+    }
+    return queue;
+  }
+
+  // The queue of `env`, created on its first call.
+  static Result<std::shared_ptr<CompletionQueue>> of(napi_env env) {
+    void* data = nullptr;
+    if (napi_get_instance_data(env, &data) == napi_ok && data) {
+      return *static_cast<std::shared_ptr<CompletionQueue>*>(data);
+    }
+    return create(env);
+  }
+
+ private:
+  // call_js_cb of the threadsafe function, on the JavaScript thread.
+  static void settle_finished(napi_env env, napi_value /*js_callback*/, void* context, void* /*data*/) {
+    if (!env) return;  // the threadsafe function is being torn down
+    auto* queue = static_cast<CompletionQueue*>(context);
+    std::vector<Completion> batch;
+    {
+      std::lock_guard lock(queue->mutex_);
+      batch.swap(queue->finished_);
+    }
+    for (Completion& completion : batch) {
+      napi_handle_scope scope = nullptr;
+      napi_open_handle_scope(env, &scope);
+      settle(env, completion);
+      napi_close_handle_scope(env, scope);
+    }
+    queue->outstanding_ -= batch.size();
+    if (queue->outstanding_ == 0) napi_unref_threadsafe_function(env, queue->wake_);
+  }
+
+  static void finalize(napi_env, void* data, void*) {
+    std::unique_ptr<std::shared_ptr<CompletionQueue>> owner(static_cast<std::shared_ptr<CompletionQueue>*>(data));
+    std::lock_guard lock((*owner)->mutex_);
+    (*owner)->wake_ = nullptr;
+    (*owner)->finished_.clear();
+  }
+
+  static void release_owner(napi_env, void* data, void*) {
+    delete static_cast<std::shared_ptr<CompletionQueue>*>(data);
+  }
+
+  std::mutex mutex_;
+  napi_threadsafe_function wake_ = nullptr;
+  std::vector<Completion> finished_;
+  size_t outstanding_ = 0;  // JavaScript thread only
+};
+
+// The rejection for a body that failed abnormally: its fixed text, or "Panic
+// in async function". The failure is reported on standard error first.
+AddonError abnormal_failure_error(std::exception_ptr failure) {
+  TaskOutcome described = report_failure(failure, "background task");
+  std::string reason = described.failure_is_fixed_text ? described.failure_message : "Panic in async function";
+  return AddonError{Status::GenericFailure, std::move(reason), nullptr};
 }
 
-util::Task<void> watch_task(JoinHandle request, std::shared_ptr<Settlement> settlement) {
-  TaskOutcome ended = co_await request;
-  if (ended.end != TaskEnd::Failed) co_return;
-  std::string reason = ended.failure_is_fixed_text ? ended.failure_message : "Panic in async function";
-  settlement->deliver(AddonError{Status::GenericFailure, std::move(reason), nullptr});
+// Runs the body and queues its one outcome: the result, the AddonError it
+// returned, or the rejection for an abnormal failure. A cancelled task never
+// gets past the co_await, so it queues nothing.
+util::Task<void> request_task(AsyncBody body, std::shared_ptr<CompletionQueue> queue, napi_deferred deferred) {
+  std::optional<Outcome> outcome;
+  try {
+    outcome.emplace(co_await body);
+  } catch (...) {
+    outcome.emplace(abnormal_failure_error(std::current_exception()));
+  }
+  queue->push(deferred, std::move(*outcome));
 }
 
 void release_runtime(void* /*registration_number*/) { shared_runtime::detach_environment(); }
@@ -96,25 +178,10 @@ Result<napi_value> start_async_call(napi_env env, AsyncBody body) {
   napi_status status = napi_create_promise(env, &deferred, &promise);
   if (status != napi_ok) return napi_failure(status, "");
 
-  napi_value resource_name = nullptr;
-  status = napi_create_string_utf8(env, "napi_resolve_deferred", NAPI_AUTO_LENGTH, &resource_name);
-  if (status != napi_ok) {
-    return napi_failure(status, "Failed to create the async resource name for the deferred Promise");
-  }
-
-  auto settlement = std::make_shared<Settlement>();
-  auto* finalizer_data = new std::shared_ptr<Settlement>(settlement);
-  napi_threadsafe_function function = nullptr;
-  status = napi_create_threadsafe_function(env, nullptr, nullptr, resource_name, 0, 1, finalizer_data,
-                                           &Settlement::finalize, deferred, &deliver_outcome, &function);
-  if (status != napi_ok) {
-    delete finalizer_data;
-    return napi_failure(status, "Failed to create the threadsafe function for the deferred Promise");
-  }
-  settlement->attach(function);
-
-  JoinHandle request = shared_runtime::spawn(request_task(std::move(body), settlement));
-  (void)shared_runtime::spawn(watch_task(std::move(request), std::move(settlement)));
+  Result<std::shared_ptr<CompletionQueue>> queue = CompletionQueue::of(env);
+  if (!queue) return std::move(queue).error();
+  queue.value()->call_started(env);
+  (void)shared_runtime::spawn(request_task(std::move(body), std::move(queue).value(), deferred));
   return promise;
 }
 

@@ -69,26 +69,6 @@ void write_to_stderr(const std::string& text) {
   }
 }
 
-// Reports the exception that ended a task (or a blocking job) and describes it.
-TaskOutcome report_failure(std::exception_ptr failure, const char* what_failed) {
-  TaskOutcome outcome{TaskEnd::Failed, "", false};
-  std::string place;
-  try {
-    std::rethrow_exception(failure);
-  } catch (const util::AbnormalFailure& abnormal) {
-    outcome.failure_message = abnormal.message();
-    outcome.failure_is_fixed_text = abnormal.is_fixed_text();
-    place = " at " + std::string(abnormal.where().file) + ":" + std::to_string(abnormal.where().line);
-  } catch (const std::exception& exception) {
-    outcome.failure_message = exception.what();
-  } catch (...) {
-    outcome.failure_message = "unknown exception";
-  }
-  write_to_stderr(std::string("rsc-boundary: ") + what_failed + " failed abnormally" + place + ": " +
-                  outcome.failure_message + "\n");
-  return outcome;
-}
-
 // What a worker thread knows about itself, for code running in a task.
 struct WorkerContext {
   Scheduler* scheduler = nullptr;
@@ -323,6 +303,25 @@ struct RootTask {
 RootTask drive(util::Task<void> task) { co_await task; }
 
 }  // namespace
+
+TaskOutcome report_failure(std::exception_ptr failure, const char* what_failed) {
+  TaskOutcome outcome{TaskEnd::Failed, "", false};
+  std::string place;
+  try {
+    std::rethrow_exception(failure);
+  } catch (const util::AbnormalFailure& abnormal) {
+    outcome.failure_message = abnormal.message();
+    outcome.failure_is_fixed_text = abnormal.is_fixed_text();
+    place = " at " + std::string(abnormal.where().file) + ":" + std::to_string(abnormal.where().line);
+  } catch (const std::exception& exception) {
+    outcome.failure_message = exception.what();
+  } catch (...) {
+    outcome.failure_message = "unknown exception";
+  }
+  write_to_stderr(std::string("rsc-boundary: ") + what_failed + " failed abnormally" + place + ": " +
+                  outcome.failure_message + "\n");
+  return outcome;
+}
 
 size_t available_processors() {
   cpu_set_t set;

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <coroutine>
 #include <cstddef>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -32,6 +33,10 @@ struct TaskOutcome {
   std::string failure_message;
   bool failure_is_fixed_text = false;
 };
+
+// Reports on standard error the exception that ended a task (or a blocking
+// job), naming `what_failed` and the place it was raised, and describes it.
+TaskOutcome report_failure(std::exception_ptr failure, const char* what_failed);
 
 class Scheduler;
 struct JoinState;

@@ -17,15 +17,23 @@ test('the process exits by itself when every Promise is settled, and not before'
     const script = `
       const { reactServerAction } = require(${JSON.stringify(root)});
       let settled = 0;
-      for (let i = 0; i < 200; ++i) {
-        reactServerAction(${JSON.stringify(big)}, 'big.js', true).then(() => { settled += 1; });
-        reactServerAction(${JSON.stringify(path.join(dir, 'missing.js'))}, 'm.js', true).catch(() => { settled += 1; });
-      }
+      // The second wave starts after a pause in which nothing was outstanding.
+      const one_settled = () => {
+        settled += 1;
+        if (settled === 400) setTimeout(wave, 50);
+      };
+      const wave = () => {
+        for (let i = 0; i < 200; ++i) {
+          reactServerAction(${JSON.stringify(big)}, 'big.js', true).then(one_settled);
+          reactServerAction(${JSON.stringify(path.join(dir, 'missing.js'))}, 'm.js', true).catch(one_settled);
+        }
+      };
+      wave();
       process.on('exit', () => console.log('settled ' + settled));`;
     const child = spawnSync(process.execPath, ['-e', script], { encoding: 'utf8', timeout: 60_000 });
     assert.equal(child.signal, null, 'exited by itself');
     assert.equal(child.status, 0, child.stderr);
-    assert.equal(child.stdout, 'settled 400\n');
+    assert.equal(child.stdout, 'settled 800\n');
   } finally {
     fs.rmSync(dir, { recursive: true, force: true });
   }
