@@ -398,6 +398,21 @@ TEST(Parser, ManyErrorsStopAfterALimit) {
   EXPECT_EQ(result.diagnostics.back().message, "Too many errors; the rest of the module is not checked");
 }
 
+TEST(Parser, TheErrorCapEndsTheLoopsThatWaitForAClosingBrace) {
+  // A run of `++ +` makes one recoverable error per pair; the cap is reached
+  // inside a method body, and the member loop around it must still end.
+  const std::string errors = repeat("+", 200) + " y" + repeat("+", 24) + " z;";
+  for (const std::string& source : {
+           "class a { b() { " + errors + " } }",
+           "({ a() { " + errors + " } });",
+       }) {
+    Arena arena;
+    ParseResult result = parse(arena, source, type_for("x.js"));
+    ASSERT_EQ(result.diagnostics.size(), Lexer::kMaxDiagnostics + 1) << source;
+    EXPECT_EQ(result.diagnostics.back().message, "Too many errors; the rest of the module is not checked");
+  }
+}
+
 TEST(Parser, DeepNestingIsADiagnosticOnSmallStacks) {
   int failures = 0;
   parse_deep_inputs(&failures);

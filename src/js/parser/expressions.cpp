@@ -232,7 +232,7 @@ Expression* Parser::parse_binary_expression(int min_precedence, Expression* left
   };
 
   while (true) {
-    if (at(TokenKind::Greater)) token_ = lexer_.rescan_greater(token_);
+    if (at(TokenKind::Greater)) take_token(lexer_.rescan_greater(token_));
     BinaryInfo info = binary_info(token_.kind);
     if (at(TokenKind::In) && !context_.allow_in) info.precedence = kNone;
     if (typescript() && (at_contextual(TokenKind::As) || at_contextual(TokenKind::Satisfies)) &&
@@ -749,7 +749,7 @@ Expression* Parser::parse_identifier_reference() {
 }
 
 Expression* Parser::parse_regexp_literal() {
-  token_ = lexer_.rescan_as_regexp(token_, !typescript());
+  take_token(lexer_.rescan_as_regexp(token_, !typescript()));
   if (!at(TokenKind::RegExpLiteral)) return placeholder_expression();
   auto* literal = make<RegExpLiteral>(token_.start);
   literal->pattern = token_.value;
@@ -1093,7 +1093,7 @@ TemplateLiteral* Parser::parse_template_literal(bool tagged) {
       fatal(token_span(), "Expected `}` to close the template substitution");
       break;
     }
-    token_ = lexer_.rescan_template_continuation(token_);
+    take_token(lexer_.rescan_template_continuation(token_));
     if (!at(TokenKind::TemplateMiddle) && !at(TokenKind::TemplateTail)) break;
     quasis.push(make_template_element(token_, tagged));
     bool done = at(TokenKind::TemplateTail);

@@ -24,14 +24,14 @@ Node* Parser::parse_jsx_element_name() {
   }
   Token first = token_;
   previous_end_ = token_.end;
-  token_ = lexer_.next_jsx_tag();
+  take_token(lexer_.next_jsx_tag());
   if (at(TokenKind::Colon)) {
     auto* namespaced = make<JSXNamespacedName>(start_offset);
     auto* namespace_name = new_node<JSXIdentifier>(arena_, {first.start, first.end});
     namespace_name->name = first.value;
     namespaced->namespace_ = namespace_name;
     previous_end_ = token_.end;
-    token_ = lexer_.next_jsx_tag();
+    take_token(lexer_.next_jsx_tag());
     auto* name = new_node<JSXIdentifier>(arena_, token_span());
     name->name = token_.value;
     namespaced->name = name;  // before the check: later passes walk a failed parse's tree too
@@ -40,7 +40,7 @@ Node* Parser::parse_jsx_element_name() {
       return namespaced;
     }
     previous_end_ = token_.end;
-    token_ = lexer_.next_jsx_tag();
+    take_token(lexer_.next_jsx_tag());
     return finish(namespaced);
   }
   bool is_member = at(TokenKind::Dot);
@@ -61,7 +61,7 @@ Node* Parser::parse_jsx_element_name() {
   }
   while (at(TokenKind::Dot)) {
     previous_end_ = token_.end;
-    token_ = lexer_.next_jsx_tag();
+    take_token(lexer_.next_jsx_tag());
     if (!at(TokenKind::Identifier) && !is_word(token_.kind)) {
       fatal(token_span(), "Expected a property name in a JSX member expression");
       break;
@@ -72,7 +72,7 @@ Node* Parser::parse_jsx_element_name() {
     property->name = token_.value;
     member->property = property;
     previous_end_ = token_.end;
-    token_ = lexer_.next_jsx_tag();
+    take_token(lexer_.next_jsx_tag());
     object = finish(member);
   }
   return object;
@@ -106,20 +106,20 @@ Node* Parser::parse_jsx_attribute_value() {
     literal->value = token_.value;
     literal->raw = source_.substr(token_.start, token_.end - token_.start);
     previous_end_ = token_.end;
-    token_ = lexer_.next_jsx_tag();
+    take_token(lexer_.next_jsx_tag());
     literal->span.end = previous_end_;
     return literal;
   }
   if (at(TokenKind::LeftBrace)) {
     Node* container = parse_jsx_expression_container(true);
     previous_end_ = token_.end;
-    token_ = lexer_.next_jsx_tag();
+    take_token(lexer_.next_jsx_tag());
     return container;
   }
   if (at(TokenKind::Less)) {
     Expression* element = parse_jsx_element_or_fragment(false);
     // The attribute list continues in tag mode.
-    token_ = lexer_.rescan_jsx_tag(token_);
+    take_token(lexer_.rescan_jsx_tag(token_));
     return element;
   }
   fatal(token_span(), "Expected a JSX attribute value: a string, `{expression}` or an element");
@@ -139,7 +139,7 @@ Node* Parser::parse_jsx_attribute() {
     }
     spread->span.end = token_.end;
     previous_end_ = token_.end;
-    token_ = lexer_.next_jsx_tag();
+    take_token(lexer_.next_jsx_tag());
     return spread;
   }
   auto* attribute = make<JSXAttribute>(start_offset);
@@ -153,23 +153,23 @@ Node* Parser::parse_jsx_attribute() {
     return attribute;
   }
   previous_end_ = token_.end;
-  token_ = lexer_.next_jsx_tag();
+  take_token(lexer_.next_jsx_tag());
   if (at(TokenKind::Colon)) {
     auto* namespaced = make<JSXNamespacedName>(start_offset);
     namespaced->namespace_ = name;
     previous_end_ = token_.end;
-    token_ = lexer_.next_jsx_tag();
+    take_token(lexer_.next_jsx_tag());
     auto* local = new_node<JSXIdentifier>(arena_, token_span());
     local->name = token_.value;
     if (!at(TokenKind::Identifier) && !is_word(token_.kind)) fatal(token_span(), "Expected an attribute name after `:`");
     namespaced->name = local;
     previous_end_ = token_.end;
-    token_ = lexer_.next_jsx_tag();
+    take_token(lexer_.next_jsx_tag());
     attribute->name = finish(namespaced);
   }
   if (at(TokenKind::Equal)) {
     previous_end_ = token_.end;
-    token_ = lexer_.next_jsx_tag();
+    take_token(lexer_.next_jsx_tag());
     attribute->value_or_null = parse_jsx_attribute_value();
   }
   return finish(attribute);
@@ -199,7 +199,7 @@ bool Parser::jsx_names_match(Node* a, Node* b) {
 // that closing tag's `/`.
 void Parser::parse_jsx_children(Scratch& children) {
   previous_end_ = token_.end;
-  token_ = lexer_.next_jsx_child();
+  take_token(lexer_.next_jsx_child());
   while (!stopped()) {
     switch (token_.kind) {
       case TokenKind::JSXText: {
@@ -209,7 +209,7 @@ void Parser::parse_jsx_children(Scratch& children) {
         text->span.end = token_.end;
         children.push(text);
         previous_end_ = token_.end;
-        token_ = lexer_.next_jsx_child();
+        take_token(lexer_.next_jsx_child());
         continue;
       }
       case TokenKind::LeftBrace: {
@@ -230,7 +230,7 @@ void Parser::parse_jsx_children(Scratch& children) {
           children.push(parse_jsx_expression_container(false));
         }
         previous_end_ = token_.end;
-        token_ = lexer_.next_jsx_child();
+        take_token(lexer_.next_jsx_child());
         continue;
       }
       case TokenKind::Less: {
@@ -262,7 +262,7 @@ Expression* Parser::parse_jsx_element_or_fragment(bool in_child) {
   uint32_t start_offset = token_.start;
   // After `<`.
   previous_end_ = token_.end;
-  token_ = lexer_.next_jsx_tag();
+  take_token(lexer_.next_jsx_tag());
 
   auto finish_after_closing = [&]() {
     // The current token is the final `>`.
@@ -272,7 +272,7 @@ Expression* Parser::parse_jsx_element_or_fragment(bool in_child) {
     }
     if (in_child) {
       previous_end_ = token_.end;
-      token_ = lexer_.next_jsx_child();
+      take_token(lexer_.next_jsx_child());
     } else {
       advance();
     }
@@ -288,7 +288,7 @@ Expression* Parser::parse_jsx_element_or_fragment(bool in_child) {
     uint32_t closing_start = previous_end_ - 1;
     // At `/`.
     previous_end_ = token_.end;
-    token_ = lexer_.next_jsx_tag();
+    take_token(lexer_.next_jsx_tag());
     // Set before the check: the slot is not nullable, and later passes walk
     // the tree of a failed parse too.
     fragment->closing_fragment = new_node<JSXClosingFragment>(arena_, {closing_start, token_.end});
@@ -308,7 +308,7 @@ Expression* Parser::parse_jsx_element_or_fragment(bool in_child) {
   opening->name = parse_jsx_element_name();
   if (typescript() && at(TokenKind::Less)) {
     opening->type_arguments_or_null = parse_type_arguments();
-    token_ = lexer_.rescan_jsx_tag(token_);
+    take_token(lexer_.rescan_jsx_tag(token_));
   }
   Scratch attributes(*this);
   while (!at(TokenKind::Greater) && !at(TokenKind::Slash) && !stopped()) {
@@ -317,7 +317,7 @@ Expression* Parser::parse_jsx_element_or_fragment(bool in_child) {
   opening->attributes = attributes.take<Node>();
   if (at(TokenKind::Slash)) {
     previous_end_ = token_.end;
-    token_ = lexer_.next_jsx_tag();
+    take_token(lexer_.next_jsx_tag());
     opening->self_closing = true;
     if (!at(TokenKind::Greater)) {
       fatal(token_span(), "Expected `>` after `/` in a self-closing JSX tag");
@@ -339,7 +339,7 @@ Expression* Parser::parse_jsx_element_or_fragment(bool in_child) {
   if (stopped()) return element;
   uint32_t closing_start = previous_end_ - 1;
   previous_end_ = token_.end;
-  token_ = lexer_.next_jsx_tag();
+  take_token(lexer_.next_jsx_tag());
   auto* closing = make<JSXClosingElement>(closing_start);
   if (at(TokenKind::Greater)) {
     fatal(token_span(), "Expected a closing tag name; `</>` closes only fragments");

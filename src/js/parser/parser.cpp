@@ -52,11 +52,13 @@ void Parser::advance() {
   previous_end_ = token_.end;
   lexer_.next(token_);
   // A token the lexer stopped on (an invalid escape in a name, say) is not
-  // handed on: loops that wait for a closing token end at the end of input.
-  if (lexer_.stopped()) {
-    token_ = Token{};
-    token_.start = token_.end = static_cast<uint32_t>(source_.size());
-  }
+  // handed on.
+  if (lexer_.stopped()) end_token_stream();
+}
+
+void Parser::end_token_stream() {
+  token_ = Token{};
+  token_.start = token_.end = static_cast<uint32_t>(source_.size());
 }
 
 bool Parser::eat(TokenKind kind) {
@@ -112,13 +114,14 @@ Token Parser::peek() {
 
 void Parser::error(Span span, std::string message, std::string label, std::string help) {
   lexer_.error(span, std::move(message), std::move(label), std::move(help));
+  // The error cap stops the parse like a fatal error.
+  if (stopped()) end_token_stream();
 }
 
 void Parser::fatal(Span span, std::string message, std::string label, std::string help) {
   if (stopped()) return;
   lexer_.fatal_error(span, std::move(message), std::move(label), std::move(help));
-  token_ = Token{};
-  token_.start = token_.end = static_cast<uint32_t>(source_.size());
+  end_token_stream();
 }
 
 void Parser::unexpected() {

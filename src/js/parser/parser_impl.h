@@ -67,6 +67,15 @@ class Parser {
 
   // ---- Tokens -------------------------------------------------------------
   void advance();
+  // Once the lexer has stopped, the current token is the end of input, so
+  // that every loop waiting for a closing token ends.
+  void end_token_stream();
+  // Makes a token from one of the lexer's goal-specific entry points (JSX,
+  // rescans) the current one.
+  void take_token(const Token& token) {
+    token_ = token;
+    if (lexer_.stopped()) end_token_stream();
+  }
   bool at(TokenKind kind) const { return token_.kind == kind; }
   // A contextual keyword written without escapes.
   bool at_contextual(TokenKind kind) const { return token_.kind == kind && !token_.escaped; }

@@ -492,7 +492,7 @@ TSType* Parser::parse_template_literal_type() {
       fatal(token_span(), "Expected `}` in a template literal type");
       break;
     }
-    token_ = lexer_.rescan_template_continuation(token_);
+    take_token(lexer_.rescan_template_continuation(token_));
     if (!at(TokenKind::TemplateMiddle) && !at(TokenKind::TemplateTail)) break;
     quasis.push(make_template_element(token_, false));
     bool done = at(TokenKind::TemplateTail);
