@@ -21,32 +21,32 @@ const char* kind_name(Kind kind) {
   return kNames[static_cast<size_t>(kind)];
 }
 
-const char* operator_text(BinaryOperator op) {
-  static constexpr const char* kTexts[] = {"==", "!=", "===", "!==", "<", "<=", ">", ">=", "<<", ">>", ">>>",
+std::string_view operator_text(BinaryOperator op) {
+  static constexpr std::string_view kTexts[] = {"==", "!=", "===", "!==", "<", "<=", ">", ">=", "<<", ">>", ">>>",
                                            "+",  "-",  "*",   "/",   "%", "**", "|", "^",  "&",  "in", "instanceof"};
   return kTexts[static_cast<size_t>(op)];
 }
 
-const char* operator_text(LogicalOperator op) {
-  static constexpr const char* kTexts[] = {"||", "&&", "??"};
+std::string_view operator_text(LogicalOperator op) {
+  static constexpr std::string_view kTexts[] = {"||", "&&", "??"};
   return kTexts[static_cast<size_t>(op)];
 }
 
-const char* operator_text(UnaryOperator op) {
-  static constexpr const char* kTexts[] = {"-", "+", "!", "~", "typeof", "void", "delete"};
+std::string_view operator_text(UnaryOperator op) {
+  static constexpr std::string_view kTexts[] = {"-", "+", "!", "~", "typeof", "void", "delete"};
   return kTexts[static_cast<size_t>(op)];
 }
 
-const char* operator_text(UpdateOperator op) { return op == UpdateOperator::Increment ? "++" : "--"; }
+std::string_view operator_text(UpdateOperator op) { return op == UpdateOperator::Increment ? "++" : "--"; }
 
-const char* operator_text(AssignmentOperator op) {
-  static constexpr const char* kTexts[] = {"=",   "+=",  "-=", "*=", "/=", "%=",  "**=", "<<=",
+std::string_view operator_text(AssignmentOperator op) {
+  static constexpr std::string_view kTexts[] = {"=",   "+=",  "-=", "*=", "/=", "%=",  "**=", "<<=",
                                            ">>=", ">>>=", "|=", "^=", "&=", "||=", "&&=", "?\?="};
   return kTexts[static_cast<size_t>(op)];
 }
 
-const char* keyword_text(VariableDeclarationKind kind) {
-  static constexpr const char* kTexts[] = {"var", "let", "const", "using", "await using"};
+std::string_view keyword_text(VariableDeclarationKind kind) {
+  static constexpr std::string_view kTexts[] = {"var", "let", "const", "using", "await using"};
   return kTexts[static_cast<size_t>(kind)];
 }
 

@@ -2,6 +2,7 @@
 // Operator and modifier enums of the syntax tree, with their source texts.
 
 #include <cstdint>
+#include <string_view>
 
 namespace rsc::js {
 
@@ -77,11 +78,13 @@ enum class TSMethodSignatureKind : uint8_t { Method, Get, Set };
 // `?`, `+?`, `-?` on mapped types (and the same for `readonly`).
 enum class TSMappedTypeModifier : uint8_t { None, True, Plus, Minus };
 
-const char* operator_text(BinaryOperator op);
-const char* operator_text(LogicalOperator op);
-const char* operator_text(UnaryOperator op);
-const char* operator_text(UpdateOperator op);
-const char* operator_text(AssignmentOperator op);
-const char* keyword_text(VariableDeclarationKind kind);
+// Views, not C strings: the printer writes these on every operator, and a
+// view carries its length.
+std::string_view operator_text(BinaryOperator op);
+std::string_view operator_text(LogicalOperator op);
+std::string_view operator_text(UnaryOperator op);
+std::string_view operator_text(UpdateOperator op);
+std::string_view operator_text(AssignmentOperator op);
+std::string_view keyword_text(VariableDeclarationKind kind);
 
 }  // namespace rsc::js

@@ -20,13 +20,16 @@
 
 namespace rsc::js {
 
+// Literals chosen by a condition stay views, whose lengths are known here.
+using namespace std::string_view_literals;
+
 namespace {
 
 struct BinaryParts {
   const Node* left;  // an expression, or a PrivateIdentifier for `#x in o`
   const Node* right;
   Level level;
-  const char* text;
+  std::string_view text;
   bool is_in;
   bool is_exponent;
   bool is_nullish;
@@ -347,9 +350,9 @@ void Printer::print_decorators(const ArenaVector<Decorator*>& decorators) {
   for (const Decorator* decorator : decorators) {
     const Node* expression = decorator->expression;
     bool wrap = expression->kind != Kind::ParenthesizedExpression && !is_bare_decorator(expression);
-    write(wrap ? "@(" : "@");
+    write(wrap ? "@("sv : "@"sv);
     print_expression(expression, wrap ? Level::Lowest : Level::Postfix, kNoFlags);
-    write(wrap ? ") " : " ");
+    write(wrap ? ") "sv : " "sv);
   }
 }
 
@@ -389,7 +392,7 @@ void Printer::print_function(const Function& function, bool is_method_value) {
   if (!is_method_value) {
     write_declare(function.declare);
     if (function.async) write("async ");
-    write(function.generator ? "function*" : "function");
+    write(function.generator ? "function*"sv : "function"sv);
     if (function.id_or_null != nullptr) {
       write(' ');
       write_name(function.id_or_null->name);
@@ -665,20 +668,20 @@ void Printer::print_member_chain(const Node* node, Level level, uint8_t flags) {
     switch (link->kind) {
       case Kind::StaticMemberExpression: {
         const auto& member = *link->as<StaticMemberExpression>();
-        write(member.optional ? "?." : ".");
+        write(member.optional ? "?."sv : "."sv);
         write_name(member.property->name);
         break;
       }
       case Kind::ComputedMemberExpression: {
         const auto& member = *link->as<ComputedMemberExpression>();
-        write(member.optional ? "?.[" : "[");
+        write(member.optional ? "?.["sv : "["sv);
         print_expression(member.expression, Level::Lowest, kNoFlags);
         write(']');
         break;
       }
       case Kind::PrivateFieldExpression: {
         const auto& member = *link->as<PrivateFieldExpression>();
-        write(member.optional ? "?.#" : ".#");
+        write(member.optional ? "?.#"sv : ".#"sv);
         write_name(member.field->name);
         break;
       }
@@ -704,7 +707,7 @@ void Printer::print_expression_inner(const Node* node, Level level, uint8_t flag
     case Kind::StringLiteral: print_string(*node->as<StringLiteral>()); return;
     case Kind::NumericLiteral: print_number(*node->as<NumericLiteral>(), level); return;
     case Kind::BigIntLiteral: write(node->as<BigIntLiteral>()->raw); return;
-    case Kind::BooleanLiteral: write(node->as<BooleanLiteral>()->value ? "true" : "false"); return;
+    case Kind::BooleanLiteral: write(node->as<BooleanLiteral>()->value ? "true"sv : "false"sv); return;
     case Kind::NullLiteral: write("null"); return;
     case Kind::RegExpLiteral: {
       const auto& regexp = *node->as<RegExpLiteral>();
@@ -938,7 +941,7 @@ void Printer::print_expression_inner(const Node* node, Level level, uint8_t flag
       const auto& yield = *node->as<YieldExpression>();
       bool wrap = level >= Level::Assign;
       if (wrap) write('(');
-      write(yield.delegate ? "yield*" : "yield");
+      write(yield.delegate ? "yield*"sv : "yield"sv);
       if (yield.argument_or_null != nullptr) {
         write(' ');
         print_expression(yield.argument_or_null, Level::Yield, static_cast<uint8_t>(wrap ? 0 : flags & kForbidIn));
@@ -957,9 +960,9 @@ void Printer::print_expression_inner(const Node* node, Level level, uint8_t flag
       const auto& import = *node->as<ImportExpression>();
       bool wrap = level >= Level::New || (flags & kForbidCall) != 0;
       if (wrap) write('(');
-      write(import.phase == ImportPhase::Source  ? "import.source("
-            : import.phase == ImportPhase::Defer ? "import.defer("
-                                                 : "import(");
+      write(import.phase == ImportPhase::Source  ? "import.source("sv
+            : import.phase == ImportPhase::Defer ? "import.defer("sv
+                                                 : "import("sv);
       print_expression(import.source, Level::Comma, kNoFlags);
       if (import.options_or_null != nullptr) {
         write(", ");
@@ -984,7 +987,7 @@ void Printer::print_expression_inner(const Node* node, Level level, uint8_t flag
         flags &= ~kForbidIn;
       }
       print_expression(expression, one_below(Level::Compare), flags);
-      write(is_as ? " as " : " satisfies ");
+      write(is_as ? " as "sv : " satisfies "sv);
       print_type(type);
       if (wrap) write(')');
       return;

@@ -27,9 +27,8 @@ class OutputBuffer {
   size_t size() const { return static_cast<size_t>(cursor_ - text_.data()); }
 
   void write(std::string_view piece) {
-    if (piece.empty()) return;  // an empty view may have no data pointer, which memcpy may not take
     if (piece.size() > static_cast<size_t>(end_ - cursor_)) grow(piece.size());
-    std::memcpy(cursor_, piece.data(), piece.size());
+    copy_short_or_long(cursor_, piece.data(), piece.size());
     cursor_ += piece.size();
   }
   void write(char c) {
@@ -37,8 +36,15 @@ class OutputBuffer {
     *cursor_++ = c;
   }
   void write_repeated(char c, size_t count) {
-    if (count > static_cast<size_t>(end_ - cursor_)) grow(count);
-    std::memset(cursor_, c, count);
+    if (count <= kRepeatBlock) {
+      // A fixed-size fill is a few inlined stores, not a call; only `count`
+      // of its bytes are kept.
+      if (kRepeatBlock > static_cast<size_t>(end_ - cursor_)) grow(kRepeatBlock);
+      std::memset(cursor_, c, kRepeatBlock);
+    } else {
+      if (count > static_cast<size_t>(end_ - cursor_)) grow(count);
+      std::memset(cursor_, c, count);
+    }
     cursor_ += count;
   }
 
@@ -51,6 +57,32 @@ class OutputBuffer {
 
  private:
   static constexpr size_t kChunkBytes = 16 * 1024;
+  static constexpr size_t kRepeatBlock = 64;
+
+  // Most pieces are names and operators of a few bytes: two overlapping
+  // fixed-size copies cover them inline, where a memcpy call would cost more
+  // than the copy.
+  static void copy_short_or_long(char* to, const char* from, size_t size) {
+    if (__builtin_constant_p(size)) {
+      std::memcpy(to, from, size);  // a literal: the compiler inlines this copy itself
+    } else if (size >= 8 && size <= 16) {
+      copy_fixed<8>(to, from);
+      copy_fixed<8>(to + size - 8, from + size - 8);
+    } else if (size >= 4 && size < 8) {
+      copy_fixed<4>(to, from);
+      copy_fixed<4>(to + size - 4, from + size - 4);
+    } else if (size > 0 && size < 4) {
+      to[0] = from[0];
+      to[size / 2] = from[size / 2];
+      to[size - 1] = from[size - 1];
+    } else if (size > 16) {
+      std::memcpy(to, from, size);
+    }
+  }
+  template <size_t kSize>
+  static void copy_fixed(char* to, const char* from) {
+    std::memcpy(to, from, kSize);
+  }
 
   // Makes room for at least `bytes` more after the cursor.
   [[gnu::noinline]] void grow(size_t bytes) {

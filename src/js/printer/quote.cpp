@@ -5,6 +5,9 @@
 
 namespace rsc::js {
 
+// Literals chosen by a condition stay views, whose lengths are known here.
+using namespace std::string_view_literals;
+
 namespace {
 
 constexpr char kHexDigits[] = "0123456789ABCDEF";
@@ -50,7 +53,7 @@ void append_quoted(OutputBuffer& out, std::string_view value) {
   for (size_t i = 0; i < value.size(); ++i) {
     auto byte = static_cast<unsigned char>(value[i]);
     if (byte == static_cast<unsigned char>(quote)) {
-      escape(i, 1, quote == '"' ? "\\\"" : "\\'");
+      escape(i, 1, quote == '"' ? "\\\""sv : "\\'"sv);
       continue;
     }
     if (!kMayEscape[byte]) continue;
@@ -64,7 +67,7 @@ void append_quoted(OutputBuffer& out, std::string_view value) {
       case '\v': escape(i, 1, "\\v"); continue;
       case '\0':
         // `\0` followed by a digit would read as a legacy octal escape.
-        escape(i, 1, i + 1 < value.size() && value[i + 1] >= '0' && value[i + 1] <= '9' ? "\\x00" : "\\0");
+        escape(i, 1, i + 1 < value.size() && value[i + 1] >= '0' && value[i + 1] <= '9' ? "\\x00"sv : "\\0"sv);
         continue;
       default: break;
     }
@@ -73,7 +76,7 @@ void append_quoted(OutputBuffer& out, std::string_view value) {
       append_hex_escape(out, 'x', byte, 2);
     } else if (byte == 0xE2 && i + 2 < value.size() && static_cast<unsigned char>(value[i + 1]) == 0x80 &&
                (static_cast<unsigned char>(value[i + 2]) == 0xA8 || static_cast<unsigned char>(value[i + 2]) == 0xA9)) {
-      escape(i, 3, static_cast<unsigned char>(value[i + 2]) == 0xA8 ? "\\u2028" : "\\u2029");
+      escape(i, 3, static_cast<unsigned char>(value[i + 2]) == 0xA8 ? "\\u2028"sv : "\\u2029"sv);
       i += 2;
     } else if (byte == 0xED && i + 2 < value.size() && static_cast<unsigned char>(value[i + 1]) >= 0xA0) {
       // ED A0..BF xx: a surrogate code point (WTF-8).

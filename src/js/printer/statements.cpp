@@ -7,6 +7,9 @@
 
 namespace rsc::js {
 
+// Literals chosen by a condition stay views, whose lengths are known here.
+using namespace std::string_view_literals;
+
 namespace {
 
 // The address below which less than the guard's margin of stack is left.
@@ -244,7 +247,7 @@ void Printer::print_statement_inner(const Node* statement) {
     }
     case Kind::ForOfStatement: {
       const auto& node = *statement->as<ForOfStatement>();
-      write(node.await ? "for await (" : "for (");
+      write(node.await ? "for await ("sv : "for ("sv);
       // `for (async of x)` is not a for-of loop; with an escape in the name
       // it is, and the tree stays the same.
       if (!node.await && node.left->kind == Kind::IdentifierReference &&
@@ -286,7 +289,7 @@ void Printer::print_statement_inner(const Node* statement) {
       const LabelIdentifier* label = statement->kind == Kind::BreakStatement
                                          ? statement->as<BreakStatement>()->label_or_null
                                          : statement->as<ContinueStatement>()->label_or_null;
-      write(statement->kind == Kind::BreakStatement ? "break" : "continue");
+      write(statement->kind == Kind::BreakStatement ? "break"sv : "continue"sv);
       if (label != nullptr) {
         write(' ');
         write_name(label->name);
@@ -400,7 +403,7 @@ void Printer::print_statement_inner(const Node* statement) {
     }
     case Kind::ExportAllDeclaration: {
       const auto& node = *statement->as<ExportAllDeclaration>();
-      write(node.export_kind == ImportOrExportKind::Type ? "export type *" : "export *");
+      write(node.export_kind == ImportOrExportKind::Type ? "export type *"sv : "export *"sv);
       if (node.exported_or_null != nullptr) {
         write(" as ");
         print_module_export_name(node.exported_or_null);
@@ -462,7 +465,7 @@ void Printer::print_import(const ImportDeclaration& node) {
       } else {
         const auto* named = specifier->as<ImportSpecifier>();
         if (!in_braces) {
-          write(wrote_any ? ", { " : "{ ");
+          write(wrote_any ? ", { "sv : "{ "sv);
           in_braces = true;
         } else {
           write(", ");
@@ -509,10 +512,10 @@ void Printer::print_export_named(const ExportNamedDeclaration& node) {
     print_statement(node.declaration_or_null);
     return;
   }
-  write(node.export_kind == ImportOrExportKind::Type ? "export type {" : "export {");
+  write(node.export_kind == ImportOrExportKind::Type ? "export type {"sv : "export {"sv);
   bool first = true;
   for (const ExportSpecifier* specifier : node.specifiers) {
-    write(first ? " " : ", ");
+    write(first ? " "sv : ", "sv);
     first = false;
     if (specifier->export_kind == ImportOrExportKind::Type) write("type ");
     print_module_export_name(specifier->local);
@@ -522,7 +525,7 @@ void Printer::print_export_named(const ExportNamedDeclaration& node) {
       print_module_export_name(specifier->exported);
     }
   }
-  write(node.specifiers.empty() ? "}" : " }");
+  write(node.specifiers.empty() ? "}"sv : " }"sv);
   if (node.source_or_null != nullptr) {
     write(" from ");
     print_string(*node.source_or_null);

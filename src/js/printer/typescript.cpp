@@ -6,6 +6,9 @@
 
 namespace rsc::js {
 
+// Literals chosen by a condition stay views, whose lengths are known here.
+using namespace std::string_view_literals;
+
 namespace {
 
 const char* keyword_type_text(Kind kind) {
@@ -83,7 +86,7 @@ void Printer::print_type_parameters(const TSTypeParameterDeclaration* parameters
       print_type(parameter->default_or_null);
     }
   }
-  write(trailing_comma ? ",>" : ">");
+  write(trailing_comma ? ",>"sv : ">"sv);
 }
 
 void Printer::print_type_arguments(const TSTypeParameterInstantiation* arguments_or_null) {
@@ -236,7 +239,7 @@ void Printer::print_type(const Node* type) {
     }
     case Kind::TSConstructorType: {
       const auto& constructor = *type->as<TSConstructorType>();
-      write(constructor.abstract ? "abstract new " : "new ");
+      write(constructor.abstract ? "abstract new "sv : "new "sv);
       print_signature_tail(constructor.type_parameters_or_null, nullptr, constructor.params, constructor.return_type,
                            " => ");
       return;
@@ -254,9 +257,9 @@ void Printer::print_type(const Node* type) {
     }
     case Kind::TSTypeOperator: {
       const auto& operator_type = *type->as<TSTypeOperator>();
-      write(operator_type.operator_ == TSTypeOperatorKind::Keyof    ? "keyof "
-            : operator_type.operator_ == TSTypeOperatorKind::Unique ? "unique "
-                                                                    : "readonly ");
+      write(operator_type.operator_ == TSTypeOperatorKind::Keyof    ? "keyof "sv
+            : operator_type.operator_ == TSTypeOperatorKind::Unique ? "unique "sv
+                                                                    : "readonly "sv);
       print_type(operator_type.type_annotation);
       return;
     }
@@ -280,7 +283,7 @@ void Printer::print_compound_type(const Node* type) {
       const auto& types = is_union ? type->as<TSUnionType>()->types : type->as<TSIntersectionType>()->types;
       bool first = true;
       for (const Node* member : types) {
-        if (!first) write(is_union ? " | " : " & ");
+        if (!first) write(is_union ? " | "sv : " & "sv);
         first = false;
         print_type(member);
       }
@@ -300,7 +303,7 @@ void Printer::print_compound_type(const Node* type) {
     case Kind::TSNamedTupleMember: {
       const auto& member = *type->as<TSNamedTupleMember>();
       write_name(member.label->name);
-      write(member.optional ? "?: " : ": ");
+      write(member.optional ? "?: "sv : ": "sv);
       print_type(member.element_type);
       return;
     }
@@ -523,7 +526,7 @@ void Printer::print_ts_declaration(const Node* declaration) {
     case Kind::TSImportEqualsDeclaration: {
       const auto& import = *declaration->as<TSImportEqualsDeclaration>();
       if (import.is_export) write("export ");
-      write(import.import_kind == ImportOrExportKind::Type ? "import type " : "import ");
+      write(import.import_kind == ImportOrExportKind::Type ? "import type "sv : "import "sv);
       write_name(import.id->name);
       write(" = ");
       if (import.module_reference->kind == Kind::TSExternalModuleReference) {
