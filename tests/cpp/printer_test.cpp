@@ -614,11 +614,21 @@ TEST(Printer, TypeScriptAsItStands) {
        "let a = b!.c!;\nlet d = <T>e;\nlet f = g<string>;\nnew C<T>();\nlet h = i satisfies J;\n"},
       {"for (let i!: number;;) {}", "for (let i!: number;;) {}\n"},
       // An `as` or `satisfies` on the left of a tighter operator ends at the
-      // operator, where no type goes on; before `|`, `&` or `<` it would not.
+      // operator, where no type goes on; before `|` or `&` it would not, nor
+      // before `<` or `<<` where the type ends in a name that takes type
+      // arguments.
       {"y = a as number + 1; z = a as any * 2 - 1; w = a satisfies T + 1; v = a as T ** 2",
        "y = a as number + 1;\nz = a as any * 2 - 1;\nw = a satisfies T + 1;\nv = a as T ** 2;\n"},
       {"x = (a as T) | 1; x = (a as T) & 1; x = (a as T) < 1; x = (a as T) << 1",
        "x = (a as T) | 1;\nx = (a as T) & 1;\nx = (a as T) < 1;\nx = (a as T) << 1;\n"},
+      {"x = (a as A | B) < 1; x = (a as () => T) < 1; x = (a as keyof T) << 1; x = (a as typeof t.u) < 1; "
+       "x = (a satisfies import('m').T) < 1; x = (a as A extends B ? C : D) < 1",
+       "x = (a as A | B) < 1;\nx = (a as () => T) < 1;\nx = (a as keyof T) << 1;\nx = (a as typeof t.u) < 1;\n"
+       "x = (a satisfies import('m').T) < 1;\nx = (a as A extends B ? C : D) < 1;\n"},
+      {"x = { p: 3 as n<L> < H }; x = a as T[] < 1; x = a as number << 1; x = a as T <= 1; "
+       "x = a as typeof import('m')<T> < 1; x = a as () => T[] < 1",
+       "x = { p: 3 as n<L> < H };\nx = a as T[] < 1;\nx = a as number << 1;\nx = a as T <= 1;\n"
+       "x = a as typeof import('m')<T> < 1;\nx = a as () => T[] < 1;\n"},
       // After `<`, `<<` or `in` on the left, a bare `as` would take it in.
       {"x = b < (a as T) + 1; x = b << (a as T) * 1; x = b == a as T + 1",
        "x = b < (a as T) + 1;\nx = b << (a as T) * 1;\nx = b == a as T + 1;\n"},

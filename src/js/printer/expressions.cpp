@@ -134,13 +134,60 @@ bool is_optional_call(const Node* link) {
   return link->kind == Kind::CallExpression && link->as<CallExpression>()->optional;
 }
 
+// Whether a type's text ends in a name that a `<` after it would give type
+// arguments: `T`, `typeof x`, `import('m').T`, also as the last part of
+// `A | T`, `() => T`, `keyof T` or `A extends B ? C : T`. (`T<U>`, `T[]` or
+// `number` end where they stand.)
+bool type_ends_in_name_without_arguments(const Node* type) {
+  while (true) {
+    switch (type->kind) {
+      case Kind::TSTypeReference: return type->as<TSTypeReference>()->type_arguments_or_null == nullptr;
+      case Kind::TSTypeQuery: {
+        // `typeof import('m')<T>` gives the arguments to the import type.
+        const auto* query = type->as<TSTypeQuery>();
+        if (query->expr_name->kind == Kind::TSImportType) {
+          type = query->expr_name;
+          break;
+        }
+        return query->type_arguments_or_null == nullptr;
+      }
+      case Kind::TSImportType: return type->as<TSImportType>()->type_arguments_or_null == nullptr;
+      case Kind::TSUnionType: type = type->as<TSUnionType>()->types.back(); break;
+      case Kind::TSIntersectionType: type = type->as<TSIntersectionType>()->types.back(); break;
+      case Kind::TSFunctionType: type = type->as<TSFunctionType>()->return_type->type_annotation; break;
+      case Kind::TSConstructorType: type = type->as<TSConstructorType>()->return_type->type_annotation; break;
+      case Kind::TSTypeOperator: type = type->as<TSTypeOperator>()->type_annotation; break;
+      case Kind::TSConditionalType: type = type->as<TSConditionalType>()->false_type; break;
+      case Kind::TSInferType: {
+        const Node* constraint = type->as<TSInferType>()->type_parameter->constraint_or_null;
+        if (constraint == nullptr) return false;
+        type = constraint;
+        break;
+      }
+      case Kind::TSTypePredicate: {
+        const TSTypeAnnotation* annotation = type->as<TSTypePredicate>()->type_annotation_or_null;
+        if (annotation == nullptr) return false;
+        type = annotation->type_annotation;
+        break;
+      }
+      default: return false;
+    }
+  }
+}
+
 // TypeScript reads on past the end of `x as T` and `f<T>` where the next
-// operator could continue the type: `x as T | y` is `x as (T | y)`, and
-// `f<T> + y` is `f < T > +y`. Such a left operand is wrapped. (`f<T> << y`
-// and `f<T> <= y` read as they stand.)
+// operator could continue the type: `x as T | y` is `x as (T | y)`,
+// `x as T < y` opens type arguments of `T` (as does `<<`, read as two `<`),
+// and `f<T> + y` is `f < T > +y`. Such a left operand is wrapped. (`x as T <= y`,
+// `x as T<U> < y`, `f<T> << y` and `f<T> <= y` read as they stand.)
 bool type_would_run_on(const Node* left, std::string_view op) {
-  if (left->kind == Kind::TSAsExpression || left->kind == Kind::TSSatisfiesExpression)
-    return op == "|" || op == "&" || op[0] == '<';
+  if (left->kind == Kind::TSAsExpression || left->kind == Kind::TSSatisfiesExpression) {
+    if (op == "|" || op == "&") return true;
+    if (op != "<" && op != "<<") return false;
+    const Node* type = left->kind == Kind::TSAsExpression ? left->as<TSAsExpression>()->type_annotation
+                                                          : left->as<TSSatisfiesExpression>()->type_annotation;
+    return type_ends_in_name_without_arguments(type);
+  }
   if (left->kind == Kind::TSInstantiationExpression) return op == "<" || op[0] == '>' || op == "+" || op == "-";
   return false;
 }
