@@ -1,6 +1,7 @@
 // Numeric and BigInt literals.
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 
@@ -21,6 +22,14 @@ int digit_value(char c) {
 }  // namespace
 
 double numeric_value(std::string_view raw) {
+  // Most literals are short decimal integers: below 2^53 a double holds them
+  // exactly, so they need no strtod.
+  if (raw.size() <= 15) {
+    uint64_t value = 0;
+    size_t i = 0;
+    while (i < raw.size() && raw[i] >= '0' && raw[i] <= '9') value = value * 10 + static_cast<uint64_t>(raw[i++] - '0');
+    if (i == raw.size()) return static_cast<double>(value);
+  }
   std::string digits;
   digits.reserve(raw.size());
   for (char c : raw)
