@@ -27,14 +27,6 @@ enum Precedence : int {
   kExponent = 12,
 };
 
-struct BinaryInfo {
-  int precedence = kNone;
-  bool is_logical = false;
-  bool is_type_operator = false;  // TypeScript `as` / `satisfies`
-  BinaryOperator binary = BinaryOperator::Addition;
-  LogicalOperator logical = LogicalOperator::Or;
-};
-
 BinaryInfo binary_info(TokenKind kind) {
   BinaryInfo info;
   auto binary = [&](int precedence, BinaryOperator op) {
@@ -178,16 +170,13 @@ Expression* Parser::parse_conditional_expression(Expression* test_or_null, bool 
 }
 
 Expression* Parser::parse_binary_expression(int min_precedence, Expression* left_or_null) {
-  struct Pending {
-    Expression* left;
-    BinaryInfo info;
-    uint32_t start;
-  };
-  // Operands waiting for their right-hand side, lowest precedence first.
-  std::vector<Pending> stack;
+  // Operands waiting for their right-hand side, lowest precedence first, on
+  // top of those of the enclosing binary expressions.
+  std::vector<PendingOperand>& stack = pending_operands_;
+  const size_t base = stack.size();
   Expression* right = left_or_null ? left_or_null : parse_unary_expression();
 
-  auto combine = [&](const Pending& pending, Expression* right_operand) -> Expression* {
+  auto combine = [&](const PendingOperand& pending, Expression* right_operand) -> Expression* {
     Expression* left = pending.left;
     if (pending.info.is_logical) {
       if (pending.info.logical == LogicalOperator::Coalesce ? (is_logical_or_and(left) || is_logical_or_and(right_operand))
@@ -242,8 +231,8 @@ Expression* Parser::parse_binary_expression(int min_precedence, Expression* left
     }
     if (info.precedence <= min_precedence) break;
     // Reduce what binds at least as tightly (`**` is right-associative).
-    while (!stack.empty() && (stack.back().info.precedence > info.precedence ||
-                              (stack.back().info.precedence == info.precedence && info.precedence != kExponent))) {
+    while (stack.size() > base && (stack.back().info.precedence > info.precedence ||
+                                   (stack.back().info.precedence == info.precedence && info.precedence != kExponent))) {
       right = combine(stack.back(), right);
       stack.pop_back();
     }
@@ -283,7 +272,7 @@ Expression* Parser::parse_binary_expression(int min_precedence, Expression* left
     advance();
     right = parse_unary_expression();
   }
-  while (!stack.empty()) {
+  while (stack.size() > base) {
     right = combine(stack.back(), right);
     stack.pop_back();
   }

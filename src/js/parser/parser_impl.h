@@ -17,6 +17,16 @@
 
 namespace rsc::js {
 
+// A binary operator as the expression parser reads it; precedence 0 means
+// "not a binary operator here".
+struct BinaryInfo {
+  int precedence = 0;
+  bool is_logical = false;
+  bool is_type_operator = false;  // TypeScript `as` / `satisfies`
+  BinaryOperator binary = BinaryOperator::Addition;
+  LogicalOperator logical = LogicalOperator::Or;
+};
+
 class Parser {
  public:
   Parser(Arena& arena, std::string_view source, SourceType type, ParseResult& result);
@@ -379,6 +389,15 @@ class Parser {
   Context context_;
   JumpTargets jump_targets_;
   std::vector<Node*> scratch_;
+  // The left operands parse_binary_expression holds while it reads their
+  // right-hand sides: one stack for all its nested calls, so an expression
+  // allocates nothing.
+  struct PendingOperand {
+    Expression* left;
+    BinaryInfo info;
+    uint32_t start;
+  };
+  std::vector<PendingOperand> pending_operands_;
   // Errors of the object-literal cover grammar that a destructuring
   // assignment would excuse: `{ a = 1 }` and a repeated `__proto__: x`. They
   // are reported when the enclosing statement ends unless the literal became
