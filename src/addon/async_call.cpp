@@ -181,7 +181,8 @@ Result<napi_value> start_async_call(napi_env env, AsyncBody body) {
   Result<std::shared_ptr<CompletionQueue>> queue = CompletionQueue::of(env);
   if (!queue) return std::move(queue).error();
   queue.value()->call_started(env);
-  (void)shared_runtime::spawn(request_task(std::move(body), std::move(queue).value(), deferred));
+  // The body's first step hands its file read to the blocking pool.
+  (void)shared_runtime::start_here(request_task(std::move(body), std::move(queue).value(), deferred));
   return promise;
 }
 

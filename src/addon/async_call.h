@@ -15,11 +15,12 @@ namespace rsc::addon {
 // abnormally by throwing.
 using AsyncBody = util::Task<Result<std::string>>;
 
-// Creates the Promise and the threadsafe function that will settle it, spawns
-// the request and watch tasks, and returns the Promise. The Promise resolves
-// with the text, rejects with the body's AddonError, or rejects with
-// GenericFailure when the body fails abnormally. Fails only before the Promise
-// is returned; once the call's environment is gone its outcome is dropped.
+// Creates the Promise, spawns the request task and returns the Promise. The
+// environment's completion queue (made on its first call) settles it on the
+// JavaScript thread: resolved with the text, rejected with the body's
+// AddonError, or rejected with GenericFailure when the body fails abnormally.
+// Fails only before the Promise is returned; once the call's environment is
+// gone its outcome is dropped.
 Result<napi_value> start_async_call(napi_env env, AsyncBody body);
 
 // Makes sure the shared runtime exists for this environment and adds the

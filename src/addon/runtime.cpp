@@ -103,13 +103,14 @@ class Scheduler {
   void schedule(Continuation next) {
     {
       std::lock_guard lock(mutex_);
-      if (!stopping_) {
-        queue_.push_back(next);
-        work_available_.notify_one();
+      if (stopping_) {
+        next.root.destroy();
         return;
       }
+      queue_.push_back(next);
     }
-    next.root.destroy();
+    // Outside the lock, so the woken worker does not wait for it at once.
+    work_available_.notify_one();
   }
 
   // Lets running steps end, joins the workers, then cancels what is queued.
@@ -161,11 +162,12 @@ class BlockingPool {
   // Queues the job and starts a thread for it if none is idle.
   void submit(std::function<void()> work, Continuation then) {
     std::vector<Thread> exited;
+    bool wake_idle_thread = false;
     {
       std::lock_guard lock(mutex_);
       queue_.push_back({std::move(work), then});
       if (idle_threads_ >= queue_.size()) {
-        job_available_.notify_one();
+        wake_idle_thread = true;
       } else if (threads_.size() < max_threads_) {
         uint64_t id = next_thread_id_++;
         try {
@@ -177,6 +179,8 @@ class BlockingPool {
       }
       exited.swap(exited_);
     }
+    // Outside the lock, so the woken thread does not wait for it at once.
+    if (wake_idle_thread) job_available_.notify_one();
     // `exited` joins the threads that ended for idleness, outside the lock.
   }
 
@@ -341,11 +345,24 @@ Runtime::~Runtime() {
   blocking_->stop();
 }
 
-JoinHandle Runtime::spawn(util::Task<void> task) {
+JoinHandle Runtime::spawn(util::Task<void> task) { return start(std::move(task), false); }
+
+JoinHandle Runtime::start_here(util::Task<void> task) { return start(std::move(task), true); }
+
+JoinHandle Runtime::start(util::Task<void> task, bool on_this_thread) {
   auto state = std::make_shared<JoinState>();
   RootTask root = drive(std::move(task));
   root.handle.promise().join = state;
-  scheduler_->schedule({scheduler_.get(), root.handle, root.handle});
+  if (!on_this_thread) {
+    scheduler_->schedule({scheduler_.get(), root.handle, root.handle});
+    return JoinHandle(std::move(state));
+  }
+  // While it runs here the task sees this runtime as its worker's, so that
+  // what it waits on hands it to this runtime. Once it waits it may go on on a
+  // worker at once, so nothing here touches it after the resume returns.
+  WorkerContext caller = std::exchange(current_worker, {scheduler_.get(), blocking_.get(), root.handle});
+  root.handle.resume();
+  current_worker = caller;
   return JoinHandle(std::move(state));
 }
 
@@ -394,14 +411,24 @@ void detach_environment() {
   shared.runtime.reset();
 }
 
-JoinHandle spawn(util::Task<void> task) {
+namespace {
+
+JoinHandle start(util::Task<void> task, bool on_this_thread) {
   Slot& shared = slot();
   std::shared_lock lock(shared.lock);
-  if (shared.runtime) return shared.runtime->spawn(std::move(task));
+  if (shared.runtime) {
+    return on_this_thread ? shared.runtime->start_here(std::move(task)) : shared.runtime->spawn(std::move(task));
+  }
   auto state = std::make_shared<JoinState>();
   state->outcome = TaskOutcome{};
   return JoinHandle(std::move(state));
 }
+
+}  // namespace
+
+JoinHandle spawn(util::Task<void> task) { return start(std::move(task), false); }
+
+JoinHandle start_here(util::Task<void> task) { return start(std::move(task), true); }
 
 }  // namespace shared_runtime
 

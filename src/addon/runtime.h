@@ -94,7 +94,16 @@ class Runtime {
   // fails abnormally is reported on standard error; the runtime goes on.
   JoinHandle spawn(util::Task<void> task);
 
+  // Like spawn, but the task runs on the calling thread until it first waits,
+  // and on the workers from then on. For a task that waits before any heavy
+  // work, such as a request whose first step hands its file read to the
+  // blocking pool: that saves the hand-over to a worker that would only pass
+  // the read on (a wake-up of some 20 microseconds, on a call of 200).
+  JoinHandle start_here(util::Task<void> task);
+
  private:
+  JoinHandle start(util::Task<void> task, bool on_this_thread);
+
   std::unique_ptr<BlockingPool> blocking_;
   std::unique_ptr<Scheduler> scheduler_;
 };
@@ -140,6 +149,8 @@ void detach_environment();
 // Spawns on the shared runtime (read lock held while spawning). With no
 // runtime in the slot the task is dropped and the handle reports Cancelled.
 JoinHandle spawn(util::Task<void> task);
+// Runtime::start_here on the shared runtime, in the same way.
+JoinHandle start_here(util::Task<void> task);
 
 }  // namespace shared_runtime
 

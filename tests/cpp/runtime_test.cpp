@@ -75,6 +75,26 @@ TEST(Runtime, BlockingWorkDoesNotOccupyWorkers) {
   EXPECT_EQ(runtime.spawn(wait_on_blocking(&open, &finished)).wait().end, TaskEnd::Completed);
 }
 
+// Records the threads it runs on: before its blocking work, in it, and after it.
+util::Task<void> record_threads(std::thread::id* before, std::thread::id* blocking, std::thread::id* after) {
+  *before = std::this_thread::get_id();
+  co_await run_blocking([blocking] {
+    *blocking = std::this_thread::get_id();
+    return true;
+  });
+  *after = std::this_thread::get_id();
+}
+
+TEST(Runtime, StartHereRunsOnTheCallerUntilTheTaskWaitsThenOnAWorker) {
+  Runtime runtime(RuntimeOptions{.worker_threads = 2});
+  std::thread::id before, blocking, after;
+  EXPECT_EQ(runtime.start_here(record_threads(&before, &blocking, &after)).wait().end, TaskEnd::Completed);
+  EXPECT_EQ(before, std::this_thread::get_id());
+  EXPECT_NE(blocking, std::this_thread::get_id());
+  EXPECT_NE(after, std::this_thread::get_id());
+  EXPECT_NE(after, blocking);  // neither the caller nor the blocking thread: a worker
+}
+
 util::Task<void> block_worker_until_shutdown(std::latch* started, std::latch* shutdown_started) {
   started->count_down();
   shutdown_started->wait();
