@@ -37,9 +37,7 @@ FormalParameter* Parser::parse_formal_parameter(bool allow_modifiers) {
     // Parameter properties: `constructor(private readonly x: T)`.
     while (is_word(token_.kind)) {
       TokenKind kind = token_.kind;
-      bool is_modifier = kind == TokenKind::Public || kind == TokenKind::Private || kind == TokenKind::Protected ||
-                         kind == TokenKind::Readonly || kind == TokenKind::Override;
-      if (!is_modifier) break;
+      if (!is_parameter_modifier(kind)) break;
       Token next = peek();
       if (!(is_word(next.kind) || next.kind == TokenKind::LeftBrace || next.kind == TokenKind::LeftBracket ||
             next.kind == TokenKind::Ellipsis) || next.kind == TokenKind::In)
@@ -272,6 +270,7 @@ Expression* Parser::try_parse_arrow_function(bool allow_return_type) {
   }
   uint32_t start_offset = token_.start;
   if (failed_arrow_starts_.contains(start_offset)) return nullptr;
+  if (!is_async && at(TokenKind::LeftParen) && !may_start_arrow_parameters()) return nullptr;
 
   State state = save_state();
   if (async_identifier) {
@@ -326,6 +325,27 @@ Expression* Parser::try_parse_arrow_function(bool allow_return_type) {
   }
   parse_arrow_body(arrow, allow_return_type);
   return arrow;
+}
+
+// Most parenthesized expressions show in their first two tokens that they
+// are no parameter list: `(` then a token no parameter starts with, or a
+// name followed by what cannot follow a parameter's name (`(a + b)`,
+// `(x.y)`). For those the speculative reading, which would fail there with
+// a fatal error, is skipped; everything else is left to it.
+bool Parser::may_start_arrow_parameters() {
+  Lexer::Checkpoint checkpoint = lexer_.checkpoint();
+  Token first = lexer_.next();
+  bool may = true;
+  if (!is_word(first.kind)) {
+    may = first.kind == TokenKind::RightParen || first.kind == TokenKind::Ellipsis ||
+          first.kind == TokenKind::LeftBracket || first.kind == TokenKind::LeftBrace || first.kind == TokenKind::At;
+  } else if (!(typescript() && is_parameter_modifier(first.kind))) {
+    TokenKind second = lexer_.next().kind;
+    may = second == TokenKind::RightParen || second == TokenKind::Comma || second == TokenKind::Equal ||
+          (typescript() && (second == TokenKind::Colon || second == TokenKind::Question));
+  }
+  lexer_.rewind(checkpoint);
+  return may;
 }
 
 bool Parser::parse_arrow_head(ArrowFunctionExpression* arrow, bool is_async) {

@@ -266,6 +266,7 @@ class Parser {
   Expression* try_parse_arrow_function(bool allow_return_type);
   ArrowFunctionExpression* parse_arrow_from_identifier(Expression* identifier, uint32_t start_offset,
                                                        bool is_async, bool allow_return_type);
+  bool may_start_arrow_parameters();
   bool parse_arrow_head(ArrowFunctionExpression* arrow, bool is_async);
   void parse_arrow_body(ArrowFunctionExpression* arrow, bool allow_return_type);
   Class* parse_class(uint32_t start_offset, bool is_declaration, bool allow_anonymous,
@@ -423,6 +424,12 @@ class Parser {
   int speculative_arrow_bodies_ = 0;
   static constexpr int kMaxSpeculativeArrowBodies = 4;
 };
+
+// TypeScript's parameter properties: `constructor(private readonly x: T)`.
+constexpr bool is_parameter_modifier(TokenKind kind) {
+  return kind == TokenKind::Public || kind == TokenKind::Private || kind == TokenKind::Protected ||
+         kind == TokenKind::Readonly || kind == TokenKind::Override;
+}
 
 // Modifiers read in front of a class member or parameter.
 struct MemberModifiers {
