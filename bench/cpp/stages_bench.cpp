@@ -1,5 +1,6 @@
-// The cost of each stage on its own: parse, scope analysis, print, and the
-// validation (parse + module scan), on the benchmark's inputs. Run from the
+// The cost of each stage on its own: parse, scope analysis, print, the
+// validation (parse + module scan) and the whole transform, on the
+// benchmark's inputs. Run from the
 // repository root after `npm run bench` has installed bench/node_modules:
 //   build/bench/stages_bench [--benchmark_filter=...]
 // A byte-class scan of the same bytes shows the floor no lexer gets under.
@@ -19,6 +20,7 @@
 #include "js/printer/printer.h"
 #include "js/semantic/analyze.h"
 #include "js/source_type.h"
+#include "transform/driver.h"
 #include "transform/validate.h"
 
 namespace {
@@ -133,14 +135,30 @@ void validate(benchmark::State& state, size_t index) {
   finish(state, *source);
 }
 
+// The whole C++ path of one reactServerAction call after the read: validate,
+// parse again, scope analysis, rewrite and print (server side).
+void transform(benchmark::State& state, size_t index) {
+  const Source* source = source_for(state, index);
+  if (!source) return;
+  auto discard = [](std::string_view) { return true; };
+  std::string_view path = kInputs[index].path;
+  std::string_view name = path.substr(path.rfind('/') + 1);
+  for (auto _ : state) {
+    std::string output = transform::transform_module(source->text, path, name, true, discard);
+    benchmark::DoNotOptimize(output);
+  }
+  finish(state, *source);
+}
+
 void register_all() {
   using Stage = void (*)(benchmark::State&, size_t);
-  constexpr std::array<std::pair<const char*, Stage>, 5> kStages = {{
+  constexpr std::array<std::pair<const char*, Stage>, 6> kStages = {{
       {"byte_class_scan", byte_class_scan},
       {"parse", parse},
       {"analyze", analyze},
       {"print", print},
       {"validate", validate},
+      {"transform", transform},
   }};
   for (auto [stage_name, stage] : kStages) {
     for (size_t index = 0; index < kInputs.size(); ++index) {

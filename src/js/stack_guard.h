@@ -42,13 +42,16 @@ class StackGuard {
     return thread_parser_limit_;
   }
 
- private:
   // The lowest stack address a guarded frame may use: the thread's stack
   // bound plus the margin (1 when the bounds cannot be read: never refuse).
+  // A pass that checks on every node may read it once, on the thread it runs
+  // on, and compare frame addresses with it itself.
   static uintptr_t limit() {
     uintptr_t value = thread_limit_;
     return value != 0 ? value : read_limit();
   }
+
+ private:
   static uintptr_t read_limit();
 
   static thread_local uintptr_t thread_limit_;

@@ -260,13 +260,14 @@ TEST(Walker, WalksLongChainsWithoutDeepRecursion) {
 }
 
 TEST(Walker, SkipsWhatIsTooDeepForTheStackInsteadOfCrashing) {
-  // Deeper than any parse would accept: built by hand.
+  // Deeper than any parse would accept: built by hand. Arrays, as a walk of
+  // a list cannot end in a tail call that the compiler could turn into a loop.
   Arena arena;
   Expression* expression = new_node<IdentifierReference>(arena, {});
   for (int i = 0; i < 200000; ++i) {
-    auto* parenthesized = new_node<ParenthesizedExpression>(arena, {});
-    parenthesized->expression = expression;
-    expression = parenthesized;
+    auto* array = new_node<ArrayExpression>(arena, {});
+    array->elements.push_back(arena, expression);
+    expression = array;
   }
   auto* statement = new_node<ExpressionStatement>(arena, {});
   statement->expression = expression;

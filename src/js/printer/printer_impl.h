@@ -138,7 +138,7 @@ class Printer {
   // Explicit stacks of the chains being printed, shared by nested chains.
   std::vector<BinaryFrame> binary_frames_;
   std::vector<const Node*> chain_links_;
-  // The lowest stack address a printing frame may reach (0: no bound known).
+  // StackGuard::limit() of the printing thread.
   uintptr_t stack_limit_;
   bool jsx_ = false;
   bool too_deep_ = false;

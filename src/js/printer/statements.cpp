@@ -10,20 +10,8 @@ namespace rsc::js {
 // Literals chosen by a condition stay views, whose lengths are known here.
 using namespace std::string_view_literals;
 
-namespace {
-
-// The address below which less than the guard's margin of stack is left.
-uintptr_t stack_limit_here() {
-  size_t remaining = StackGuard::remaining_bytes();
-  if (remaining == SIZE_MAX) return 0;
-  auto here = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
-  return here - remaining + StackGuard::kMarginBytes;
-}
-
-}  // namespace
-
 Printer::Printer(const Program& program, size_t size_hint)
-    : out_(size_hint + size_hint / 8 + 64), stack_limit_(stack_limit_here()), jsx_(program.source_type.jsx) {}
+    : out_(size_hint + size_hint / 8 + 64), stack_limit_(StackGuard::limit()), jsx_(program.source_type.jsx) {}
 
 void Printer::print_program(const Program& program) {
   if (program.hashbang_or_null != nullptr) {

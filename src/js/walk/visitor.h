@@ -817,23 +817,23 @@ class Visitor {
   }
 
  private:
+  // The guard of every recursion, met on nearly every node: inline, one
+  // read of the walking thread's bound and one comparison.
+  bool stack_runs_low() {
+    if (reinterpret_cast<uintptr_t>(__builtin_frame_address(0)) >= StackGuard::limit()) return false;
+    stack_exhausted_ = true;
+    return true;
+  }
+
   void guarded_dispatch(Node& node) {
-    StackGuard guard;
-    if (guard.exceeded()) {
-      stack_exhausted_ = true;
-      return;
-    }
+    if (stack_runs_low()) return;
     dispatch(node);
   }
 
   // For left-nested kinds outside the expression chains (`A.B.C` names, JSX
   // member names), whose recursion only the guard bounds.
   void guarded_visit_node(Node*& slot) {
-    StackGuard guard;
-    if (guard.exceeded()) {
-      stack_exhausted_ = true;
-      return;
-    }
+    if (stack_runs_low()) return;
     visit_node(slot);
   }
 
