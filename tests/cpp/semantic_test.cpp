@@ -120,6 +120,33 @@ TEST(Semantic, BindsTypeScriptDeclarations) {
   for (const Case& c : cases) EXPECT_EQ(scope_tree(c.source, typescript()), c.tree) << c.source;
 }
 
+// The analysis leaves out expressions and types whose text shows no scope in
+// them; each kind of scope found only inside an expression or a type, beside
+// and after parts that hold none, and text that only looks like a scope.
+TEST(Semantic, FindsScopesDeepInsideExpressionsAndTypes) {
+  struct Case {
+    const char* source;
+    const char* tree;
+  };
+  const Case cases[] = {
+      {"f(a.b, g(c), () => { let x; });", "module: | arrow<0: x#0"},
+      {"(function () { var y; })(a + b);", "module: | function<0: y#0"},
+      {"x = o.p.q ? { m(a) {} } : 'function class => {';", "module: | function<0: a#0"},
+      {"new (class { static { var s; } })(`${t}`);", "module: | class<0: | static<1: s#0"},
+      {"x = a || b && [c, d => d];", "module: | arrow<0: d#0"},
+      {"/* function */ x = 'class' + \"=>\";", "module:"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(scope_tree(c.source), c.tree) << c.source;
+  const Case typed[] = {
+      {"let v = x as <T>() => T;", "module: v#0 | signature<0: T#1"},
+      {"let v = x satisfies { m(a: number): void };", "module: v#0 | signature<0:"},
+      {"let v: Array<{ [K in keyof T]: K }>;", "module: v#0 | mapped<0: K#1"},
+      {"let v = x as T extends [infer U] ? U : never;", "module: v#0 | conditional<0: U#1"},
+      {"let v: Map<string, number> = m as Set<() => void>;", "module: v#0 | signature<0:"},
+  };
+  for (const Case& c : typed) EXPECT_EQ(scope_tree(c.source, typescript()), c.tree) << c.source;
+}
+
 TEST(Semantic, DefinitionFilesGetOnlyTheModuleScope) {
   SourceType definition = typescript();
   definition.language = Language::TypeScriptDefinition;

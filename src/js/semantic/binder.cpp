@@ -28,6 +28,7 @@
 #include "js/semantic/analyze.h"
 #include "js/semantic/name_table.h"
 #include "js/semantic/open_scope_names.h"
+#include "js/semantic/scope_markers.h"
 #include "js/walk/visitor.h"
 
 namespace rsc::js {
@@ -186,8 +187,8 @@ std::string_view name_text(const Node& node) {
 
 class Binder : public Visitor<Binder> {
  public:
-  Binder(SourceType type, SemanticResult& result)
-      : typescript_(type.is_typescript()), model_(result.model), diagnostics_(result.diagnostics) {}
+  Binder(std::string_view source, SourceType type, SemanticResult& result)
+      : markers_(source), typescript_(type.is_typescript()), model_(result.model), diagnostics_(result.diagnostics) {}
 
   void run(Program& program) {
     visit_Program(program);
@@ -196,16 +197,17 @@ class Binder : public Visitor<Binder> {
     }
   }
 
-  // ---- leaves -----------------------------------------------------------------
+  // ---- what binds nothing ---------------------------------------------------
 
-  // Names, literals and keyword types bind nothing; they are a large share of
-  // the nodes, so they skip the walker's stack check and dispatch.
+  // Names, literals and keyword types, and whole expressions and types whose
+  // text shows they hold no scope (see scope_markers.h), are left unwalked:
+  // most of a module's nodes are in them.
   void visit_expression(Expression*& slot) {
-    if (!is_leaf_expression(slot->kind)) Visitor::visit_expression(slot);
+    if (!is_leaf_expression(slot->kind) && markers_.may_hold_scopes(slot->span)) Visitor::visit_expression(slot);
   }
 
   void visit_ts_type(TSType*& slot) {
-    if (!is_leaf_type(slot->kind)) Visitor::visit_ts_type(slot);
+    if (!is_leaf_type(slot->kind) && markers_.may_hold_scopes(slot->span)) Visitor::visit_ts_type(slot);
   }
 
   // ---- scopes ---------------------------------------------------------------
@@ -803,6 +805,7 @@ class Binder : public Visitor<Binder> {
     }
   }
 
+  ScopeMarkers markers_;
   bool typescript_;
   SemanticModel& model_;
   std::vector<Diagnostic>& diagnostics_;
@@ -834,7 +837,7 @@ SemanticResult analyze(Program& program, std::string_view source, SourceType typ
   // reserving for that spares most of the regrowth.
   result.model.scopes.reserve(source.size() / 128 + 1);
   result.model.symbols.reserve(source.size() / 128 + 1);
-  Binder binder(type, result);
+  Binder binder(source, type, result);
   binder.run(program);
   return result;
 }
