@@ -101,15 +101,20 @@ class Scheduler {
 
   // Queues the continuation; once stopped, cancels its task instead.
   void schedule(Continuation next) {
+    bool queued = false;
     {
       std::lock_guard lock(mutex_);
-      if (stopping_) {
-        next.root.destroy();
-        return;
+      if (!stopping_) {
+        queue_.push_back(next);
+        queued = true;
       }
-      queue_.push_back(next);
     }
-    // Outside the lock, so the woken worker does not wait for it at once.
+    // Both outside the lock: cancelling may schedule the tasks that await
+    // this one, and a woken worker need not wait for the lock at once.
+    if (!queued) {
+      next.root.destroy();
+      return;
+    }
     work_available_.notify_one();
   }
 

@@ -121,6 +121,8 @@ util::Task<void> continue_after_blocking(std::latch* entered, std::latch* shutdo
   continued->store(true);
 }
 
+util::Task<void> watch(JoinHandle watched, TaskOutcome* seen) { *seen = co_await watched; }
+
 TEST(Runtime, ShutdownCancelsWhatHasNotEnded) {
   auto runtime = std::make_unique<Runtime>(RuntimeOptions{.worker_threads = 1});
   std::latch shutdown_started(1);
@@ -131,6 +133,9 @@ TEST(Runtime, ShutdownCancelsWhatHasNotEnded) {
   JoinHandle suspended =
       runtime->spawn(continue_after_blocking(&entered, &shutdown_started, &suspended_continued, &suspended_destroyed));
   entered.wait();
+  // With one worker, the watcher is waiting for `suspended` before `running` takes the worker.
+  TaskOutcome seen_by_watcher{TaskEnd::Completed, "", false};
+  JoinHandle watcher = runtime->spawn(watch(suspended, &seen_by_watcher));
   std::latch running_started(1);
   JoinHandle running = runtime->spawn(block_worker_until_shutdown(&running_started, &shutdown_started));
   running_started.wait();
@@ -149,6 +154,9 @@ TEST(Runtime, ShutdownCancelsWhatHasNotEnded) {
   EXPECT_EQ(suspended.wait().end, TaskEnd::Cancelled);
   EXPECT_FALSE(suspended_continued.load());
   EXPECT_TRUE(suspended_destroyed.load());
+  // Cancelling `suspended` cancels its watcher in turn, without a deadlock.
+  EXPECT_EQ(watcher.wait().end, TaskEnd::Cancelled);
+  EXPECT_EQ(seen_by_watcher.end, TaskEnd::Completed);  // never assigned
 }
 
 util::Task<int> fail_with_fixed_text() {
@@ -170,8 +178,6 @@ util::Task<void> throw_standard_exception() {
   throw std::runtime_error("plain exception");
   co_return;
 }
-
-util::Task<void> watch(JoinHandle watched, TaskOutcome* seen) { *seen = co_await watched; }
 
 TEST(Runtime, AbnormalFailuresCarryTheirPayloadAndAreReported) {
   Runtime runtime(RuntimeOptions{.worker_threads = 2});
