@@ -1,6 +1,7 @@
 #include "transform/request.h"
 
 #include <cstdint>
+#include <cstring>
 #include <variant>
 
 #include "transform/driver.h"
@@ -34,10 +35,22 @@ size_t utf8_sequence_length(std::string_view text, size_t at) {
   return 0;
 }
 
+// Whether the 8 bytes at `at` are all ASCII: source text mostly is, and one
+// test per word makes the check several times faster than one per byte.
+bool is_ascii_word(std::string_view text, size_t at) {
+  uint64_t word;
+  std::memcpy(&word, text.data() + at, sizeof word);
+  return (word & 0x8080808080808080u) == 0;
+}
+
 }  // namespace
 
 std::string decode_utf8(std::string bytes) {
   for (size_t at = 0; at < bytes.size();) {
+    if (at + 8 <= bytes.size() && is_ascii_word(bytes, at)) {
+      at += 8;
+      continue;
+    }
     size_t length = utf8_sequence_length(bytes, at);
     if (length == 0) {
       util::raise_abnormal_failure("the file is not valid UTF-8: invalid byte sequence at offset " +

@@ -14,6 +14,7 @@ TEST(DecodeUtf8, KeepsValidTextAsItIs) {
       std::string("with\0nul", 8),
       "\xEF\xBB\xBF// a byte-order mark stays",
       "\xC2\xA0 \xE2\x82\xAC \xF0\x9F\x98\x80 \xF4\x8F\xBF\xBF \xED\x9F\xBF \xEE\x80\x80",
+      "0123456\xE2\x82\xAC" "0123456789abcdef\xF0\x9F\x98\x80",  // sequences across 8-byte words
   };
   for (const std::string& text : texts) EXPECT_EQ(decode_utf8(text), text);
 }
@@ -32,6 +33,10 @@ TEST(DecodeUtf8, InvalidSequencesAreAbnormalFailures) {
       {"\xF4\x90\x80\x80", 0},  // beyond U+10FFFF
       {"ok\xE2\x82", 2},        // cut short at the end
       {"\xF0\x9F\x98x", 0},     // cut short before ASCII
+      // after runs of ASCII that are read a word at a time
+      {"01234567\xC0\xAF", 8},
+      {"0123456789abcdef\x80 and more ascii", 16},
+      {"0123456789\xE2\x82", 10},
   };
   for (const Case& c : cases) {
     try {
