@@ -249,7 +249,7 @@ void Printer::print_binary_chain(const Node* node, Level level, uint8_t flags) {
       if (parts.is_exponent && is_unary_like(parts.left)) left_level = Level::Call;
       if (type_would_run_on(parts.left, parts.text)) left_level = Level::Call;
       if (bare_type_cast_on_left(parts.left, parts.text, left_context)) left_level = one_below(Level::Compare);
-      binary_frames_.push_back({current, right_level, flags, wrap});
+      binary_frames_.push_back({parts.right, parts.text, right_level, flags, wrap});
       if (is_binary_like(parts.left)) {
         current = parts.left;
         level = left_level;
@@ -265,25 +265,23 @@ void Printer::print_binary_chain(const Node* node, Level level, uint8_t flags) {
     }
     for (size_t i = binary_frames_.size(); i-- > base + 1;) {
       BinaryFrame frame = binary_frames_[i];  // a copy: printing the right side may grow the stack
-      BinaryParts parts = binary_parts(frame.node);
       write(' ');
-      write(parts.text);
+      write(frame.operator_text);
       write(' ');
-      print_expression(parts.right, frame.right_level, frame.flags);
+      print_expression(frame.right, frame.right_level, frame.flags);
       if (frame.wrap) write(')');
     }
     BinaryFrame outermost = binary_frames_[base];
     binary_frames_.resize(base);
-    BinaryParts parts = binary_parts(outermost.node);
     write(' ');
-    write(parts.text);
+    write(outermost.operator_text);
     write(' ');
     closes += outermost.wrap;
-    if (!is_binary_like(parts.right)) {
-      print_expression(parts.right, outermost.right_level, outermost.flags);
+    if (!is_binary_like(outermost.right)) {
+      print_expression(outermost.right, outermost.right_level, outermost.flags);
       break;
     }
-    node = parts.right;
+    node = outermost.right;
     level = outermost.right_level;
     flags = outermost.flags;
   }

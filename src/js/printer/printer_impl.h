@@ -125,9 +125,11 @@ class Printer {
   void print_jsx_children(const ArenaVector<Node*>& children);
 
   // One operator of a left-nested binary chain being printed: the
-  // parentheses it opened and what its right operand needs.
+  // parentheses it opened, its text and its right operand with what that
+  // operand needs.
   struct BinaryFrame {
-    const Node* node;
+    const Node* right;
+    std::string_view operator_text;
     Level right_level;
     uint8_t flags;
     bool wrap;
