@@ -120,7 +120,11 @@ Expression* Parser::parse_assignment_expression_inner() {
   if (at(TokenKind::Yield) && context_.yield_is_operator) return parse_yield_expression();
   bool allow_return_type = arrow_return_type_allowed_;
   arrow_return_type_allowed_ = true;
-  if (Expression* arrow = try_parse_arrow_function(allow_return_type)) return arrow;
+  // Only `(`, `async` and TypeScript's `<` start an arrow function here: the
+  // test spares every other expression a call.
+  if (at(TokenKind::LeftParen) || at(TokenKind::Async) || (typescript() && at(TokenKind::Less))) {
+    if (Expression* arrow = try_parse_arrow_function(allow_return_type)) return arrow;
+  }
 
   uint32_t start_offset = token_.start;
   Token first = token_;

@@ -67,7 +67,7 @@ bool Parser::eat(TokenKind kind) {
   return true;
 }
 
-void Parser::expect(TokenKind kind) {
+void Parser::expect_or_report(TokenKind kind) {
   if (token_.kind == kind) {
     if (token_.escaped && is_word(kind)) error(token_span(), "Keywords cannot contain escape characters");
     advance();

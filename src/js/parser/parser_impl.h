@@ -90,7 +90,14 @@ class Parser {
   // A contextual keyword written without escapes.
   bool at_contextual(TokenKind kind) const { return token_.kind == kind && !token_.escaped; }
   bool eat(TokenKind kind);
-  void expect(TokenKind kind);
+  void expect(TokenKind kind) {
+    // The usual case, inline: the token is there, written without escapes.
+    if (token_.kind == kind && !token_.escaped)
+      advance();
+    else
+      expect_or_report(kind);
+  }
+  void expect_or_report(TokenKind kind);
   void expect_contextual(TokenKind kind);
   void consume_semicolon();
   bool can_insert_semicolon() const;
