@@ -188,7 +188,10 @@ std::string_view name_text(const Node& node) {
 class Binder : public Visitor<Binder> {
  public:
   Binder(std::string_view source, SourceType type, SemanticResult& result)
-      : markers_(source), typescript_(type.is_typescript()), model_(result.model), diagnostics_(result.diagnostics) {}
+      : markers_(source, type.is_typescript()),
+        typescript_(type.is_typescript()),
+        model_(result.model),
+        diagnostics_(result.diagnostics) {}
 
   void run(Program& program) {
     visit_Program(program);

@@ -1,9 +1,10 @@
 #pragma once
 // Interns the names of one module: each distinct name gets a small dense id,
 // so the scope analysis hashes a name once per declaration and from then on
-// works with ids. Open addressing with linear probing over a table that holds
-// only ids and hashes, which stays in cache: a module has far fewer distinct
-// names than declarations.
+// works with ids. Open addressing with linear probing; a module has far fewer
+// distinct names than declarations, so the table stays small. A slot holds
+// its name's view, hash and id: a probe reads the slot and the name's text,
+// nothing else.
 
 #include <cstdint>
 #include <cstring>
@@ -24,13 +25,12 @@ class NameTable {
     uint32_t name_hash = hash(name);
     Slot* slot = &probe(name, name_hash);
     if (slot->id_plus_one != 0) return slot->id_plus_one - 1;
-    if ((names_.size() + 1) * 2 > slots_.size()) {
+    if ((count_ + 1) * 2 > slots_.size()) {
       grow();
       slot = &probe(name, name_hash);
     }
-    uint32_t id = static_cast<uint32_t>(names_.size());
-    names_.push_back(name);
-    *slot = {name_hash, id + 1};
+    uint32_t id = count_++;
+    *slot = {name, name_hash, id + 1};
     return id;
   }
 
@@ -40,11 +40,9 @@ class NameTable {
     return slot.id_plus_one == 0 ? kNoName : slot.id_plus_one - 1;
   }
 
-  // One past the largest id handed out.
-  uint32_t size() const { return static_cast<uint32_t>(names_.size()); }
-
  private:
   struct Slot {
+    std::string_view name;
     uint32_t hash = 0;
     uint32_t id_plus_one = 0;  // 0 marks an empty slot
   };
@@ -101,14 +99,14 @@ class NameTable {
     size_t mask = slots_.size() - 1;
     for (size_t index = name_hash & mask;; index = (index + 1) & mask) {
       Slot& slot = slots_[index];
-      if (slot.id_plus_one == 0 || (slot.hash == name_hash && names_[slot.id_plus_one - 1] == name)) return slot;
+      if (slot.id_plus_one == 0 || (slot.hash == name_hash && slot.name == name)) return slot;
     }
   }
 
   void grow() {
     std::vector<Slot> old = std::exchange(slots_, std::vector<Slot>(slots_.size() * 2));
     size_t mask = slots_.size() - 1;
-    for (Slot slot : old) {
+    for (const Slot& slot : old) {
       if (slot.id_plus_one == 0) continue;
       size_t index = slot.hash & mask;
       while (slots_[index].id_plus_one != 0) index = (index + 1) & mask;
@@ -117,7 +115,7 @@ class NameTable {
   }
 
   std::vector<Slot> slots_;
-  std::vector<std::string_view> names_;  // by id
+  uint32_t count_ = 0;  // names interned so far, the next id
 };
 
 }  // namespace rsc::js

@@ -7,8 +7,10 @@
 //   `=>`        arrow functions, function and constructor types
 //   `{`         object methods and accessors, type literals (whose
 //               signatures open scopes), mapped types
-//   `extends`   conditional types
+//   `extends`   conditional types (TypeScript only: elsewhere it follows
+//               `class`)
 //   `infer`     the type parameter it declares in its conditional type
+//               (TypeScript only)
 // Keywords cannot be written with escapes, and `=>` is one token, so a
 // subtree whose text holds none of these binds nothing. Strings, comments and
 // longer names may hold them too; that only costs a walk that finds nothing.
@@ -24,7 +26,7 @@ namespace rsc::js {
 
 class ScopeMarkers {
  public:
-  explicit ScopeMarkers(std::string_view source) : source_(source) {}
+  ScopeMarkers(std::string_view source, bool typescript) : source_(source), typescript_(typescript) {}
 
   // False when the text under `span` holds no marker. Not inlined: its
   // registers would enlarge every frame of the recursive walk.
@@ -66,8 +68,8 @@ class ScopeMarkers {
       case '=': return rest.starts_with("=>");
       case 'f': return rest.starts_with("function");
       case 'c': return rest.starts_with("class");
-      case 'e': return rest.starts_with("extends");
-      case 'i': return rest.starts_with("infer");
+      case 'e': return typescript_ && rest.starts_with("extends");
+      case 'i': return typescript_ && rest.starts_with("infer");
       default: return false;
     }
   }
@@ -86,8 +88,8 @@ class ScopeMarkers {
   uint32_t candidate_mask(uint32_t at) const {
     Block first = load(at);
     auto hits = (first == '{') | ((first == '=') & (load(at + 1) == '>')) | ((first == 'f') & (load(at + 7) == 'n')) |
-                ((first == 'c') & (load(at + 4) == 's')) | ((first == 'e') & (load(at + 6) == 's')) |
-                ((first == 'i') & (load(at + 4) == 'r'));
+                ((first == 'c') & (load(at + 4) == 's'));
+    if (typescript_) hits |= ((first == 'e') & (load(at + 6) == 's')) | ((first == 'i') & (load(at + 4) == 'r'));
     uint64_t words[2];
     std::memcpy(words, &hits, sizeof words);
     return bits_of(words[0]) | bits_of(words[1]) << 8;
@@ -100,6 +102,7 @@ class ScopeMarkers {
   }
 
   std::string_view source_;
+  bool typescript_;
   // Text known to hold no start of a marker.
   uint32_t clean_start_ = 0;
   uint32_t clean_end_ = 0;
