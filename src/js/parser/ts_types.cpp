@@ -301,7 +301,9 @@ TSType* Parser::parse_primary_type() {
 
 TSType* Parser::parse_keyword_or_reference_type() {
   uint32_t start_offset = token_.start;
-  if (!token_.escaped && peek().kind != TokenKind::Dot) {
+  // A plain name is never a keyword type: only keywords need the peek for a
+  // `.` (`string.x` names a type in a namespace).
+  if (!token_.escaped && !at(TokenKind::Identifier) && peek().kind != TokenKind::Dot) {
     Node* keyword = nullptr;
     switch (token_.kind) {
       case TokenKind::Any: keyword = make<TSAnyKeyword>(start_offset); break;
