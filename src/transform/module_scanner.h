@@ -24,7 +24,14 @@ class ModuleScanner : public js::Visitor<ModuleScanner> {
   bool has_async_function = false;
   std::optional<RSCError> error;
 
-  // Overrides of the generic walk.
+  // Overrides of the generic walk. Names, literals and keyword types hold
+  // no import and no function.
+  void visit_expression(js::Expression*& slot) {
+    if (!is_leaf_expression(slot->kind)) Visitor::visit_expression(slot);
+  }
+  void visit_ts_type(js::TSType*& slot) {
+    if (!is_leaf_type(slot->kind)) Visitor::visit_ts_type(slot);
+  }
   void visit_ImportDeclaration(js::ImportDeclaration& node);
   void visit_function(js::Function& function);
   void visit_ArrowFunctionExpression(js::ArrowFunctionExpression& arrow);

@@ -245,6 +245,7 @@ void ServerActionRewriter::visit_VariableDeclarator(VariableDeclarator& declarat
 // ---- expressions and functions ---------------------------------------------
 
 void ServerActionRewriter::visit_expression(Expression*& slot) {
+  if (is_leaf_expression(slot->kind)) return;  // names and literals: nothing to rewrite or to walk
   if (is_server_ && slot->kind == Kind::ObjectExpression) {
     hoist_property_values(*slot->as<ObjectExpression>(), /*async_only=*/true);
   }

@@ -48,6 +48,9 @@ class ServerActionRewriter : public js::Visitor<ServerActionRewriter> {
   void visit_declaration(js::Statement*& slot);
   void visit_VariableDeclarator(js::VariableDeclarator& declarator);
   void visit_expression(js::Expression*& slot);
+  void visit_ts_type(js::TSType*& slot) {
+    if (!is_leaf_type(slot->kind)) Visitor::visit_ts_type(slot);  // keyword types: nothing to walk
+  }
   void visit_function(js::Function& function);
 
   ReferenceIds reference_ids(uint32_t offset) const;

@@ -144,6 +144,44 @@ class Visitor {
     }
   }
 
+  // Expressions and types without children: names, literals, keyword types.
+  // They are a large share of the nodes; a pass that looks at none of them
+  // can return at its slot hook before the stack check and the dispatch.
+  static constexpr bool is_leaf_expression(Kind kind) {
+    switch (kind) {
+      case Kind::IdentifierReference:
+      case Kind::ThisExpression:
+      case Kind::Super:
+      case Kind::StringLiteral:
+      case Kind::NumericLiteral:
+      case Kind::BigIntLiteral:
+      case Kind::BooleanLiteral:
+      case Kind::NullLiteral:
+      case Kind::RegExpLiteral: return true;
+      default: return false;
+    }
+  }
+
+  static constexpr bool is_leaf_type(Kind kind) {
+    switch (kind) {
+      case Kind::TSAnyKeyword:
+      case Kind::TSUnknownKeyword:
+      case Kind::TSNumberKeyword:
+      case Kind::TSObjectKeyword:
+      case Kind::TSBooleanKeyword:
+      case Kind::TSBigIntKeyword:
+      case Kind::TSStringKeyword:
+      case Kind::TSSymbolKeyword:
+      case Kind::TSVoidKeyword:
+      case Kind::TSUndefinedKeyword:
+      case Kind::TSNullKeyword:
+      case Kind::TSNeverKeyword:
+      case Kind::TSIntrinsicKeyword:
+      case Kind::TSThisType: return true;
+      default: return false;
+    }
+  }
+
   // ---- shared walks ---------------------------------------------------------
 
   void walk_function(Function& function) {
