@@ -9,18 +9,31 @@
 #include <vector>
 
 #include "addon/error.h"
+#include "addon/result_text.h"
 #include "addon/runtime.h"
 
 namespace rsc::addon {
 namespace {
 
-using Outcome = Result<std::string>;
+using Outcome = Result<ResultText>;
 
 // A call whose body has ended, waiting for the JavaScript thread to settle it.
 struct Completion {
   napi_deferred deferred;
   Outcome outcome;
 };
+
+napi_status create_string(napi_env env, const ResultText& text, napi_value* string) {
+  switch (text.form) {
+    case ResultText::Form::Latin1:
+      return napi_create_string_latin1(env, text.bytes.data(), text.bytes.size(), string);
+    case ResultText::Form::Utf16:
+      return napi_create_string_utf16(env, text.units.data(), text.units.size(), string);
+    case ResultText::Form::Utf8:
+      break;
+  }
+  return napi_create_string_utf8(env, text.bytes.data(), text.bytes.size(), string);
+}
 
 void reject(napi_env env, napi_deferred deferred, AddonError error) {
   napi_value value = error_value(env, error);
@@ -30,9 +43,8 @@ void reject(napi_env env, napi_deferred deferred, AddonError error) {
 void settle(napi_env env, Completion& completion) {
   if (!completion.outcome.ok()) return reject(env, completion.deferred, std::move(completion.outcome).error());
 
-  const std::string& text = completion.outcome.value();
   napi_value string = nullptr;
-  napi_status status = napi_create_string_utf8(env, text.data(), text.size(), &string);
+  napi_status status = create_string(env, completion.outcome.value(), &string);
   if (status != napi_ok) {
     return reject(env, completion.deferred,
                   napi_failure(status, "Failed to convert the result text into a JavaScript string"));
@@ -159,7 +171,12 @@ AddonError abnormal_failure_error(std::exception_ptr failure) {
 util::Task<void> request_task(AsyncBody body, std::shared_ptr<CompletionQueue> queue, napi_deferred deferred) {
   std::optional<Outcome> outcome;
   try {
-    outcome.emplace(co_await body);
+    Result<std::string> ended = co_await body;
+    if (ended) {
+      outcome.emplace(prepare_result_text(std::move(ended).value()));
+    } else {
+      outcome.emplace(std::move(ended).error());
+    }
   } catch (...) {
     outcome.emplace(abnormal_failure_error(std::current_exception()));
   }
