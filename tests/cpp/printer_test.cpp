@@ -494,7 +494,11 @@ TEST(Printer, GeneratedNodes) {
 // Generated strings (file paths in the rewrite's output) print as one string
 // literal that reads back as exactly the value, whatever it holds.
 TEST(Printer, GeneratedStringsReadBackAsTheirValue) {
+  // Longer than the output's chunk of growth, with escapes throughout.
+  std::string long_value;
+  while (long_value.size() < 40000) long_value += "0123456789abcdef'\\\n";
   const std::string_view values[] = {
+      long_value,
       "/app/actions.ts",
       "C:\\Users\\me\\x.js",
       "it's \"quoted\" 'twice'",
