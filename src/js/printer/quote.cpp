@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace rsc::js {
 
@@ -28,6 +29,21 @@ constexpr std::array<bool, 256> kMayEscape = [] {
   return table;
 }();
 
+// Whether any of the eight bytes at `at` may need an escape: a byte of
+// kMayEscape, the quote, or any byte from 0x7F up (UTF-8 text goes by the
+// byte loop). One 64-bit word at a time, by the usual bit tricks: the
+// result has a byte's high bit set when that byte is below `n` or equal to `c`.
+bool word_may_need_escape(const char* at, char quote) {
+  constexpr uint64_t kOnes = 0x0101010101010101;
+  constexpr uint64_t kHighBits = 0x8080808080808080;
+  uint64_t word;
+  std::memcpy(&word, at, sizeof word);
+  auto bytes_below = [](uint64_t x, uint8_t n) { return (x - kOnes * n) & ~x & kHighBits; };
+  auto bytes_equal = [&](uint8_t c) { return bytes_below(word ^ (kOnes * c), 1); };
+  return ((word & kHighBits) | bytes_below(word, 0x20) | bytes_equal('\\') | bytes_equal(0x7F) |
+          bytes_equal(static_cast<uint8_t>(quote))) != 0;
+}
+
 }  // namespace
 
 char choose_quote(std::string_view value) {
@@ -51,6 +67,9 @@ void append_quoted(OutputBuffer& out, std::string_view value) {
     run_start = at + length;
   };
   for (size_t i = 0; i < value.size(); ++i) {
+    // Most strings are plain ASCII: their runs are passed over a word at a time.
+    while (i + 8 <= value.size() && !word_may_need_escape(value.data() + i, quote)) i += 8;
+    if (i == value.size()) break;
     auto byte = static_cast<unsigned char>(value[i]);
     if (byte == static_cast<unsigned char>(quote)) {
       escape(i, 1, quote == '"' ? "\\\""sv : "\\'"sv);
