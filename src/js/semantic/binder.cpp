@@ -191,7 +191,18 @@ class Binder : public Visitor<Binder> {
       : markers_(source, type.is_typescript()),
         typescript_(type.is_typescript()),
         model_(result.model),
-        diagnostics_(result.diagnostics) {}
+        diagnostics_(result.diagnostics),
+        name_ids_(result.model.symbols.capacity() / kSymbolsPerName) {
+    // The per-scope and per-symbol tables get the room the caller reserved
+    // for the model.
+    size_t scopes = result.model.scopes.capacity();
+    size_t symbols = result.model.symbols.capacity();
+    names_.reserve(scopes, symbols / kSymbolsPerName);
+    simple_catch_parameter_.reserve(scopes);
+    var_scope_of_.reserve(scopes);
+    outer_open_lexical_.reserve(symbols);
+    name_of_symbol_.reserve(symbols);
+  }
 
   void run(Program& program) {
     visit_Program(program);
@@ -809,6 +820,10 @@ class Binder : public Visitor<Binder> {
   }
 
   ScopeMarkers markers_;
+  // Real code declares most names more than once: about 3 symbols per
+  // distinct name in large modules, 2 in small ones.
+  static constexpr size_t kSymbolsPerName = 3;
+
   bool typescript_;
   SemanticModel& model_;
   std::vector<Diagnostic>& diagnostics_;

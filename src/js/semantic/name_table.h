@@ -18,7 +18,9 @@ class NameTable {
  public:
   static constexpr uint32_t kNoName = UINT32_MAX;
 
-  NameTable() : slots_(kInitialCapacity) {}
+  // Sized for `expected_names`, so that a module of about that many names
+  // never rehashes its table.
+  explicit NameTable(size_t expected_names) : slots_(capacity_for(expected_names)) {}
 
   // The id of `name`, a new one when the name was not seen before.
   uint32_t intern(std::string_view name) {
@@ -47,7 +49,12 @@ class NameTable {
     uint32_t id_plus_one = 0;  // 0 marks an empty slot
   };
 
-  static constexpr size_t kInitialCapacity = 256;  // a power of two
+  // A power of two at least twice `names`: the table stays at most half full.
+  static size_t capacity_for(size_t names) {
+    size_t capacity = 16;
+    while (capacity < names * 2) capacity *= 2;
+    return capacity;
+  }
 
   // Names are mostly short identifiers: up to 16 bytes are read as two
   // (possibly overlapping) words instead of byte by byte.

@@ -17,6 +17,13 @@ namespace rsc::js {
 template <class Value>
 class OpenScopeNames {
  public:
+  // Room for about that many scopes and names, so that filling them does
+  // not regrow the tables.
+  void reserve(size_t scopes, size_t names) {
+    first_entry_of_scope_.reserve(scopes);
+    innermost_entry_of_name_.reserve(names);
+  }
+
   // Called for scopes 0, 1, 2, ... in the order they open.
   void open_scope() { first_entry_of_scope_.push_back(kNoEntry); }
 
