@@ -62,9 +62,8 @@ constexpr auto kAsciiIdentifierTable = [] {
 bool is_ascii_identifier_start(char c) { return kAsciiIdentifierTable[static_cast<unsigned char>(c)] & 1; }
 bool is_ascii_identifier_part(char c) { return kAsciiIdentifierTable[static_cast<unsigned char>(c)] & 2; }
 
-}  // namespace
-
-TokenKind keyword_kind(std::string_view word) {
+// keyword_kind, in a form the identifier scan inlines.
+inline TokenKind find_keyword(std::string_view word) {
   if (word.size() < 2 || word.size() > kMaxKeywordLength) return TokenKind::Identifier;
   uint8_t slot = kKeywordSlots[keyword_hash(word.data(), word.size())];
   if (slot == 0) return TokenKind::Identifier;
@@ -75,6 +74,10 @@ TokenKind keyword_kind(std::string_view word) {
     if (keyword.text[k] != word[k]) return TokenKind::Identifier;
   return keyword.kind;
 }
+
+}  // namespace
+
+TokenKind keyword_kind(std::string_view word) { return find_keyword(word); }
 
 const char* token_text(TokenKind kind) {
   switch (kind) {
@@ -232,11 +235,17 @@ void Lexer::scan_identifier_or_keyword(Token& token) {
   if (p > text + start && (p == text_end || (*p != '\\' && static_cast<unsigned char>(*p) < 0x80))) {
     position_ = static_cast<uint32_t>(p - text);
     std::string_view name(text + start, p - (text + start));
-    token.kind = keyword_kind(name);
+    token.kind = find_keyword(name);
     token.end = position_;
     token.value = name;
     return;
   }
+  scan_decoded_identifier(token);
+}
+
+// Out of line, so the ASCII path above saves no registers for it.
+[[gnu::noinline]] void Lexer::scan_decoded_identifier(Token& token) {
+  uint32_t start = token.start;
   position_ = start;
   scratch_.clear();
   bool escaped = false;

@@ -154,6 +154,42 @@ bool Lexer::contains_line_terminator(const char* from, const char* to) const {
 }
 
 bool Lexer::skip_trivia() {
+  // Blanks and line breaks, the usual trivia, in a loop that calls nothing
+  // and so saves no registers; comments and non-ASCII white space go to
+  // skip_any_trivia.
+  const char* const text = source_.data();
+  const char* const text_end = text + source_.size();
+  const char* p = text + position_;
+  bool newline = false;
+  while (p < text_end) {
+    switch (*p) {
+      case ' ':
+      case '\t':
+      case '\v':
+      case '\f':
+        ++p;
+        continue;
+      case '\n':
+      case '\r':
+        newline = true;
+        ++p;
+        // The indentation of the next line, in one tight loop.
+        while (p < text_end && (*p == ' ' || *p == '\t')) ++p;
+        continue;
+      default:
+        break;
+    }
+    if ((*p == '/' && p + 1 < text_end && (p[1] == '/' || p[1] == '*')) || static_cast<unsigned char>(*p) >= 0x80) {
+      position_ = static_cast<uint32_t>(p - text);
+      return skip_any_trivia() || newline;
+    }
+    break;
+  }
+  position_ = static_cast<uint32_t>(p - text);
+  return newline;
+}
+
+[[gnu::noinline]] bool Lexer::skip_any_trivia() {
   // A local cursor: the compiler cannot keep position_ in a register across
   // byte loads (a char may alias it), and trivia runs are long.
   const char* const text = source_.data();
@@ -338,8 +374,18 @@ void Lexer::scan_token(Token& token) {
     default:
       break;
   }
-  if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '$' || c == '\\' ||
-      static_cast<unsigned char>(c) >= 0x80) {
+  if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '$') {
+    scan_identifier_or_keyword(token);
+    return;
+  }
+  scan_other(token);
+}
+
+// Out of line, so scan_token saves no registers for the error paths.
+[[gnu::noinline]] void Lexer::scan_other(Token& token) {
+  uint32_t start = token.start;
+  char c = source_[start];
+  if (c == '\\' || static_cast<unsigned char>(c) >= 0x80) {
     scan_identifier_or_keyword(token);
     if (token.end > start) return;
     if (stopped_) {

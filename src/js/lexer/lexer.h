@@ -82,6 +82,7 @@ class Lexer {
   // Skips white space, line terminators and comments; returns whether a line
   // terminator was passed.
   bool skip_trivia();
+  bool skip_any_trivia();  // the same, from a comment or non-ASCII character
   void skip_line_comment();
   bool skip_block_comment();  // true when the comment holds a line terminator
   bool contains_line_terminator(const char* from, const char* to) const;
@@ -89,6 +90,10 @@ class Lexer {
   // Both fill in `token` from its start, which next() has set.
   void scan_token(Token& token);
   void scan_identifier_or_keyword(Token& token);
+  // Names with escapes or non-ASCII characters.
+  void scan_decoded_identifier(Token& token);
+  // The token at start is no token: the error, or a name scan_token missed.
+  void scan_other(Token& token);
   Token scan_private_name(uint32_t start);
   Token scan_number(uint32_t start);
   Token scan_string(uint32_t start, char quote);
