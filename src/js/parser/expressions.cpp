@@ -174,11 +174,23 @@ Expression* Parser::parse_conditional_expression(Expression* test_or_null, bool 
 }
 
 Expression* Parser::parse_binary_expression(int min_precedence, Expression* left_or_null) {
+  Expression* expression = left_or_null ? left_or_null : parse_unary_expression();
+  // Most operands stand alone: only those an operator follows pay for the
+  // operator loop and its frame.
+  if (binary_info(token_.kind).precedence != kNone || (typescript() && (at(TokenKind::As) || at(TokenKind::Satisfies))))
+    expression = parse_binary_operators(min_precedence, expression);
+  if (expression->is<PrivateIdentifier>() && min_precedence == kNone) {
+    error(expression->span, "Private names are only allowed on the left of 'in'");
+  }
+  return expression;
+}
+
+[[gnu::noinline]] Expression* Parser::parse_binary_operators(int min_precedence, Expression* first) {
   // Operands waiting for their right-hand side, lowest precedence first, on
   // top of those of the enclosing binary expressions.
   std::vector<PendingOperand>& stack = pending_operands_;
   const size_t base = stack.size();
-  Expression* right = left_or_null ? left_or_null : parse_unary_expression();
+  Expression* right = first;
 
   auto combine = [&](const PendingOperand& pending, Expression* right_operand) -> Expression* {
     Expression* left = pending.left;
@@ -279,9 +291,6 @@ Expression* Parser::parse_binary_expression(int min_precedence, Expression* left
   while (stack.size() > base) {
     right = combine(stack.back(), right);
     stack.pop_back();
-  }
-  if (right->is<PrivateIdentifier>() && min_precedence == kNone) {
-    error(right->span, "Private names are only allowed on the left of 'in'");
   }
   return right;
 }
