@@ -637,6 +637,12 @@ TEST(Printer, TypeScriptAsItStands) {
       {"x = b < (a as T) + 1; x = b << (a as T) * 1; x = b == a as T + 1",
        "x = b < (a as T) + 1;\nx = b << (a as T) * 1;\nx = b == a as T + 1;\n"},
       {"x = D<s><<y; x = D<s> <= y; x = D<s> ** y;", "x = D<s> << y;\nx = D<s> <= y;\nx = D<s> ** y;\n"},
+      // `type T = intrinsic` is the compiler's keyword; a reference to a type
+      // of that name at the start of an alias keeps a leading `|`.
+      {"type A<intrinsic> = &intrinsic; type B = | intrinsic[] | C; type D = \\u0069ntrinsic extends E ? F : G",
+       "type A<intrinsic> = | intrinsic;\ntype B = | intrinsic[] | C;\ntype D = | intrinsic extends E ? F : G;\n"},
+      {"type A = intrinsic; type B = intrinsic.C; type D = intrinsic<E>; type F = G | intrinsic",
+       "type A = intrinsic;\ntype B = intrinsic.C;\ntype D = intrinsic<E>;\ntype F = G | intrinsic;\n"},
       {"declare namespace N { declare type T = number; declare const x: 1; type U = 1 }",
        "declare namespace N {\n  declare type T = number;\n  declare const x: 1;\n  type U = 1;\n}\n"},
       {"declare module 'm' { declare function f(): void; function g(): void }",

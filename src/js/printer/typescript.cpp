@@ -412,6 +412,32 @@ void Printer::print_compound_type(const Node* type) {
   }
 }
 
+namespace {
+
+// Whether a type's text starts with the name `intrinsic`, neither qualified
+// nor with type arguments: as the whole body of a type alias, `type T =
+// intrinsic` declares a type the compiler provides, so the name must not
+// come first there.
+bool starts_with_bare_intrinsic_name(const Node* type) {
+  while (true) {
+    switch (type->kind) {
+      case Kind::TSUnionType: type = type->as<TSUnionType>()->types[0]; break;
+      case Kind::TSIntersectionType: type = type->as<TSIntersectionType>()->types[0]; break;
+      case Kind::TSArrayType: type = type->as<TSArrayType>()->element_type; break;
+      case Kind::TSIndexedAccessType: type = type->as<TSIndexedAccessType>()->object_type; break;
+      case Kind::TSConditionalType: type = type->as<TSConditionalType>()->check_type; break;
+      case Kind::TSTypeReference: {
+        const auto& reference = *type->as<TSTypeReference>();
+        return reference.type_arguments_or_null == nullptr && reference.type_name->kind == Kind::IdentifierReference &&
+               reference.type_name->as<IdentifierReference>()->name == "intrinsic";
+      }
+      default: return false;
+    }
+  }
+}
+
+}  // namespace
+
 void Printer::print_ts_declaration(const Node* declaration) {
   switch (declaration->kind) {
     case Kind::TSInterfaceDeclaration: {
@@ -454,6 +480,9 @@ void Printer::print_ts_declaration(const Node* declaration) {
       write_name(alias.id->name);
       print_type_parameters(alias.type_parameters_or_null);
       write(" = ");
+      // A leading `|`, which the reading of a union skips, keeps a reference
+      // to a type named `intrinsic` from reading back as the keyword.
+      if (starts_with_bare_intrinsic_name(alias.type_annotation)) write("| ");
       print_type(alias.type_annotation);
       write(';');
       return;
