@@ -105,42 +105,6 @@ constexpr bool is_block_like(ScopeKind kind) {
   return kind == ScopeKind::Block || kind == ScopeKind::For || kind == ScopeKind::Switch || kind == ScopeKind::Catch;
 }
 
-constexpr bool is_leaf_expression(Kind kind) {
-  switch (kind) {
-    case Kind::IdentifierReference:
-    case Kind::ThisExpression:
-    case Kind::Super:
-    case Kind::StringLiteral:
-    case Kind::NumericLiteral:
-    case Kind::BigIntLiteral:
-    case Kind::BooleanLiteral:
-    case Kind::NullLiteral:
-    case Kind::RegExpLiteral: return true;
-    default: return false;
-  }
-}
-
-constexpr bool is_leaf_type(Kind kind) {
-  switch (kind) {
-    case Kind::TSAnyKeyword:
-    case Kind::TSUnknownKeyword:
-    case Kind::TSNumberKeyword:
-    case Kind::TSObjectKeyword:
-    case Kind::TSBooleanKeyword:
-    case Kind::TSBigIntKeyword:
-    case Kind::TSStringKeyword:
-    case Kind::TSSymbolKeyword:
-    case Kind::TSVoidKeyword:
-    case Kind::TSUndefinedKeyword:
-    case Kind::TSNullKeyword:
-    case Kind::TSNeverKeyword:
-    case Kind::TSIntrinsicKeyword:
-    case Kind::TSThisType:
-    case Kind::TSLiteralType: return true;
-    default: return false;
-  }
-}
-
 // The names table's value for (scope, name). The last two fields are used in
 // var scopes only, where they tie the scope's `var`s to the lexical
 // declarations of the blocks inside it.
