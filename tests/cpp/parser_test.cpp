@@ -191,6 +191,9 @@ TEST(Parser, RejectsInvalidModules) {
   expect_parse_error("<div>a > b</div>;", "Unexpected token '>' in JSX text", "page.jsx");
   expect_parse_error("let x = <div />;", "Expected `>` but found `/`", "page.ts");
   expect_parse_error("let x: = 1;", "Type expected", "page.ts");
+  // A definite-assignment `!` belongs to declarations, not to `for` heads.
+  expect_parse_error("for (const { key }! of fields) {}", "Missing initializer in destructuring declaration", "page.ts");
+  expect_parse_error("for (let x!: number = 1;;) {}", "Expected `;` but found `!`", "page.ts");
   // Overload signatures share a private name only with one method of the
   // same staticness.
   for (const char* source : {"class A { #m() {} #m() {} }", "class A { #m(): void; #m = 1; }",

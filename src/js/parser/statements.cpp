@@ -327,7 +327,8 @@ VariableDeclaration* Parser::parse_variable_declaration(VariableDeclarationKind 
     }
     declarator->id = parse_binding_pattern(false);
     if (typescript()) {
-      if (at(TokenKind::Bang) && !token_.newline_before) {
+      // TypeScript takes a definite-assignment `!` in declarations only, never in a `for` head.
+      if (at(TokenKind::Bang) && !token_.newline_before && !in_for_head) {
         advance();
         declarator->definite = true;
       }
