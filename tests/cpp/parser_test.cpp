@@ -194,6 +194,8 @@ TEST(Parser, RejectsInvalidModules) {
   // A definite-assignment `!` belongs to declarations, not to `for` heads.
   expect_parse_error("for (const { key }! of fields) {}", "Missing initializer in destructuring declaration", "page.ts");
   expect_parse_error("for (let x!: number = 1;;) {}", "Expected `;` but found `!`", "page.ts");
+  expect_parse_error("export = a, b;", "Expected a semicolon or an implicit semicolon after a statement, but found none",
+                     "page.ts");
   // Overload signatures share a private name only with one method of the
   // same staticness.
   for (const char* source : {"class A { #m() {} #m() {} }", "class A { #m(): void; #m = 1; }",

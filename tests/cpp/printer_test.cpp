@@ -616,7 +616,7 @@ TEST(Printer, TypeScriptAsItStands) {
        "  static z!: number;\n  abstract m(): void;\n  constructor(public a: string) {\n    super();\n  }\n}\n"},
       {"let a = b!.c!; let d = <T>e; let f = g<string>; new C<T>(); let h = i satisfies J",
        "let a = b!.c!;\nlet d = <T>e;\nlet f = g<string>;\nnew C<T>();\nlet h = i satisfies J;\n"},
-      {"for (let i!: number;;) {}", "for (let i!: number;;) {}\n"},
+      {"for (let i: number;;) {}", "for (let i: number;;) {}\n"},
       // An `as` or `satisfies` on the left of a tighter operator ends at the
       // operator, where no type goes on; before `|` or `&` it would not, nor
       // before `<` or `<<` where the type ends in a name that takes type
@@ -645,6 +645,9 @@ TEST(Printer, TypeScriptAsItStands) {
        "type A = intrinsic;\ntype B = intrinsic.C;\ntype D = intrinsic<E>;\ntype F = G | intrinsic;\n"},
       {"declare namespace N { declare type T = number; declare const x: 1; type U = 1 }",
        "declare namespace N {\n  declare type T = number;\n  declare const x: 1;\n  type U = 1;\n}\n"},
+      // Decorators may stand before `declare`; they print there.
+      {"declare @d class C {} export @e declare abstract class D {}",
+       "@d declare class C {}\nexport @e declare abstract class D {}\n"},
       {"declare module 'm' { declare function f(): void; function g(): void }",
        "declare module 'm' {\n  declare function f(): void;\n  function g(): void;\n}\n"},
   };

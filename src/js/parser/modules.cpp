@@ -251,7 +251,8 @@ Statement* Parser::parse_export_declaration(ArenaVector<Decorator*> decorators) 
     if (at(TokenKind::Equal)) {
       auto* assignment = make<TSExportAssignment>(start_offset);
       advance();
-      assignment->expression = parse_expression();
+      // TypeScript reads one assignment expression here: `export = a, b;` is an error.
+      assignment->expression = parse_assignment_expression();
       consume_semicolon();
       return finish(assignment);
     }
@@ -439,6 +440,9 @@ Statement* Parser::parse_export_declaration(ArenaVector<Decorator*> decorators) 
   if (inner == nullptr && typescript()) {
     if (at_contextual(TokenKind::Abstract) && peek().kind == TokenKind::Class) {
       inner = parse_abstract_class(declaration_start, decorators, false);
+      decorators = {};
+    } else if (!decorators.empty() && at_declare_class()) {
+      inner = parse_decorated_declare_class(decorators[0]->span.start, decorators);
       decorators = {};
     } else if (at_ts_declaration_start()) {
       inner = try_parse_ts_declaration(declaration_start, false);

@@ -351,6 +351,8 @@ class Parser {
 
   Statement* try_parse_ts_declaration(uint32_t start_offset, bool is_declare);
   Statement* parse_ts_declare_statement();
+  bool at_declare_class();
+  Statement* parse_decorated_declare_class(uint32_t start_offset, ArenaVector<Decorator*> decorators);
   Statement* parse_interface_declaration(uint32_t start_offset, bool is_declare);
   Statement* parse_type_alias_declaration(uint32_t start_offset, bool is_declare);
   Statement* parse_enum_declaration(uint32_t start_offset, bool is_const, bool is_declare);

@@ -127,6 +127,8 @@ Statement* Parser::parse_statement_list_item() {
         statement = parse_export_declaration(decorators);
       } else if (typescript() && at_contextual(TokenKind::Abstract)) {
         statement = parse_abstract_class(start_offset, decorators, false);
+      } else if (at_declare_class()) {
+        statement = parse_decorated_declare_class(start_offset, decorators);
       } else if (at(TokenKind::Class)) {
         statement = parse_class(start_offset, true, false, decorators, false, false);
       } else {

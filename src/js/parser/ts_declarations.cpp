@@ -132,6 +132,22 @@ Statement* Parser::parse_ts_declare_statement() {
   return declaration;
 }
 
+// Decorators may stand before `declare` as well as after it:
+// `@d declare class C {}` and `export @d declare abstract class C {}`.
+bool Parser::at_declare_class() {
+  if (!typescript() || !at_contextual(TokenKind::Declare)) return false;
+  Token next = peek();
+  return !next.newline_before && (next.kind == TokenKind::Class || next.kind == TokenKind::Abstract);
+}
+
+Statement* Parser::parse_decorated_declare_class(uint32_t start_offset, ArenaVector<Decorator*> decorators) {
+  advance();  // declare
+  ContextScope scope(*this);
+  context_.ambient = true;
+  if (at_contextual(TokenKind::Abstract)) return parse_abstract_class(start_offset, decorators, true);
+  return parse_class(start_offset, true, false, decorators, false, true);
+}
+
 TSInterfaceBody* Parser::parse_interface_body() {
   auto* body = make<TSInterfaceBody>(token_.start);
   expect(TokenKind::LeftBrace);
