@@ -3,6 +3,7 @@
 #include <array>
 #include <cstring>
 
+#include "js/lexer/byte_scan.h"
 #include "js/lexer/lexer.h"
 #include "js/unicode/unicode.h"
 
@@ -61,6 +62,12 @@ constexpr auto kAsciiIdentifierTable = [] {
 
 bool is_ascii_identifier_start(char c) { return kAsciiIdentifierTable[static_cast<unsigned char>(c)] & 1; }
 bool is_ascii_identifier_part(char c) { return kAsciiIdentifierTable[static_cast<unsigned char>(c)] & 2; }
+
+// Whether an ASCII name ends at p for good: no escape or non-ASCII character
+// continues it, so it needs no decoding.
+bool ends_plain_name(const char* p, const char* text_end) {
+  return p == text_end || (*p != '\\' && static_cast<unsigned char>(*p) < 0x80);
+}
 
 // keyword_kind, in a form the identifier scan inlines.
 inline TokenKind find_keyword(std::string_view word) {
@@ -230,9 +237,8 @@ void Lexer::scan_identifier_or_keyword(Token& token) {
   // ASCII fast path: no decoding, the name is a slice of the source.
   const char* const text = source_.data();
   const char* const text_end = text + source_.size();
-  const char* p = text + start;
-  while (p < text_end && is_ascii_identifier_part(*p)) ++p;
-  if (p > text + start && (p == text_end || (*p != '\\' && static_cast<unsigned char>(*p) < 0x80))) {
+  const char* p = byte_scan::skip_identifier_part(text + start, text_end);
+  if (p > text + start && ends_plain_name(p, text_end)) {
     position_ = static_cast<uint32_t>(p - text);
     std::string_view name(text + start, p - (text + start));
     token.kind = find_keyword(name);
@@ -262,6 +268,19 @@ void Lexer::scan_identifier_or_keyword(Token& token) {
 }
 
 Token Lexer::scan_private_name(uint32_t start) {
+  // ASCII fast path, as for identifiers.
+  const char* const text = source_.data();
+  const char* const text_end = text + source_.size();
+  const char* name = text + start + 1;
+  if (name < text_end && is_ascii_identifier_start(*name)) {
+    const char* p = byte_scan::skip_identifier_part(name + 1, text_end);
+    if (ends_plain_name(p, text_end)) {
+      position_ = static_cast<uint32_t>(p - text);
+      Token token = make(TokenKind::PrivateName, start);
+      token.value = std::string_view(name, p - name);
+      return token;
+    }
+  }
   position_ = start + 1;
   scratch_.clear();
   bool escaped = false;

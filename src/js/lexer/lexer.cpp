@@ -4,6 +4,7 @@
 #include <cstring>
 #include <utility>
 
+#include "js/lexer/byte_scan.h"
 #include "js/unicode/unicode.h"
 
 namespace rsc::js {
@@ -100,19 +101,17 @@ Token Lexer::make(TokenKind kind, uint32_t start) const {
 
 void Lexer::skip_line_comment() {
   uint32_t start = position_;
-  position_ += 2;
-  // Comments are long runs of plain bytes: skip them in a tight loop and stop
+  const char* const text = source_.data();
+  const char* const text_end = text + source_.size();
+  // Comments are long runs of plain bytes: skip them many at a time and stop
   // only where a line terminator may start.
+  const char* p = text + start + 2;
   int length = 0;
-  while (position_ < source_.size()) {
-    unsigned char c = static_cast<unsigned char>(source_[position_]);
-    if (c != '\n' && c != '\r' && c != 0xE2) {
-      ++position_;
-      continue;
-    }
-    if (c != 0xE2 || at_line_terminator(position_, &length)) break;
-    ++position_;
+  while ((p = byte_scan::find_line_comment_stop(p, text_end)) < text_end) {
+    if (*p != '\xE2' || at_line_terminator(static_cast<uint32_t>(p - text), &length)) break;
+    ++p;
   }
+  position_ = static_cast<uint32_t>(p - text);
   comments_.push_back({{start, position_}, false});
 }
 
@@ -173,8 +172,7 @@ bool Lexer::skip_trivia() {
       case '\r':
         newline = true;
         ++p;
-        // The indentation of the next line, in one tight loop.
-        while (p < text_end && (*p == ' ' || *p == '\t')) ++p;
+        p = byte_scan::skip_blanks(p, text_end);  // the next line's indentation
         continue;
       default:
         break;
@@ -209,8 +207,7 @@ bool Lexer::skip_trivia() {
       case '\r':
         newline = true;
         ++p;
-        // The indentation of the next line, in one tight loop.
-        while (p < text_end && (*p == ' ' || *p == '\t')) ++p;
+        p = byte_scan::skip_blanks(p, text_end);  // the next line's indentation
         continue;
       case '/':
         if (p + 1 < text_end && (p[1] == '/' || p[1] == '*')) {

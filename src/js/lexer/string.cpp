@@ -1,5 +1,6 @@
 // String literals, template chunks and their escape sequences.
 
+#include "js/lexer/byte_scan.h"
 #include "js/lexer/lexer.h"
 #include "js/unicode/unicode.h"
 
@@ -124,13 +125,9 @@ bool Lexer::read_escape(EscapeContext context, std::string& out, const char** pr
 }
 
 Token Lexer::scan_string(uint32_t start, char quote) {
-  uint32_t p = start + 1;
   // Fast path: no escapes, the value is a slice of the source.
-  while (p < source_.size()) {
-    char c = source_[p];
-    if (c == quote || c == '\\' || c == '\n' || c == '\r') break;
-    ++p;
-  }
+  const char* text = source_.data();
+  uint32_t p = static_cast<uint32_t>(byte_scan::find_string_stop(text + start + 1, text + source_.size(), quote) - text);
   if (p < source_.size() && source_[p] == quote) {
     position_ = p + 1;
     Token token = make(TokenKind::StringLiteral, start);
