@@ -2,6 +2,7 @@
 // with an explicit stack, so `a + b + ...` of any length needs no deep
 // recursion), unary and update operators, member and call chains, primaries.
 
+#include <array>
 #include <string>
 
 #include "js/parser/parser_impl.h"
@@ -27,7 +28,7 @@ enum Precedence : int {
   kExponent = 12,
 };
 
-BinaryInfo binary_info(TokenKind kind) {
+constexpr BinaryInfo binary_info_of(TokenKind kind) {
   BinaryInfo info;
   auto binary = [&](int precedence, BinaryOperator op) {
     info.precedence = precedence;
@@ -67,6 +68,51 @@ BinaryInfo binary_info(TokenKind kind) {
     default: break;
   }
   return info;
+}
+
+// Every operand asks whether an operator follows it: one table read.
+constexpr auto kBinaryInfo = [] {
+  std::array<BinaryInfo, 256> table{};
+  for (int kind = 0; kind < 256; ++kind) table[kind] = binary_info_of(static_cast<TokenKind>(kind));
+  return table;
+}();
+
+BinaryInfo binary_info(TokenKind kind) { return kBinaryInfo[static_cast<uint8_t>(kind)]; }
+
+// Tokens after which an assignment expression can only end: after an operand
+// they leave nothing for the conditional and binary levels to read.
+constexpr bool ends_assignment_expression(TokenKind kind) {
+  switch (kind) {
+    case TokenKind::Comma:
+    case TokenKind::RightParen:
+    case TokenKind::RightBracket:
+    case TokenKind::RightBrace:
+    case TokenKind::Semicolon:
+    case TokenKind::Colon:
+    case TokenKind::EndOfFile:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Tokens that parse_member_or_call may take after an operand (`!`, `<` and
+// `<<` only in TypeScript, which it checks itself).
+constexpr bool may_continue_member_chain(TokenKind kind) {
+  switch (kind) {
+    case TokenKind::Dot:
+    case TokenKind::QuestionDot:
+    case TokenKind::LeftBracket:
+    case TokenKind::LeftParen:
+    case TokenKind::NoSubstitutionTemplate:
+    case TokenKind::TemplateHead:
+    case TokenKind::Bang:
+    case TokenKind::Less:
+    case TokenKind::ShiftLeft:
+      return true;
+    default:
+      return false;
+  }
 }
 
 AssignmentOperator assignment_operator(TokenKind kind) {
@@ -127,12 +173,16 @@ Expression* Parser::parse_assignment_expression_inner() {
   }
 
   uint32_t start_offset = token_.start;
-  Token first = token_;
+  uint32_t first_end = token_.end;
   size_t cover_mark = pending_cover_errors_.size();
-  Expression* left = parse_conditional_expression(nullptr, allow_return_type);
+  Expression* operand = parse_unary_expression();
+  // Most expressions are a single operand: those skip the conditional and
+  // binary levels.
+  if (ends_assignment_expression(token_.kind) && !operand->is<PrivateIdentifier>()) return operand;
+  Expression* left = parse_conditional_expression(operand, allow_return_type);
 
-  if (at(TokenKind::Arrow) && left->is<IdentifierReference>() && left->span.start == first.start &&
-      left->span.end == first.end) {
+  if (at(TokenKind::Arrow) && left->is<IdentifierReference>() && left->span.start == start_offset &&
+      left->span.end == first_end) {
     return parse_arrow_from_identifier(left, start_offset, false, allow_return_type);
   }
   if (!is_assignment_operator(token_.kind)) return left;
@@ -300,6 +350,13 @@ Expression* Parser::parse_unary_expression() {
     return placeholder_expression();
   }
   uint32_t start_offset = token_.start;
+  // The usual operand, a name, is read here without the update,
+  // left-hand-side and primary levels. `async` may start a function there.
+  if (is_identifier_in_strict_code(token_.kind) && !at(TokenKind::Async)) {
+    Expression* expression = parse_identifier_reference();
+    if (may_continue_member_chain(token_.kind)) expression = parse_member_or_call(expression, start_offset, true);
+    return parse_postfix_update(expression, start_offset);
+  }
   UnaryOperator op;
   switch (token_.kind) {
     case TokenKind::Minus: op = UnaryOperator::Minus; break;
@@ -373,7 +430,10 @@ Expression* Parser::parse_update_expression() {
     update->argument = to_assignment_target(argument, true);
     return finish(update);
   }
-  Expression* expression = parse_left_hand_side_expression();
+  return parse_postfix_update(parse_left_hand_side_expression(), start_offset);
+}
+
+Expression* Parser::parse_postfix_update(Expression* expression, uint32_t start_offset) {
   if ((at(TokenKind::Plus2) || at(TokenKind::Minus2)) && !token_.newline_before) {
     auto* update = make<UpdateExpression>(start_offset);
     update->operator_ = at(TokenKind::Plus2) ? UpdateOperator::Increment : UpdateOperator::Decrement;
@@ -397,6 +457,8 @@ Expression* Parser::parse_left_hand_side_expression() {
   } else {
     expression = parse_primary_expression();
   }
+  // Most operands have no member access, call or template after them.
+  if (!may_continue_member_chain(token_.kind)) return expression;
   return parse_member_or_call(expression, start_offset, true);
 }
 
@@ -717,7 +779,7 @@ Expression* Parser::parse_member_or_call(Expression* expression, uint32_t start_
   return expression;
 }
 
-bool Parser::check_identifier_reference(const Token& token) {
+bool Parser::check_identifier_reference_in_context(const Token& token) {
   if (!is_word(token.kind)) return false;
   if (is_reserved_word(token.kind)) {
     return false;

@@ -48,14 +48,6 @@ Program* Parser::parse_program() {
   return program;
 }
 
-void Parser::advance() {
-  previous_end_ = token_.end;
-  lexer_.next(token_);
-  // A token the lexer stopped on (an invalid escape in a name, say) is not
-  // handed on.
-  if (lexer_.stopped()) end_token_stream();
-}
-
 void Parser::end_token_stream() {
   token_ = Token{};
   token_.start = token_.end = static_cast<uint32_t>(source_.size());

@@ -76,7 +76,15 @@ class Parser {
   };
 
   // ---- Tokens -------------------------------------------------------------
-  void advance();
+  // Inline: it runs once per token.
+  void advance() {
+    previous_end_ = token_.end;
+    lexer_.next(token_);
+    // A token the lexer stopped on (an invalid escape in a name, say) is not
+    // handed on.
+    if (lexer_.stopped()) [[unlikely]]
+      end_token_stream();
+  }
   // Once the lexer has stopped, the current token is the end of input, so
   // that every loop waiting for a closing token ends.
   void end_token_stream();
@@ -235,6 +243,8 @@ class Parser {
   // name, which may only be the whole left operand of `in`.
   Expression* parse_prefix_operand();
   Expression* parse_update_expression();
+  // `x++` / `x--` after the left-hand side `expression`, or `expression` itself.
+  Expression* parse_postfix_update(Expression* expression, uint32_t start_offset);
   Expression* parse_left_hand_side_expression();
   Expression* parse_member_or_call(Expression* expression, uint32_t start_offset, bool allow_call);
   Expression* parse_primary_expression();
@@ -254,7 +264,14 @@ class Parser {
   Expression* parse_identifier_reference();
   Expression* parse_regexp_literal();
   Expression* parse_numeric_literal();
-  bool check_identifier_reference(const Token& token);
+  bool check_identifier_reference(const Token& token) {
+    // Names and contextual keywords outside class fields, inline: nothing
+    // to report for them.
+    if (is_identifier_in_strict_code(token.kind) && !context_.in_class_field)
+      return true;
+    return check_identifier_reference_in_context(token);
+  }
+  bool check_identifier_reference_in_context(const Token& token);
 
   // Assignment targets from the expression cover grammar.
   Node* to_assignment_target(Node* expression, bool simple_only);
