@@ -160,7 +160,7 @@ Token Lexer::scan_jsx_identifier(uint32_t start) {
 }
 
 Token Lexer::next_jsx_tag() {
-  newline_before_ = skip_trivia();
+  newline_before_ = skip_any_trivia();
   if (position_ >= source_.size() || stopped_) {
     position_ = static_cast<uint32_t>(source_.size());
     return make(TokenKind::EndOfFile, position_);
@@ -175,7 +175,7 @@ Token Lexer::next_jsx_tag() {
     position_ = start;
   }
   Token token = make(TokenKind::EndOfFile, start);
-  scan_token(token);
+  scan_token_out_of_line(token);
   return token;
 }
 

@@ -152,10 +152,11 @@ bool Lexer::contains_line_terminator(const char* from, const char* to) const {
   return false;
 }
 
-bool Lexer::skip_trivia() {
+// Inlined into next(), so the cursor stays in a register from the trivia to
+// the token's first byte.
+[[gnu::always_inline]] inline bool Lexer::skip_trivia() {
   // Blanks and line breaks, the usual trivia, in a loop that calls nothing
-  // and so saves no registers; comments and non-ASCII white space go to
-  // skip_any_trivia.
+  // and so saves no registers.
   const char* const text = source_.data();
   const char* const text_end = text + source_.size();
   const char* p = text + position_;
@@ -242,23 +243,7 @@ bool Lexer::skip_trivia() {
   return newline;
 }
 
-void Lexer::next(Token& token) {
-  newline_before_ = skip_trivia();
-  if (position_ >= source_.size() || stopped_) {
-    position_ = static_cast<uint32_t>(source_.size());
-    token = make(TokenKind::EndOfFile, position_);
-    return;
-  }
-  token.newline_before = newline_before_;
-  token.escaped = false;
-  token.invalid_escape = false;
-  token.start = position_;
-  token.invalid_escape_offset = 0;
-  token.value = {};
-  scan_token(token);
-}
-
-void Lexer::scan_token(Token& token) {
+[[gnu::always_inline]] inline void Lexer::scan_token(Token& token) {
   uint32_t start = position_;
   auto at = [&](uint32_t offset) -> char {
     return start + offset < source_.size() ? source_[start + offset] : '\0';
@@ -269,6 +254,10 @@ void Lexer::scan_token(Token& token) {
     token.end = position_;
   };
   char c = source_[start];
+  if (static_cast<unsigned char>((c | 0x20) - 'a') < 26 || c == '_' || c == '$') {
+    scan_identifier_or_keyword(token);
+    return;
+  }
   switch (c) {
     case '{':
       return punct(TokenKind::LeftBrace, 1);
@@ -371,12 +360,26 @@ void Lexer::scan_token(Token& token) {
     default:
       break;
   }
-  if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '$') {
-    scan_identifier_or_keyword(token);
-    return;
-  }
   scan_other(token);
 }
+
+void Lexer::next(Token& token) {
+  newline_before_ = skip_trivia();
+  if (position_ >= source_.size() || stopped_) {
+    position_ = static_cast<uint32_t>(source_.size());
+    token = make(TokenKind::EndOfFile, position_);
+    return;
+  }
+  token.newline_before = newline_before_;
+  token.escaped = false;
+  token.invalid_escape = false;
+  token.start = position_;
+  token.invalid_escape_offset = 0;
+  token.value = {};
+  scan_token(token);
+}
+
+void Lexer::scan_token_out_of_line(Token& token) { scan_token(token); }
 
 // Out of line, so scan_token saves no registers for the error paths.
 [[gnu::noinline]] void Lexer::scan_other(Token& token) {

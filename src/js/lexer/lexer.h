@@ -79,16 +79,19 @@ class Lexer {
   Arena& arena() { return arena_; }
 
  private:
-  // Skips white space, line terminators and comments; returns whether a line
-  // terminator was passed.
+  // Skip white space, line terminators and comments; return whether a line
+  // terminator was passed. skip_trivia is the fast path that next() inlines;
+  // it hands comments and non-ASCII white space to skip_any_trivia.
   bool skip_trivia();
-  bool skip_any_trivia();  // the same, from a comment or non-ASCII character
+  bool skip_any_trivia();
   void skip_line_comment();
   bool skip_block_comment();  // true when the comment holds a line terminator
   bool contains_line_terminator(const char* from, const char* to) const;
 
-  // Both fill in `token` from its start, which next() has set.
+  // Both fill in `token` from its start, which next() has set. scan_token is
+  // inlined into next(); scan_token_out_of_line serves the JSX entry points.
   void scan_token(Token& token);
+  void scan_token_out_of_line(Token& token);
   void scan_identifier_or_keyword(Token& token);
   // Names with escapes or non-ASCII characters.
   void scan_decoded_identifier(Token& token);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "js/lexer/byte_scan.h"
 #include "js/lexer/lexer.h"
 #include "js/unicode/unicode.h"
 
@@ -62,6 +63,22 @@ double numeric_value(std::string_view raw) {
 }
 
 Token Lexer::scan_number(uint32_t start) {
+  // Most literals are short decimal integers (0, 1, 200): read them without
+  // the general scan's separators, prefixes, fractions and exponents.
+  const char* const text = source_.data();
+  const char* const text_end = text + source_.size();
+  const char* digits = text + start;
+  const char* p = digits;
+  while (p < text_end && *p >= '0' && *p <= '9') ++p;
+  bool leading_zero = *digits == '0' && p - digits > 1;
+  if (p > digits && !leading_zero &&
+      (p == text_end || !(byte_scan::is_ascii_identifier_part(*p) || *p == '.' || *p == '\\' ||
+                          static_cast<unsigned char>(*p) >= 0x80))) {
+    position_ = static_cast<uint32_t>(p - text);
+    Token token = make(TokenKind::NumericLiteral, start);
+    token.value = std::string_view(digits, p - digits);
+    return token;
+  }
   position_ = start;
   auto peek = [&](uint32_t offset = 0) -> char {
     return position_ + offset < source_.size() ? source_[position_ + offset] : '\0';
