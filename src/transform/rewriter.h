@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "js/semantic/scope_markers.h"
 #include "js/semantic/semantic_model.h"
 #include "js/walk/visitor.h"
 #include "transform/standard_output.h"
@@ -35,9 +36,10 @@ struct ReferenceIds {
 
 class ServerActionRewriter : public js::Visitor<ServerActionRewriter> {
  public:
-  ServerActionRewriter(js::SemanticModel semantic_model, ValidationResult validation, std::string_view file_name,
-                       std::string_view file_path, js::Arena& arena, bool is_server, bool is_definition_file,
-                       LineWriter write_dump_line);
+  // `source` is the text the tree was parsed from.
+  ServerActionRewriter(js::SemanticModel semantic_model, ValidationResult validation, std::string_view source,
+                       std::string_view file_name, std::string_view file_path, js::Arena& arena, bool is_server,
+                       bool is_definition_file, LineWriter write_dump_line);
 
   // Appends the pending statements to the module, in creation order, once
   // every top-level statement has been visited.
@@ -49,7 +51,7 @@ class ServerActionRewriter : public js::Visitor<ServerActionRewriter> {
   void visit_VariableDeclarator(js::VariableDeclarator& declarator);
   void visit_expression(js::Expression*& slot);
   void visit_ts_type(js::TSType*& slot) {
-    if (!is_leaf_type(slot->kind)) Visitor::visit_ts_type(slot);  // keyword types: nothing to walk
+    if (!is_leaf_type(slot->kind) && may_hold_functions(slot->span)) Visitor::visit_ts_type(slot);
   }
   void visit_function(js::Function& function);
 
@@ -58,6 +60,13 @@ class ServerActionRewriter : public js::Visitor<ServerActionRewriter> {
 
  private:
   bool is_client_module() const { return validation_.file_type == FileType::Client; }
+  // Every rewrite below a module item is of a function, so a subtree that
+  // holds none is not walked. A function opens a scope, and the text of a
+  // subtree without a scope marker holds none (see scope_markers.h); a
+  // generated node has no text and is always walked.
+  bool may_hold_functions(js::Span span) {
+    return (span.start == 0 && span.end == 0) || markers_.may_hold_scopes(span);
+  }
 
   // The module items of the table of top-level statements; false for the
   // statements that get the standard walk.
@@ -89,6 +98,9 @@ class ServerActionRewriter : public js::Visitor<ServerActionRewriter> {
 
   js::SemanticModel semantic_model_;
   ValidationResult validation_;
+  // The markers of TypeScript's conditional types (`extends`, `infer`) are
+  // left out: they mark scopes of types, which hold no function.
+  js::ScopeMarkers markers_;
   std::vector<js::Statement*> pending_statements_;
   std::string_view file_name_;
   std::string_view file_path_;
