@@ -1,6 +1,7 @@
 #include "js/lexer/lexer.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <utility>
 
@@ -8,6 +9,30 @@
 #include "js/unicode/unicode.h"
 
 namespace rsc::js {
+
+namespace {
+
+// The token of each byte that is a punctuator on its own (`>` too: see
+// rescan_greater), EndOfFile for every other byte. One table read and one
+// branch take these, the commonest tokens after names, past the switch.
+constexpr auto kSingleByteTokens = [] {
+  std::array<TokenKind, 256> kinds{};
+  kinds['{'] = TokenKind::LeftBrace;
+  kinds['}'] = TokenKind::RightBrace;
+  kinds['('] = TokenKind::LeftParen;
+  kinds[')'] = TokenKind::RightParen;
+  kinds['['] = TokenKind::LeftBracket;
+  kinds[']'] = TokenKind::RightBracket;
+  kinds[';'] = TokenKind::Semicolon;
+  kinds[','] = TokenKind::Comma;
+  kinds[':'] = TokenKind::Colon;
+  kinds['~'] = TokenKind::Tilde;
+  kinds['@'] = TokenKind::At;
+  kinds['>'] = TokenKind::Greater;
+  return kinds;
+}();
+
+}  // namespace
 
 bool is_js_whitespace(char32_t cp) {
   switch (cp) {
@@ -258,29 +283,9 @@ bool Lexer::contains_line_terminator(const char* from, const char* to) const {
     scan_identifier_or_keyword(token);
     return;
   }
+  if (TokenKind kind = kSingleByteTokens[static_cast<unsigned char>(c)]; kind != TokenKind::EndOfFile)
+    return punct(kind, 1);
   switch (c) {
-    case '{':
-      return punct(TokenKind::LeftBrace, 1);
-    case '}':
-      return punct(TokenKind::RightBrace, 1);
-    case '(':
-      return punct(TokenKind::LeftParen, 1);
-    case ')':
-      return punct(TokenKind::RightParen, 1);
-    case '[':
-      return punct(TokenKind::LeftBracket, 1);
-    case ']':
-      return punct(TokenKind::RightBracket, 1);
-    case ';':
-      return punct(TokenKind::Semicolon, 1);
-    case ',':
-      return punct(TokenKind::Comma, 1);
-    case ':':
-      return punct(TokenKind::Colon, 1);
-    case '~':
-      return punct(TokenKind::Tilde, 1);
-    case '@':
-      return punct(TokenKind::At, 1);
     case '.':
       if (at(1) >= '0' && at(1) <= '9') {
         token = scan_number(start);
@@ -292,8 +297,6 @@ bool Lexer::contains_line_terminator(const char* from, const char* to) const {
       if (at(1) == '<') return at(2) == '=' ? punct(TokenKind::ShiftLeftEqual, 3) : punct(TokenKind::ShiftLeft, 2);
       if (at(1) == '=') return punct(TokenKind::LessEqual, 2);
       return punct(TokenKind::Less, 1);
-    case '>':
-      return punct(TokenKind::Greater, 1);
     case '=':
       if (at(1) == '=') return at(2) == '=' ? punct(TokenKind::Equal3, 3) : punct(TokenKind::Equal2, 2);
       if (at(1) == '>') return punct(TokenKind::Arrow, 2);
