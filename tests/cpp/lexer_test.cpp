@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -147,6 +149,78 @@ TEST(Lexer, ErrorCapInsideATokenKeepsItInTheSource) {
   Token end = lexer.next_jsx_child();
   EXPECT_EQ(end.kind, TokenKind::EndOfFile);
   EXPECT_EQ(end.start, source.size());
+}
+
+// Names, string and comment bodies and indentation are skipped many bytes at
+// a time: every length around the 16-byte steps, each run ending at the very
+// end of an exactly sized buffer (so a sanitizer build sees any read past
+// it), or at a character that sends the run to the careful path.
+TEST(Lexer, LongRunsEndWhereTheyEnd) {
+  auto lex_exact = [](Lexed& out, const std::string& text) {
+    std::unique_ptr<char[]> buffer(new char[text.size()]);
+    std::memcpy(buffer.get(), text.data(), text.size());
+    lex(out, std::string_view(buffer.get(), text.size()));
+    for (Token& token : out.tokens)  // values may point into the buffer
+      token.value = out.arena.copy_string(std::string(token.value));
+  };
+  for (size_t length = 1; length <= 40; ++length) {
+    std::string run(length, 'x');
+    std::string name = "n" + std::string(length - 1, '7');
+    struct Case {
+      std::string source;
+      TokenKind kind;
+      std::string value;
+    };
+    const Case cases[] = {
+        {name, TokenKind::Identifier, name},
+        {name + "\\u0041", TokenKind::Identifier, name + "A"},
+        {name + "\xC3\xA9", TokenKind::Identifier, name + "\xC3\xA9"},
+        {"#" + name, TokenKind::PrivateName, name},
+        {"#" + name + "\\u{42}", TokenKind::PrivateName, name + "B"},
+        {"'" + run + "'", TokenKind::StringLiteral, run},
+        {"\"" + run + "\\t'\"", TokenKind::StringLiteral, run + "\t'"},
+        {"'" + run + "\xE2\x80\xA8'", TokenKind::StringLiteral, run + "\xE2\x80\xA8"},
+        {"// " + run + "\xE2\x82\xAC\xE2\x80\xA9" + name, TokenKind::Identifier, name},
+        {"\n" + std::string(length, ' ') + "\t" + name, TokenKind::Identifier, name},
+        {std::string(length, '9'), TokenKind::NumericLiteral, std::string(length, '9')},
+    };
+    for (const Case& test : cases) {
+      Lexed lexed;
+      lex_exact(lexed, test.source);
+      ASSERT_EQ(lexed.tokens.size(), 1u) << test.source;
+      EXPECT_EQ(lexed.tokens[0].kind, test.kind) << test.source;
+      EXPECT_EQ(lexed.tokens[0].value, test.value) << test.source;
+      EXPECT_EQ(lexed.tokens[0].end, test.source.size()) << test.source;
+      EXPECT_TRUE(lexed.diagnostics.empty()) << test.source;
+    }
+    Lexed after_comment;
+    lex_exact(after_comment, "//" + run + "\xE2\x80\xA8x");
+    ASSERT_EQ(after_comment.comments.size(), 1u);
+    EXPECT_EQ(after_comment.comments[0].span.end, 2 + length);
+    EXPECT_TRUE(after_comment.tokens.at(0).newline_before);
+
+    Lexed unterminated;
+    lex_exact(unterminated, "'" + run + "\n'");
+    ASSERT_FALSE(unterminated.diagnostics.empty());
+    EXPECT_EQ(unterminated.diagnostics[0].message, "Unterminated string");
+  }
+  // What may follow the digits of a short integer and still belong to the
+  // literal, or make it an error.
+  const std::pair<const char*, const char*> numbers[] = {
+      {"12;", "12"}, {"12.5;", "12.5"}, {"12e3;", "12e3"}, {"12n;", "12n"}, {"1_2;", "1_2"}, {"0;", "0"},
+  };
+  for (const auto& [source, value] : numbers) {
+    Lexed lexed;
+    lex(lexed, source);
+    ASSERT_EQ(lexed.tokens.size(), 2u) << source;
+    EXPECT_EQ(lexed.tokens[0].value, value) << source;
+    EXPECT_TRUE(lexed.diagnostics.empty()) << source;
+  }
+  for (const char* source : {"12a", "12$", "12\\u0061", "12\xC3\xA9", "07"}) {
+    Lexed lexed;
+    lex(lexed, source);
+    EXPECT_FALSE(lexed.diagnostics.empty()) << source;
+  }
 }
 
 TEST(Lexer, ReportsMalformedTokens) {
