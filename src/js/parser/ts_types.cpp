@@ -11,6 +11,29 @@
 
 namespace rsc::js {
 
+namespace {
+
+// Words that name a keyword type unless a `.` follows.
+bool is_keyword_type(TokenKind kind) {
+  switch (kind) {
+    case TokenKind::Any:
+    case TokenKind::Unknown:
+    case TokenKind::Number:
+    case TokenKind::Object:
+    case TokenKind::Boolean:
+    case TokenKind::Bigint:
+    case TokenKind::String:
+    case TokenKind::Symbol:
+    case TokenKind::Undefined:
+    case TokenKind::Never:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
 TSTypeAnnotation* Parser::parse_type_annotation_after_colon(uint32_t start_offset) {
   auto* annotation = make<TSTypeAnnotation>(start_offset);
   annotation->type_annotation = parse_type();
@@ -301,9 +324,9 @@ TSType* Parser::parse_primary_type() {
 
 TSType* Parser::parse_keyword_or_reference_type() {
   uint32_t start_offset = token_.start;
-  // A plain name is never a keyword type: only keywords need the peek for a
-  // `.` (`string.x` names a type in a namespace).
-  if (!token_.escaped && !at(TokenKind::Identifier) && peek().kind != TokenKind::Dot) {
+  // Only a keyword type's word needs the peek for a `.` (`string.x` names a
+  // type in a namespace).
+  if (is_keyword_type(token_.kind) && !token_.escaped && peek().kind != TokenKind::Dot) {
     Node* keyword = nullptr;
     switch (token_.kind) {
       case TokenKind::Any: keyword = make<TSAnyKeyword>(start_offset); break;
@@ -315,13 +338,10 @@ TSType* Parser::parse_keyword_or_reference_type() {
       case TokenKind::String: keyword = make<TSStringKeyword>(start_offset); break;
       case TokenKind::Symbol: keyword = make<TSSymbolKeyword>(start_offset); break;
       case TokenKind::Undefined: keyword = make<TSUndefinedKeyword>(start_offset); break;
-      case TokenKind::Never: keyword = make<TSNeverKeyword>(start_offset); break;
-      default: break;
+      default: keyword = make<TSNeverKeyword>(start_offset); break;  // `never`, the last of is_keyword_type
     }
-    if (keyword != nullptr) {
-      advance();
-      return finish(keyword);
-    }
+    advance();
+    return finish(keyword);
   }
   return parse_type_reference();
 }
@@ -765,7 +785,7 @@ Node* Parser::parse_type_member() {
 TSTypeParameter* Parser::parse_type_parameter() {
   auto* parameter = make<TSTypeParameter>(token_.start);
   // Modifiers: `const`, `in`, `out` (each a name too: `<in>`, `<out>`).
-  while (true) {
+  while (at(TokenKind::Const) || at(TokenKind::In) || at_contextual(TokenKind::Out)) {
     Token next = peek();
     bool followed_by_name = is_word(next.kind) && next.kind != TokenKind::Extends;
     if (at(TokenKind::Const) && followed_by_name) {
