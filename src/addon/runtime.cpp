@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <map>
@@ -69,6 +70,45 @@ void write_to_stderr(const std::string& text) {
   }
 }
 
+// Waking a parked thread costs tens of microseconds on a virtual machine, as
+// much as a small module's whole transform; a thread that has just finished
+// its work therefore spins for a moment first, since in a run of calls the
+// next job mostly comes within that time. One spinner per pool is enough to
+// take the next job; more would only burn processors.
+constexpr auto kSpinBeforeParking = std::chrono::microseconds(200);
+constexpr size_t kMaxSpinningThreads = 1;
+
+// Set when this thread has woken a parked one. The woken thread may have been
+// queued on this processor, where a spin would hold it up; so the waker parks
+// at once instead.
+thread_local bool woke_a_thread = false;
+
+inline void cpu_relax() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#elif defined(__aarch64__)
+  asm volatile("yield");
+#endif
+}
+
+// Whether this thread may spin before it parks; clears woke_a_thread.
+bool may_spin() { return !std::exchange(woke_a_thread, false); }
+
+// Spins until `ready` holds or kSpinBeforeParking has passed. It yields the
+// processor now and then, for a thread woken by others onto this one.
+template <class Ready>
+void spin_until(Ready ready) {
+  auto deadline = std::chrono::steady_clock::now() + kSpinBeforeParking;
+  for (int round = 1;; ++round) {
+    for (int i = 0; i < 16; ++i) {
+      if (ready()) return;
+      cpu_relax();
+    }
+    if (std::chrono::steady_clock::now() >= deadline) return;
+    if (round % 32 == 0) sched_yield();
+  }
+}
+
 // What a worker thread knows about itself, for code running in a task.
 struct WorkerContext {
   Scheduler* scheduler = nullptr;
@@ -102,11 +142,14 @@ class Scheduler {
   // Queues the continuation; once stopped, cancels its task instead.
   void schedule(Continuation next) {
     bool queued = false;
+    bool wake_parked = false;
     {
       std::lock_guard lock(mutex_);
       if (!stopping_) {
         queue_.push_back(next);
+        queued_.store(queue_.size(), std::memory_order_relaxed);
         queued = true;
+        wake_parked = queue_.size() > spinning_;
       }
     }
     // Both outside the lock: cancelling may schedule the tasks that await
@@ -115,7 +158,10 @@ class Scheduler {
       next.root.destroy();
       return;
     }
-    work_available_.notify_one();
+    if (wake_parked) {
+      work_available_.notify_one();
+      woke_a_thread = true;
+    }
   }
 
   // Lets running steps end, joins the workers, then cancels what is queued.
@@ -137,24 +183,38 @@ class Scheduler {
  private:
   void run_worker() {
     current_worker = {this, blocking_, {}};
-    for (;;) {
-      Continuation next;
-      {
-        std::unique_lock lock(mutex_);
-        work_available_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-        if (stopping_) return;
-        next = queue_.front();
-        queue_.pop_front();
-      }
+    Continuation next;
+    while (take_next(next)) {
       current_worker.root = next.root;
       next.resume_point.resume();
     }
+  }
+
+  // Waits for the next continuation, spinning for a while before parking;
+  // false once the scheduler stops.
+  bool take_next(Continuation& next) {
+    std::unique_lock lock(mutex_);
+    if (may_spin() && queue_.empty() && !stopping_ && spinning_ < kMaxSpinningThreads) {
+      ++spinning_;
+      lock.unlock();
+      spin_until([this] { return queued_.load(std::memory_order_relaxed) != 0; });
+      lock.lock();
+      --spinning_;
+    }
+    work_available_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+    if (stopping_) return false;
+    next = queue_.front();
+    queue_.pop_front();
+    queued_.store(queue_.size(), std::memory_order_relaxed);
+    return true;
   }
 
   BlockingPool* blocking_;
   std::mutex mutex_;
   std::condition_variable work_available_;
   std::deque<Continuation> queue_;
+  std::atomic<size_t> queued_{0};  // queue_.size(), for spinning workers to watch without the lock
+  size_t spinning_ = 0;            // workers spinning for work; each takes one queued continuation
   bool stopping_ = false;
   std::vector<Thread> workers_;
 };
@@ -167,25 +227,33 @@ class BlockingPool {
   // Queues the job and starts a thread for it if none is idle.
   void submit(std::function<void()> work, Continuation then) {
     std::vector<Thread> exited;
-    bool wake_idle_thread = false;
+    bool wake_parked = false;
     {
       std::lock_guard lock(mutex_);
       queue_.push_back({std::move(work), then});
-      if (idle_threads_ >= queue_.size()) {
-        wake_idle_thread = true;
-      } else if (threads_.size() < max_threads_) {
+      queued_.store(queue_.size(), std::memory_order_relaxed);
+      // Spinning threads take the first queued jobs, parked ones the next,
+      // and a new thread the one beyond those.
+      size_t idle = spinning_ + parked_;
+      if (queue_.size() > spinning_ && queue_.size() <= idle) {
+        wake_parked = true;
+      } else if (queue_.size() > idle && threads_.size() < max_threads_) {
         uint64_t id = next_thread_id_++;
         try {
           threads_.emplace(id, Thread(kBlockingStackSize, [this, id] { run_thread(id); }));
         } catch (const std::system_error& error) {
           queue_.pop_back();
+          queued_.store(queue_.size(), std::memory_order_relaxed);
           util::raise_abnormal_failure("failed to start a thread for blocking work: " + std::string(error.what()));
         }
       }
       exited.swap(exited_);
     }
     // Outside the lock, so the woken thread does not wait for it at once.
-    if (wake_idle_thread) job_available_.notify_one();
+    if (wake_parked) {
+      job_available_.notify_one();
+      woke_a_thread = true;
+    }
     // `exited` joins the threads that ended for idleness, outside the lock.
   }
 
@@ -219,9 +287,16 @@ class BlockingPool {
   void run_thread(uint64_t id) {
     for (;;) {
       std::unique_lock lock(mutex_);
-      ++idle_threads_;
+      if (may_spin() && queue_.empty() && !stopping_ && spinning_ < kMaxSpinningThreads) {
+        ++spinning_;
+        lock.unlock();
+        spin_until([this] { return queued_.load(std::memory_order_relaxed) != 0; });
+        lock.lock();
+        --spinning_;
+      }
+      ++parked_;
       bool has_job = job_available_.wait_for(lock, idle_timeout_, [this] { return stopping_ || !queue_.empty(); });
-      --idle_threads_;
+      --parked_;
       if (stopping_) return;
       if (!has_job) {
         // Idle too long: hand our own thread object over to be joined, and end.
@@ -230,6 +305,7 @@ class BlockingPool {
       }
       Job job = std::move(queue_.front());
       queue_.pop_front();
+      queued_.store(queue_.size(), std::memory_order_relaxed);
       lock.unlock();
       try {
         job.work();
@@ -245,7 +321,9 @@ class BlockingPool {
   std::mutex mutex_;
   std::condition_variable job_available_;
   std::deque<Job> queue_;
-  size_t idle_threads_ = 0;
+  std::atomic<size_t> queued_{0};  // queue_.size(), for spinning threads to watch without the lock
+  size_t spinning_ = 0;            // threads spinning for a job; each takes one queued job
+  size_t parked_ = 0;              // threads waiting on job_available_
   bool stopping_ = false;
   uint64_t next_thread_id_ = 0;
   std::map<uint64_t, Thread> threads_;

@@ -1,6 +1,7 @@
 #include "addon/runtime.h"
 
 #include <gtest/gtest.h>
+#include <time.h>
 
 #include <atomic>
 #include <chrono>
@@ -8,6 +9,7 @@
 #include <memory>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 #include "util/abnormal_failure.h"
 
@@ -93,6 +95,73 @@ TEST(Runtime, StartHereRunsOnTheCallerUntilTheTaskWaitsThenOnAWorker) {
   EXPECT_NE(blocking, std::this_thread::get_id());
   EXPECT_NE(after, std::this_thread::get_id());
   EXPECT_NE(after, blocking);  // neither the caller nor the blocking thread: a worker
+}
+
+// Counts down `all_running` and waits for the others: each of the tasks (or
+// blocking jobs) meeting there must run on its own thread at the same time.
+bool meet(std::latch* all_running) {
+  all_running->count_down();
+  for (auto deadline = std::chrono::steady_clock::now() + 5s; !all_running->try_wait();) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::yield();
+  }
+  return true;
+}
+
+util::Task<void> meet_on_worker(std::latch* all_running, std::atomic<int>* met) {
+  if (meet(all_running)) met->fetch_add(1);
+  co_return;
+}
+
+util::Task<void> meet_on_blocking(std::latch* all_running, std::atomic<int>* met) {
+  std::optional<bool> together = co_await run_blocking([all_running] { return meet(all_running); });
+  if (together.value_or(false)) met->fetch_add(1);
+}
+
+// Work that arrives together is spread over idle threads whether they are
+// spinning for work (just after the previous task), parked, or not started.
+TEST(Runtime, WorkArrivingTogetherRunsAtOnce) {
+  constexpr int kTogether = 3;
+  Runtime runtime(RuntimeOptions{.worker_threads = kTogether});
+  auto meet_after_quiet_spell = [&](std::chrono::microseconds quiet, auto make_task) {
+    std::atomic<int> met{0};
+    std::latch open(0);
+    runtime.spawn(wait_on_blocking(&open, &met)).wait();
+    std::this_thread::sleep_for(quiet);
+    std::latch all_running(kTogether);
+    std::vector<JoinHandle> handles;
+    for (int i = 0; i < kTogether; ++i) handles.push_back(runtime.spawn(make_task(&all_running, &met)));
+    for (JoinHandle& handle : handles) handle.wait();
+    return met.load() - 1;
+  };
+  for (std::chrono::microseconds quiet : {0us, 20us, 100us, 1'000us, 20'000us}) {
+    EXPECT_EQ(meet_after_quiet_spell(quiet, meet_on_worker), kTogether) << "workers, " << quiet.count() << " us";
+    EXPECT_EQ(meet_after_quiet_spell(quiet, meet_on_blocking), kTogether) << "blocking, " << quiet.count() << " us";
+  }
+}
+
+// The processor time the whole process has used.
+std::chrono::nanoseconds process_cpu_time() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
+// Threads that wait for work may spin for a moment, but an idle runtime must
+// leave the processors alone.
+TEST(Runtime, AnIdleRuntimeUsesNoProcessorTime) {
+  Runtime runtime(RuntimeOptions{.worker_threads = 4});
+  std::vector<JoinHandle> handles;
+  for (int i = 0; i < 20; ++i) {
+    std::latch open(0);
+    std::atomic<int> finished{0};
+    handles.push_back(runtime.spawn(wait_on_blocking(&open, &finished)));
+    handles.back().wait();
+  }
+  std::this_thread::sleep_for(20ms);
+  std::chrono::nanoseconds before = process_cpu_time();
+  std::this_thread::sleep_for(200ms);
+  EXPECT_LT(process_cpu_time() - before, 20ms);
 }
 
 util::Task<void> block_worker_until_shutdown(std::latch* started, std::latch* shutdown_started) {
