@@ -49,20 +49,6 @@ constexpr auto kKeywordSlots = [] {
   return slots;
 }();
 
-// 1: may start an identifier, 2: may continue one (ASCII only).
-constexpr auto kAsciiIdentifierTable = [] {
-  std::array<uint8_t, 256> table{};
-  for (int c = 0; c < 128; ++c) {
-    bool start = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '$';
-    bool part = start || (c >= '0' && c <= '9');
-    table[c] = (start ? 1 : 0) | (part ? 2 : 0);
-  }
-  return table;
-}();
-
-bool is_ascii_identifier_start(char c) { return kAsciiIdentifierTable[static_cast<unsigned char>(c)] & 1; }
-bool is_ascii_identifier_part(char c) { return kAsciiIdentifierTable[static_cast<unsigned char>(c)] & 2; }
-
 // Whether an ASCII name ends at p for good: no escape or non-ASCII character
 // continues it, so it needs no decoding.
 bool ends_plain_name(const char* p, const char* text_end) {
@@ -216,7 +202,8 @@ bool Lexer::read_identifier_part(bool start_position, std::string* decoded, bool
     return true;
   }
   if (static_cast<unsigned char>(c) < 0x80) {
-    if (start_position ? !is_ascii_identifier_start(c) : !is_ascii_identifier_part(c)) return false;
+    if (start_position ? !byte_scan::is_ascii_identifier_start(c) : !byte_scan::is_ascii_identifier_part(c))
+      return false;
     decoded->push_back(c);
     ++position_;
     return true;
@@ -272,7 +259,7 @@ Token Lexer::scan_private_name(uint32_t start) {
   const char* const text = source_.data();
   const char* const text_end = text + source_.size();
   const char* name = text + start + 1;
-  if (name < text_end && is_ascii_identifier_start(*name)) {
+  if (name < text_end && byte_scan::is_ascii_identifier_start(*name)) {
     const char* p = byte_scan::skip_identifier_part(name + 1, text_end);
     if (ends_plain_name(p, text_end)) {
       position_ = static_cast<uint32_t>(p - text);

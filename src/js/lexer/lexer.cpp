@@ -279,7 +279,8 @@ bool Lexer::contains_line_terminator(const char* from, const char* to) const {
     token.end = position_;
   };
   char c = source_[start];
-  if (static_cast<unsigned char>((c | 0x20) - 'a') < 26 || c == '_' || c == '$') {
+  // Names first: they are about half of all tokens.
+  if (byte_scan::is_ascii_identifier_start(c)) {
     scan_identifier_or_keyword(token);
     return;
   }
