@@ -118,6 +118,10 @@ C")",
   expect_printed(R"(x = '\uD83D\uDE00')", "x = '\xF0\x9F\x98\x80';\n");
   expect_printed(R"(x = '\0' + '\x001' + '\x07')", "x = '\\0' + '\\x001' + '\\x07';\n");
   expect_printed("x = 'caf\xC3\xA9'", "x = 'caf\xC3\xA9';\n");
+  // Plain text is passed over eight bytes at a time: what needs a quote or
+  // an escape is found in the bytes after the last whole word too.
+  expect_printed(R"(x = "12345678'" + '12345678\n' + 'abcdefgh\x7F' + '12345678"')",
+                 "x = \"12345678'\" + '12345678\\n' + 'abcdefgh\\x7F' + '12345678\"';\n");
 }
 
 TEST(Printer, Directives) {

@@ -44,6 +44,20 @@ bool word_may_need_escape(const char* at, char quote) {
           bytes_equal(static_cast<uint8_t>(quote))) != 0;
 }
 
+// Whether `value` holds no single quote and no byte that may need an escape:
+// such a value (most are) is written in single quotes as it stands.
+bool is_plain_for_single_quotes(std::string_view value) {
+  size_t i = 0;
+  for (; i + 8 <= value.size(); i += 8) {
+    if (word_may_need_escape(value.data() + i, '\'')) return false;
+  }
+  for (; i < value.size(); ++i) {
+    auto byte = static_cast<unsigned char>(value[i]);
+    if (byte == '\'' || byte >= 0x7F || kMayEscape[byte]) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 char choose_quote(std::string_view value) {
@@ -57,6 +71,12 @@ char choose_quote(std::string_view value) {
 }
 
 void append_quoted(OutputBuffer& out, std::string_view value) {
+  if (is_plain_for_single_quotes(value)) {
+    out.write('\'');
+    out.write(value);
+    out.write('\'');
+    return;
+  }
   char quote = choose_quote(value);
   out.write(quote);
   // Bytes that need no escape are copied in runs, not one by one.
