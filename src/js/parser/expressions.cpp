@@ -159,10 +159,6 @@ Expression* Parser::parse_assignment_expression() {
   if (nesting_too_deep()) {
     return placeholder_expression();
   }
-  return parse_assignment_expression_inner();
-}
-
-Expression* Parser::parse_assignment_expression_inner() {
   if (at(TokenKind::Yield) && context_.yield_is_operator) return parse_yield_expression();
   bool allow_return_type = arrow_return_type_allowed_;
   arrow_return_type_allowed_ = true;
@@ -173,7 +169,6 @@ Expression* Parser::parse_assignment_expression_inner() {
   }
 
   uint32_t start_offset = token_.start;
-  uint32_t first_end = token_.end;
   size_t cover_mark = pending_cover_errors_.size();
   Expression* operand = parse_unary_expression();
   // Most expressions are a single operand: those skip the conditional and
@@ -181,8 +176,7 @@ Expression* Parser::parse_assignment_expression_inner() {
   if (ends_assignment_expression(token_.kind) && !operand->is<PrivateIdentifier>()) return operand;
   Expression* left = parse_conditional_expression(operand, allow_return_type);
 
-  if (at(TokenKind::Arrow) && left->is<IdentifierReference>() && left->span.start == start_offset &&
-      left->span.end == first_end) {
+  if (at(TokenKind::Arrow) && is_lone_name(left, start_offset)) {
     return parse_arrow_from_identifier(left, start_offset, false, allow_return_type);
   }
   if (!is_assignment_operator(token_.kind)) return left;

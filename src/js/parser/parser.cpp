@@ -53,12 +53,6 @@ void Parser::end_token_stream() {
   token_.start = token_.end = static_cast<uint32_t>(source_.size());
 }
 
-bool Parser::eat(TokenKind kind) {
-  if (token_.kind != kind) return false;
-  advance();
-  return true;
-}
-
 void Parser::expect_or_report(TokenKind kind) {
   if (token_.kind == kind) {
     if (token_.escaped && is_word(kind)) error(token_span(), "Keywords cannot contain escape characters");
@@ -89,9 +83,7 @@ bool Parser::can_insert_semicolon() const {
          token_.kind == TokenKind::EndOfFile || token_.newline_before;
 }
 
-void Parser::consume_semicolon() {
-  if (eat(TokenKind::Semicolon)) return;
-  if (token_.kind == TokenKind::RightBrace || token_.kind == TokenKind::EndOfFile || token_.newline_before) return;
+void Parser::report_missing_semicolon() {
   if (stopped()) return;
   fatal({previous_end_, previous_end_}, "Expected a semicolon or an implicit semicolon after a statement, but found none",
         "`;` expected", "Try inserting a semicolon here");
@@ -140,12 +132,6 @@ void Parser::restore_state(const State& state) {
   previous_end_ = state.previous_end;
   pending_cover_errors_.resize(state.pending_cover_errors);
   context_ = state.context;
-}
-
-IdentifierName* Parser::make_identifier_name(const Token& token) {
-  auto* name = new_node<IdentifierName>(arena_, {token.start, token.end});
-  name->name = token.value;
-  return name;
 }
 
 StringLiteral* Parser::make_string_literal(const Token& token) {

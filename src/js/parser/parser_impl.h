@@ -97,7 +97,11 @@ class Parser {
   bool at(TokenKind kind) const { return token_.kind == kind; }
   // A contextual keyword written without escapes.
   bool at_contextual(TokenKind kind) const { return token_.kind == kind && !token_.escaped; }
-  bool eat(TokenKind kind);
+  bool eat(TokenKind kind) {
+    if (token_.kind != kind) return false;
+    advance();
+    return true;
+  }
   void expect(TokenKind kind) {
     // The usual case, inline: the token is there, written without escapes.
     if (token_.kind == kind && !token_.escaped)
@@ -107,7 +111,13 @@ class Parser {
   }
   void expect_or_report(TokenKind kind);
   void expect_contextual(TokenKind kind);
-  void consume_semicolon();
+  void consume_semicolon() {
+    // The usual cases, inline: a `;`, or a place where one is inserted.
+    if (eat(TokenKind::Semicolon)) return;
+    if (token_.kind == TokenKind::RightBrace || token_.kind == TokenKind::EndOfFile || token_.newline_before) return;
+    report_missing_semicolon();
+  }
+  void report_missing_semicolon();
   bool can_insert_semicolon() const;
   Token peek();  // the token after the current one
   uint32_t start() const { return token_.start; }
@@ -202,7 +212,18 @@ class Parser {
     bool taken_ = false;
   };
 
-  IdentifierName* make_identifier_name(const Token& token);
+  // Whether `expression`, read from `start_offset`, is a name alone (the
+  // placeholder for a missing operand has an empty span), without keeping a
+  // copy of the first token.
+  static bool is_lone_name(const Expression* expression, uint32_t start_offset) {
+    return expression->is<IdentifierReference>() && expression->span.start == start_offset &&
+           expression->span.end > start_offset;
+  }
+  IdentifierName* make_identifier_name(const Token& token) {
+    auto* name = new_node<IdentifierName>(arena_, {token.start, token.end});
+    name->name = token.value;
+    return name;
+  }
   StringLiteral* make_string_literal(const Token& token);
   Expression* placeholder_expression();
 
@@ -229,12 +250,15 @@ class Parser {
   Statement* parse_loop_body();
   bool at_using_declaration(bool in_for_head);
   bool at_await_using_declaration(bool in_for_head);
-  void report_pending_cover_errors(size_t mark);
+  // Reports the cover-grammar errors recorded since `mark` and drops them.
+  void report_pending_cover_errors(size_t mark) {
+    if (pending_cover_errors_.size() > mark) report_cover_errors_from(mark);
+  }
+  void report_cover_errors_from(size_t mark);
 
   // ---- Expressions (expressions.cpp) --------------------------------------
   Expression* parse_expression();
   Expression* parse_assignment_expression();
-  Expression* parse_assignment_expression_inner();
   Expression* parse_conditional_expression(Expression* test_or_null, bool allow_arrow_return_type);
   Expression* parse_binary_expression(int min_precedence, Expression* left_or_null);
   Expression* parse_binary_operators(int min_precedence, Expression* first);
@@ -339,10 +363,13 @@ class Parser {
   TSTypeParameterInstantiation* parse_type_arguments();
   TSType* parse_type();
   TSType* parse_type_inner();
-  TSType* parse_union_type();
-  TSType* parse_intersection_type();
+  // Both read their first operand unless it is given.
+  TSType* parse_union_type(TSType* first_or_null);
+  TSType* parse_intersection_type(TSType* first_or_null);
   TSType* parse_type_operator();
   TSType* parse_postfix_type();
+  // The `[]` and `[K]` suffixes after `type`, which starts at `start_offset`.
+  TSType* parse_postfix_type_rest(TSType* type, uint32_t start_offset);
   TSType* parse_primary_type();
   TSType* parse_type_reference();
   TSType* parse_type_query();

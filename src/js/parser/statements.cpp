@@ -4,7 +4,7 @@
 
 namespace rsc::js {
 
-void Parser::report_pending_cover_errors(size_t mark) {
+void Parser::report_cover_errors_from(size_t mark) {
   for (size_t i = mark; i < pending_cover_errors_.size(); ++i) {
     const CoverError& cover = pending_cover_errors_[i];
     if (cover.duplicate_proto)
@@ -13,7 +13,7 @@ void Parser::report_pending_cover_errors(size_t mark) {
       error(cover.span, "Invalid assignment in object literal", "`=` is only allowed here in a pattern",
             "did you mean `:`?");
   }
-  if (pending_cover_errors_.size() > mark) pending_cover_errors_.resize(mark);
+  pending_cover_errors_.resize(mark);
 }
 
 void Parser::parse_directives_and_statements(ArenaVector<Directive*>* directives, ArenaVector<Statement*>* body,
@@ -649,10 +649,8 @@ Statement* Parser::parse_try_statement() {
 
 Statement* Parser::parse_labeled_or_expression_statement() {
   uint32_t start_offset = token_.start;
-  Token first = token_;
   Expression* expression = parse_expression();
-  if (expression->is<IdentifierReference>() && at(TokenKind::Colon) && first.kind != TokenKind::LeftParen &&
-      expression->span.start == first.start && expression->span.end == first.end) {
+  if (at(TokenKind::Colon) && is_lone_name(expression, start_offset)) {
     auto* statement = make<LabeledStatement>(start_offset);
     auto* label = new_node<LabelIdentifier>(arena_, expression->span);
     label->name = expression->as<IdentifierReference>()->name;

@@ -13,6 +13,13 @@ namespace rsc::js {
 
 namespace {
 
+// Words that parse_primary_type reads as a type name or keyword type and no
+// level above it treats otherwise (`keyof T`, `infer U`, `typeof x`, ...).
+bool starts_plain_type_name(TokenKind kind) {
+  return is_word(kind) && !is_reserved_word(kind) && kind != TokenKind::Keyof && kind != TokenKind::Unique &&
+         kind != TokenKind::Readonly && kind != TokenKind::Infer;
+}
+
 // Words that name a keyword type unless a `.` follows.
 bool is_keyword_type(TokenKind kind) {
   switch (kind) {
@@ -112,7 +119,17 @@ TSType* Parser::parse_type_inner() {
     advance();
     return parse_function_type(start_offset, true, true);
   }
-  TSType* check = parse_union_type();
+  TSType* check;
+  if (starts_plain_type_name(token_.kind)) {
+    // The usual type, a name, is read here without the union, intersection,
+    // operator and primary levels on the way down (the guard stands in for
+    // the operator level's: conditional types recurse through here).
+    if (nesting_too_deep()) return make<TSAnyKeyword>(token_.start);
+    TSType* name = parse_postfix_type_rest(parse_keyword_or_reference_type(), start_offset);
+    check = parse_union_type(parse_intersection_type(name));
+  } else {
+    check = parse_union_type(nullptr);
+  }
   if (context_.no_conditional_types || !at(TokenKind::Extends) || token_.newline_before) return check;
   auto* conditional = make<TSConditionalType>(start_offset);
   conditional->check_type = check;
@@ -137,23 +154,29 @@ TSType* Parser::parse_type_inner() {
   return finish(conditional);
 }
 
-TSType* Parser::parse_union_type() {
-  uint32_t start_offset = token_.start;
-  eat(TokenKind::Pipe);  // a leading `|` is allowed
-  TSType* first = parse_intersection_type();
+TSType* Parser::parse_union_type(TSType* first_or_null) {
+  uint32_t start_offset = first_or_null ? first_or_null->span.start : token_.start;
+  TSType* first = first_or_null;
+  if (first == nullptr) {
+    eat(TokenKind::Pipe);  // a leading `|` is allowed
+    first = parse_intersection_type(nullptr);
+  }
   if (!at(TokenKind::Pipe)) return first;
   auto* union_type = make<TSUnionType>(start_offset);
   Scratch types(*this);
   types.push(first);
-  while (eat(TokenKind::Pipe)) types.push(parse_intersection_type());
+  while (eat(TokenKind::Pipe)) types.push(parse_intersection_type(nullptr));
   union_type->types = types.take<Node>();
   return finish(union_type);
 }
 
-TSType* Parser::parse_intersection_type() {
-  uint32_t start_offset = token_.start;
-  eat(TokenKind::Amp);
-  TSType* first = parse_type_operator();
+TSType* Parser::parse_intersection_type(TSType* first_or_null) {
+  uint32_t start_offset = first_or_null ? first_or_null->span.start : token_.start;
+  TSType* first = first_or_null;
+  if (first == nullptr) {
+    eat(TokenKind::Amp);
+    first = parse_type_operator();
+  }
   if (!at(TokenKind::Amp)) return first;
   auto* intersection = make<TSIntersectionType>(start_offset);
   Scratch types(*this);
@@ -224,7 +247,10 @@ TSType* Parser::parse_type_operator() {
 
 TSType* Parser::parse_postfix_type() {
   uint32_t start_offset = token_.start;
-  TSType* type = parse_primary_type();
+  return parse_postfix_type_rest(parse_primary_type(), start_offset);
+}
+
+TSType* Parser::parse_postfix_type_rest(TSType* type, uint32_t start_offset) {
   while (at(TokenKind::LeftBracket) && !token_.newline_before && !stopped()) {
     advance();
     if (at(TokenKind::RightBracket)) {
