@@ -442,6 +442,50 @@ TEST(Parser, LongFlatChainsNeedNoDeepRecursion) {
   expect_parse_ok(concat({"x = a", repeat(" || a && a", length), ";"}));
 }
 
+TEST(Parser, ParenthesesAreParametersOnlyBeforeAnArrow) {
+  // Spacing, comments, escapes and operators that start with `=` after the
+  // first name, each in both readings.
+  struct Case {
+    const char* source;
+    bool arrow;
+  };
+  const Case cases[] = {
+      {"() => 1;", true},
+      {"( a ) => a;", true},
+      {"(a,\tb) => a;", true},
+      {"(a\n=\n1) => a;", true},
+      {"(a = b == c) => a;", true},
+      {"(...a) => a;", true},
+      {"([a], {b}) => a;", true},
+      {"(/* c */ a) => a;", true},
+      {"(a /* c */, b) => a;", true},
+      {"(a // c\n) => a;", true},
+      {"(\\u0061) => a;", true},
+      {"(a);", false},
+      {"(a, b);", false},
+      {"(a = 1);", false},
+      {"(a == b);", false},
+      {"(a === b);", false},
+      {"(a => a);", false},
+      {"(a.b);", false},
+      {"(.5);", false},
+      {"(a /* c */ + b);", false},
+      {"(\\u0061 + b);", false},
+      {"(1, a);", false},
+      {"('a');", false},
+  };
+  for (const Case& c : cases) {
+    Arena arena;
+    Node* expression = only_expression(arena, c.source, "test.js");
+    ASSERT_NE(expression, nullptr) << c.source;
+    EXPECT_EQ(expression->is<ArrowFunctionExpression>(), c.arrow) << c.source;
+    EXPECT_EQ(expression->is<ParenthesizedExpression>(), !c.arrow) << c.source;
+  }
+  Arena arena;
+  EXPECT_TRUE(only_expression(arena, "(a?: T, b: U) => a;", "x.ts")->is<ArrowFunctionExpression>());
+  EXPECT_TRUE(only_expression(arena, "(a ? b : c);", "x.ts")->is<ParenthesizedExpression>());
+}
+
 TEST(Parser, SpeculationStaysLinear) {
   // Each `(` could start an arrow function; a failed reading is never tried
   // again, so this takes linear time (exponential time would never finish).

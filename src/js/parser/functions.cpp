@@ -1,12 +1,61 @@
 // Functions, arrow functions, parameters and function bodies.
 
+#include <array>
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "js/parser/parser_impl.h"
 
 namespace rsc::js {
 
 namespace {
+
+// What the bytes after a `(` show about a parameter list when white space
+// and plain ASCII names are all there is; anything else (a comment, an
+// escape, non-ASCII text, a `.`, a TypeScript name with its modifiers, `:`
+// and `?`) is for the lexer to read.
+enum class ParameterHint { No, Maybe, AskLexer };
+
+enum ByteClass : uint8_t { kBlank = 1, kNameStart = 2, kNamePart = 4, kNeedsLexer = 8 };
+
+constexpr auto kByteClasses = [] {
+  std::array<uint8_t, 256> classes{};
+  for (char c : {' ', '\t', '\n', '\r', '\v', '\f'}) classes[static_cast<uint8_t>(c)] = kBlank;
+  for (int c = 0; c < 256; ++c) {
+    bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '$';
+    if (letter) classes[c] = kNameStart | kNamePart;
+    if (c >= '0' && c <= '9') classes[c] = kNamePart;
+    if (c == '/' || c == '\\' || c >= 0x80) classes[c] = kNeedsLexer;
+  }
+  return classes;
+}();
+
+bool has_class(char c, uint8_t byte_class) { return (kByteClasses[static_cast<uint8_t>(c)] & byte_class) != 0; }
+bool needs_lexer(char c) { return has_class(c, kNeedsLexer); }
+bool is_ascii_name_start(char c) { return has_class(c, kNameStart); }
+
+ParameterHint parameter_hint(std::string_view source, size_t position, bool typescript) {
+  auto next_visible = [&]() -> char {
+    while (position < source.size() && has_class(source[position], kBlank)) ++position;
+    return position < source.size() ? source[position] : '\0';
+  };
+  char first = next_visible();
+  if (first == ')' || first == '[' || first == '{' || first == '@') return ParameterHint::Maybe;
+  if (first == '.' || needs_lexer(first)) return ParameterHint::AskLexer;
+  if (!is_ascii_name_start(first)) return ParameterHint::No;
+  if (typescript) return ParameterHint::AskLexer;
+  while (position < source.size() && has_class(source[position], kNamePart)) ++position;
+  if (position < source.size() && needs_lexer(source[position])) return ParameterHint::AskLexer;
+  char second = next_visible();
+  if (second == ')' || second == ',') return ParameterHint::Maybe;
+  if (second == '=') {
+    // `=`, but not `==`, `===` or `=>`.
+    char after = position + 1 < source.size() ? source[position + 1] : '\0';
+    return after == '=' || after == '>' ? ParameterHint::No : ParameterHint::Maybe;
+  }
+  return needs_lexer(second) ? ParameterHint::AskLexer : ParameterHint::No;
+}
 
 bool is_simple_parameter_list(const ArenaVector<FormalParameter*>& params) {
   for (FormalParameter* param : params)
@@ -331,8 +380,14 @@ Expression* Parser::try_parse_arrow_function(bool allow_return_type) {
 // are no parameter list: `(` then a token no parameter starts with, or a
 // name followed by what cannot follow a parameter's name (`(a + b)`,
 // `(x.y)`). For those the speculative reading, which would fail there with
-// a fatal error, is skipped; everything else is left to it.
+// a fatal error, is skipped; everything else is left to it. The usual cases
+// are told from the bytes, without scanning the two tokens.
 bool Parser::may_start_arrow_parameters() {
+  switch (parameter_hint(source_, token_.end, typescript())) {
+    case ParameterHint::No: return false;
+    case ParameterHint::Maybe: return true;
+    case ParameterHint::AskLexer: break;
+  }
   Lexer::Checkpoint checkpoint = lexer_.checkpoint();
   Token first = lexer_.next();
   bool may = true;
