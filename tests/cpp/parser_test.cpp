@@ -486,6 +486,65 @@ TEST(Parser, ParenthesesAreParametersOnlyBeforeAnArrow) {
   EXPECT_TRUE(only_expression(arena, "(a ? b : c);", "x.ts")->is<ParenthesizedExpression>());
 }
 
+// Each member of the only interface in `source`: its kind, `readonly` and
+// `get`/`set`, and its key's name, e.g. "property readonly x".
+std::string interface_members(std::string_view source) {
+  Arena arena;
+  ParseResult result = parse(arena, source, type_for("x.ts"));
+  EXPECT_TRUE(result.diagnostics.empty()) << source << "\n" << diagnostics_text(result);
+  if (result.program->body.size() != 1) return "?";
+  auto* declaration = result.program->body[0]->try_as<TSInterfaceDeclaration>();
+  if (declaration == nullptr) return "?";
+  std::string text;
+  for (Node* member : declaration->body->body) {
+    Node* key = nullptr;
+    if (auto* property = member->try_as<TSPropertySignature>()) {
+      text += property->readonly ? "property readonly " : "property ";
+      key = property->key;
+    } else if (auto* method = member->try_as<TSMethodSignature>()) {
+      text += method->method_kind == TSMethodSignatureKind::Get   ? "get "
+              : method->method_kind == TSMethodSignatureKind::Set ? "set "
+                                                                  : "method ";
+      key = method->key;
+    }
+    auto* name = key ? key->try_as<IdentifierName>() : nullptr;
+    text += name ? std::string(name->name) : "?";
+    text += "; ";
+  }
+  return text;
+}
+
+TEST(Parser, TypeModifiersAndKeywordTypesDependOnTheNextToken) {
+  // `readonly`, `get` and `set` are modifiers before a key on the same line,
+  // and names before `:`, `?`, `(`, a line break or the end of the member.
+  EXPECT_EQ(interface_members("interface I { readonly x: T; readonly: T; readonly?: T; readonly(): T }"),
+            "property readonly x; property readonly; property readonly; method readonly; ");
+  EXPECT_EQ(interface_members("interface I { readonly /* c */ x: T; readonly\n x: T }"),
+            "property readonly x; property readonly; property x; ");
+  EXPECT_EQ(interface_members("interface I { get x(): T; set x(v: T); get(): T; get\n x(): T }"),
+            "get x; set x; method get; property get; method x; ");
+
+  // `string.x` names a type in a namespace `string`; `x is T` is a predicate.
+  Arena arena;
+  ParseResult dotted = parse(arena, "type A = string.x; type B = string /* c */ .y; type C = string;", type_for("x.ts"));
+  ASSERT_EQ(dotted.program->body.size(), 3u);
+  for (int i = 0; i < 3; ++i) {
+    TSType* type = dotted.program->body[i]->as<TSTypeAliasDeclaration>()->type_annotation;
+    EXPECT_EQ(type->is<TSTypeReference>(), i < 2) << i;
+    EXPECT_EQ(type->is<TSStringKeyword>(), i == 2) << i;
+  }
+  const char* predicates[] = {"function f(x): x is T {}", "function f(x): x /* c */ is T {}",
+                              "function f(x): x\tis T {}"};
+  for (const char* source : predicates) {
+    Node* statement = parse(arena, source, type_for("x.ts")).program->body[0];
+    TSTypeAnnotation* annotation = statement->as<FunctionDeclaration>()->return_type_or_null;
+    ASSERT_NE(annotation, nullptr) << source;
+    EXPECT_TRUE(annotation->type_annotation->is<TSTypePredicate>()) << source;
+  }
+  Node* plain = parse(arena, "function f(x): x {}", type_for("x.ts")).program->body[0];
+  EXPECT_TRUE(plain->as<FunctionDeclaration>()->return_type_or_null->type_annotation->is<TSTypeReference>());
+}
+
 TEST(Parser, SpeculationStaysLinear) {
   // Each `(` could start an arrow function; a failed reading is never tried
   // again, so this takes linear time (exponential time would never finish).

@@ -1,11 +1,10 @@
 // Functions, arrow functions, parameters and function bodies.
 
-#include <array>
-#include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "js/parser/parser_impl.h"
+#include "js/parser/source_bytes.h"
 
 namespace rsc::js {
 
@@ -17,23 +16,13 @@ namespace {
 // and `?`) is for the lexer to read.
 enum class ParameterHint { No, Maybe, AskLexer };
 
-enum ByteClass : uint8_t { kBlank = 1, kNameStart = 2, kNamePart = 4, kNeedsLexer = 8 };
+using source_bytes::has_class;
+using source_bytes::kBlank;
+using source_bytes::kNamePart;
+using source_bytes::kNameStart;
+using source_bytes::kNeedsLexer;
 
-constexpr auto kByteClasses = [] {
-  std::array<uint8_t, 256> classes{};
-  for (char c : {' ', '\t', '\n', '\r', '\v', '\f'}) classes[static_cast<uint8_t>(c)] = kBlank;
-  for (int c = 0; c < 256; ++c) {
-    bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '$';
-    if (letter) classes[c] = kNameStart | kNamePart;
-    if (c >= '0' && c <= '9') classes[c] = kNamePart;
-    if (c == '/' || c == '\\' || c >= 0x80) classes[c] = kNeedsLexer;
-  }
-  return classes;
-}();
-
-bool has_class(char c, uint8_t byte_class) { return (kByteClasses[static_cast<uint8_t>(c)] & byte_class) != 0; }
 bool needs_lexer(char c) { return has_class(c, kNeedsLexer); }
-bool is_ascii_name_start(char c) { return has_class(c, kNameStart); }
 
 ParameterHint parameter_hint(std::string_view source, size_t position, bool typescript) {
   auto next_visible = [&]() -> char {
@@ -43,7 +32,7 @@ ParameterHint parameter_hint(std::string_view source, size_t position, bool type
   char first = next_visible();
   if (first == ')' || first == '[' || first == '{' || first == '@') return ParameterHint::Maybe;
   if (first == '.' || needs_lexer(first)) return ParameterHint::AskLexer;
-  if (!is_ascii_name_start(first)) return ParameterHint::No;
+  if (!has_class(first, kNameStart)) return ParameterHint::No;
   if (typescript) return ParameterHint::AskLexer;
   while (position < source.size() && has_class(source[position], kNamePart)) ++position;
   if (position < source.size() && needs_lexer(source[position])) return ParameterHint::AskLexer;

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "js/parser/parser_impl.h"
+#include "js/parser/source_bytes.h"
 
 namespace rsc::js {
 
@@ -94,6 +95,17 @@ Token Parser::peek() {
   Token next = lexer_.next();
   lexer_.rewind(checkpoint);
   return next;
+}
+
+Parser::NextByte Parser::next_token_byte() const {
+  bool newline_before = false;
+  for (size_t position = token_.end; position < source_.size(); ++position) {
+    char c = source_[position];
+    if (!source_bytes::has_class(c, source_bytes::kBlank))
+      return {source_bytes::has_class(c, source_bytes::kNeedsLexer) ? '\0' : c, newline_before};
+    if (c == '\n' || c == '\r') newline_before = true;
+  }
+  return {'\0', newline_before};
 }
 
 void Parser::error(Span span, std::string message, std::string label, std::string help) {

@@ -120,6 +120,19 @@ class Parser {
   void report_missing_semicolon();
   bool can_insert_semicolon() const;
   Token peek();  // the token after the current one
+  // The first byte of the token after the current one, read from the source
+  // when only ASCII white space stands before it: a look ahead that costs no
+  // scan. `byte` is 0 when a comment, an escape or non-ASCII text might come
+  // first, or at the end; then only peek() can tell.
+  struct NextByte {
+    char byte;
+    bool newline_before;
+  };
+  NextByte next_token_byte() const;
+  bool next_token_is_dot() {
+    char byte = next_token_byte().byte;
+    return (byte == '.' || byte == '\0') && peek().kind == TokenKind::Dot;
+  }
   uint32_t start() const { return token_.start; }
   Span span_from(uint32_t start) const { return {start, previous_end_}; }
 
@@ -389,6 +402,7 @@ class Parser {
   TSType* parse_keyword_or_reference_type();
   TSTypeParameterInstantiation* parse_type_arguments_list(bool in_expression);
   TSLiteralType* parse_literal_type();
+  bool member_modifier_applies();
   TSIndexSignature* try_parse_index_signature(uint32_t start_offset, bool readonly, bool is_static);
   void parse_type_member_terminator();
   TSInterfaceBody* parse_interface_body();

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "js/parser/parser_impl.h"
+#include "js/parser/source_bytes.h"
 
 namespace rsc::js {
 
@@ -75,8 +76,11 @@ TSType* Parser::parse_type_predicate_or_type() {
     }
   }
   if (is_word(token_.kind) || at(TokenKind::This)) {
-    Token next = peek();
-    bool is_predicate = next.kind == TokenKind::Is && !next.escaped && !next.newline_before;
+    bool is_predicate = false;
+    if (char byte = next_token_byte().byte; byte == 'i' || byte == '\0') {
+      Token next = peek();
+      is_predicate = next.kind == TokenKind::Is && !next.escaped && !next.newline_before;
+    }
     if (asserts || is_predicate) {
       auto* predicate = make<TSTypePredicate>(start_offset);
       predicate->asserts = asserts;
@@ -352,7 +356,7 @@ TSType* Parser::parse_keyword_or_reference_type() {
   uint32_t start_offset = token_.start;
   // Only a keyword type's word needs the peek for a `.` (`string.x` names a
   // type in a namespace).
-  if (is_keyword_type(token_.kind) && !token_.escaped && peek().kind != TokenKind::Dot) {
+  if (is_keyword_type(token_.kind) && !token_.escaped && !next_token_is_dot()) {
     Node* keyword = nullptr;
     switch (token_.kind) {
       case TokenKind::Any: keyword = make<TSAnyKeyword>(start_offset); break;
@@ -742,6 +746,17 @@ TSIndexSignature* Parser::try_parse_index_signature(uint32_t start_offset, bool 
 }
 
 // One member of a type literal or interface body.
+// `readonly`, `get` or `set` in a type member is a modifier when a name or
+// key follows on the same line, and the member's own name otherwise.
+bool Parser::member_modifier_applies() {
+  NextByte byte = next_token_byte();
+  if (source_bytes::has_class(byte.byte, source_bytes::kNameStart)) return !byte.newline_before;
+  Token next = peek();
+  return next.kind != TokenKind::Colon && next.kind != TokenKind::Question && next.kind != TokenKind::LeftParen &&
+         next.kind != TokenKind::Semicolon && next.kind != TokenKind::Comma && next.kind != TokenKind::RightBrace &&
+         next.kind != TokenKind::Less && !next.newline_before;
+}
+
 Node* Parser::parse_type_member() {
   uint32_t start_offset = token_.start;
   if (at(TokenKind::LeftParen) || at(TokenKind::Less)) {
@@ -764,26 +779,16 @@ Node* Parser::parse_type_member() {
     }
   }
   bool readonly = false;
-  if (at_contextual(TokenKind::Readonly)) {
-    Token next = peek();
-    if (next.kind != TokenKind::Colon && next.kind != TokenKind::Question && next.kind != TokenKind::LeftParen &&
-        next.kind != TokenKind::Semicolon && next.kind != TokenKind::Comma && next.kind != TokenKind::RightBrace &&
-        next.kind != TokenKind::Less && !next.newline_before) {
-      readonly = true;
-      advance();
-    }
+  if (at_contextual(TokenKind::Readonly) && member_modifier_applies()) {
+    readonly = true;
+    advance();
   }
   if (TSIndexSignature* signature = try_parse_index_signature(start_offset, readonly, false)) return signature;
 
   TSMethodSignatureKind method_kind = TSMethodSignatureKind::Method;
-  if ((at_contextual(TokenKind::Get) || at_contextual(TokenKind::Set))) {
-    Token next = peek();
-    if (next.kind != TokenKind::Colon && next.kind != TokenKind::Question && next.kind != TokenKind::LeftParen &&
-        next.kind != TokenKind::Semicolon && next.kind != TokenKind::Comma && next.kind != TokenKind::RightBrace &&
-        next.kind != TokenKind::Less && !next.newline_before) {
-      method_kind = at(TokenKind::Get) ? TSMethodSignatureKind::Get : TSMethodSignatureKind::Set;
-      advance();
-    }
+  if ((at_contextual(TokenKind::Get) || at_contextual(TokenKind::Set)) && member_modifier_applies()) {
+    method_kind = at(TokenKind::Get) ? TSMethodSignatureKind::Get : TSMethodSignatureKind::Set;
+    advance();
   }
   bool computed = false;
   Node* key = parse_property_key(&computed, false);
