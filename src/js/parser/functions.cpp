@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "js/lexer/byte_scan.h"
 #include "js/parser/parser_impl.h"
 #include "js/parser/source_bytes.h"
 
@@ -16,25 +17,20 @@ namespace {
 // and `?`) is for the lexer to read.
 enum class ParameterHint { No, Maybe, AskLexer };
 
-using source_bytes::has_class;
-using source_bytes::kBlank;
-using source_bytes::kNamePart;
-using source_bytes::kNameStart;
-using source_bytes::kNeedsLexer;
-
-bool needs_lexer(char c) { return has_class(c, kNeedsLexer); }
+using byte_scan::is_ascii_identifier_start;
+using source_bytes::needs_lexer;
 
 ParameterHint parameter_hint(std::string_view source, size_t position, bool typescript) {
   auto next_visible = [&]() -> char {
-    while (position < source.size() && has_class(source[position], kBlank)) ++position;
+    while (position < source.size() && source_bytes::is_blank(source[position])) ++position;
     return position < source.size() ? source[position] : '\0';
   };
   char first = next_visible();
   if (first == ')' || first == '[' || first == '{' || first == '@') return ParameterHint::Maybe;
   if (first == '.' || needs_lexer(first)) return ParameterHint::AskLexer;
-  if (!has_class(first, kNameStart)) return ParameterHint::No;
+  if (!is_ascii_identifier_start(first)) return ParameterHint::No;
   if (typescript) return ParameterHint::AskLexer;
-  while (position < source.size() && has_class(source[position], kNamePart)) ++position;
+  position = byte_scan::skip_identifier_part(source.data() + position, source.data() + source.size()) - source.data();
   if (position < source.size() && needs_lexer(source[position])) return ParameterHint::AskLexer;
   char second = next_visible();
   if (second == ')' || second == ',') return ParameterHint::Maybe;

@@ -101,8 +101,7 @@ Parser::NextByte Parser::next_token_byte() const {
   bool newline_before = false;
   for (size_t position = token_.end; position < source_.size(); ++position) {
     char c = source_[position];
-    if (!source_bytes::has_class(c, source_bytes::kBlank))
-      return {source_bytes::has_class(c, source_bytes::kNeedsLexer) ? '\0' : c, newline_before};
+    if (!source_bytes::is_blank(c)) return {source_bytes::needs_lexer(c) ? '\0' : c, newline_before};
     if (c == '\n' || c == '\r') newline_before = true;
   }
   return {'\0', newline_before};

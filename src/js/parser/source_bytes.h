@@ -9,19 +9,19 @@
 
 namespace rsc::js::source_bytes {
 
-enum Class : uint8_t { kBlank = 1, kNameStart = 2, kNamePart = 4, kNeedsLexer = 8 };
+// ASCII names are byte_scan's is_ascii_identifier_start/_part.
+enum Class : uint8_t { kOther = 0, kBlank = 1, kNeedsLexer = 2 };
 
 inline constexpr auto kClasses = [] {
   std::array<uint8_t, 256> classes{};
   for (char c : {' ', '\t', '\n', '\r', '\v', '\f'}) classes[static_cast<uint8_t>(c)] = kBlank;
   for (int c = 0; c < 256; ++c) {
-    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '$') classes[c] = kNameStart | kNamePart;
-    if (c >= '0' && c <= '9') classes[c] = kNamePart;
-    if (c == '/' || c == '\\' || c >= 0x80) classes[c] = kNeedsLexer;
+    if (c == '/' || c == '\\' || c >= 0x80) classes[c] = kNeedsLexer;  // comments, escapes, non-ASCII
   }
   return classes;
 }();
 
-inline bool has_class(char c, uint8_t byte_class) { return (kClasses[static_cast<uint8_t>(c)] & byte_class) != 0; }
+inline bool is_blank(char c) { return kClasses[static_cast<uint8_t>(c)] == kBlank; }
+inline bool needs_lexer(char c) { return kClasses[static_cast<uint8_t>(c)] == kNeedsLexer; }
 
 }  // namespace rsc::js::source_bytes

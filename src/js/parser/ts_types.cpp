@@ -7,8 +7,8 @@
 
 #include <string>
 
+#include "js/lexer/byte_scan.h"
 #include "js/parser/parser_impl.h"
-#include "js/parser/source_bytes.h"
 
 namespace rsc::js {
 
@@ -750,7 +750,7 @@ TSIndexSignature* Parser::try_parse_index_signature(uint32_t start_offset, bool 
 // key follows on the same line, and the member's own name otherwise.
 bool Parser::member_modifier_applies() {
   NextByte byte = next_token_byte();
-  if (source_bytes::has_class(byte.byte, source_bytes::kNameStart)) return !byte.newline_before;
+  if (byte_scan::is_ascii_identifier_start(byte.byte)) return !byte.newline_before;
   Token next = peek();
   return next.kind != TokenKind::Colon && next.kind != TokenKind::Question && next.kind != TokenKind::LeftParen &&
          next.kind != TokenKind::Semicolon && next.kind != TokenKind::Comma && next.kind != TokenKind::RightBrace &&
