@@ -339,18 +339,24 @@ Expression* Parser::parse_binary_expression(int min_precedence, Expression* left
   return right;
 }
 
+// Inlined into parse_unary_expression's two paths: for most operands
+// nothing follows, and the test is all there is.
+[[gnu::always_inline]] inline Expression* Parser::parse_operand_suffixes(Expression* expression,
+                                                                         uint32_t start_offset) {
+  if (may_continue_member_chain(token_.kind)) expression = parse_member_or_call(expression, start_offset, true);
+  return parse_postfix_update(expression, start_offset);
+}
+
 Expression* Parser::parse_unary_expression() {
   if (nesting_too_deep()) {
     return placeholder_expression();
   }
   uint32_t start_offset = token_.start;
-  // The usual operand, a name, is read here without the update,
-  // left-hand-side and primary levels. `async` may start a function there.
-  if (is_identifier_in_strict_code(token_.kind) && !at(TokenKind::Async)) {
-    Expression* expression = parse_identifier_reference();
-    if (may_continue_member_chain(token_.kind)) expression = parse_member_or_call(expression, start_offset, true);
-    return parse_postfix_update(expression, start_offset);
-  }
+  // Operands are read here without the update and left-hand-side levels,
+  // and the usual one, a name, without the primary level too (`async` may
+  // start a function there).
+  if (is_identifier_in_strict_code(token_.kind) && !at(TokenKind::Async))
+    return parse_operand_suffixes(parse_identifier_reference(), start_offset);
   UnaryOperator op;
   switch (token_.kind) {
     case TokenKind::Minus: op = UnaryOperator::Minus; break;
@@ -370,8 +376,14 @@ Expression* Parser::parse_unary_expression() {
     case TokenKind::Less:
       if (typescript() && !jsx()) return parse_ts_type_assertion();
       return parse_update_expression();
-    default:
+    case TokenKind::Plus2:
+    case TokenKind::Minus2:
+    case TokenKind::New:
+    case TokenKind::Super:
+    case TokenKind::Import:
       return parse_update_expression();
+    default:
+      return parse_operand_suffixes(parse_primary_expression(), start_offset);
   }
   if (token_.escaped) error(token_span(), "Keywords cannot contain escape characters");
   advance();

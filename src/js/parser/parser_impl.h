@@ -282,6 +282,9 @@ class Parser {
   Expression* parse_update_expression();
   // `x++` / `x--` after the left-hand side `expression`, or `expression` itself.
   Expression* parse_postfix_update(Expression* expression, uint32_t start_offset);
+  // The member accesses, calls and tagged templates after a primary
+  // `expression`, then a postfix `++` / `--`.
+  Expression* parse_operand_suffixes(Expression* expression, uint32_t start_offset);
   Expression* parse_left_hand_side_expression();
   Expression* parse_member_or_call(Expression* expression, uint32_t start_offset, bool allow_call);
   Expression* parse_primary_expression();
