@@ -78,11 +78,6 @@ void write_to_stderr(const std::string& text) {
 constexpr auto kSpinBeforeParking = std::chrono::microseconds(200);
 constexpr size_t kMaxSpinningThreads = 1;
 
-// Set when this thread has woken a parked one. The woken thread may have been
-// queued on this processor, where a spin would hold it up; so the waker parks
-// at once instead.
-thread_local bool woke_a_thread = false;
-
 inline void cpu_relax() {
 #if defined(__x86_64__) || defined(__i386__)
   __builtin_ia32_pause();
@@ -91,11 +86,9 @@ inline void cpu_relax() {
 #endif
 }
 
-// Whether this thread may spin before it parks; clears woke_a_thread.
-bool may_spin() { return !std::exchange(woke_a_thread, false); }
-
-// Spins until `ready` holds or kSpinBeforeParking has passed. It yields the
-// processor now and then, for a thread woken by others onto this one.
+// Spins until `ready` holds or kSpinBeforeParking has passed. It yields every
+// few microseconds: the thread this one has just woken may have been queued on
+// this processor, and would otherwise wait for the whole spin.
 template <class Ready>
 void spin_until(Ready ready) {
   auto deadline = std::chrono::steady_clock::now() + kSpinBeforeParking;
@@ -105,7 +98,7 @@ void spin_until(Ready ready) {
       cpu_relax();
     }
     if (std::chrono::steady_clock::now() >= deadline) return;
-    if (round % 32 == 0) sched_yield();
+    if (round % 8 == 0) sched_yield();
   }
 }
 
@@ -158,10 +151,7 @@ class Scheduler {
       next.root.destroy();
       return;
     }
-    if (wake_parked) {
-      work_available_.notify_one();
-      woke_a_thread = true;
-    }
+    if (wake_parked) work_available_.notify_one();
   }
 
   // Lets running steps end, joins the workers, then cancels what is queued.
@@ -194,7 +184,7 @@ class Scheduler {
   // false once the scheduler stops.
   bool take_next(Continuation& next) {
     std::unique_lock lock(mutex_);
-    if (may_spin() && queue_.empty() && !stopping_ && spinning_ < kMaxSpinningThreads) {
+    if (queue_.empty() && !stopping_ && spinning_ < kMaxSpinningThreads) {
       ++spinning_;
       lock.unlock();
       spin_until([this] { return queued_.load(std::memory_order_relaxed) != 0; });
@@ -250,10 +240,7 @@ class BlockingPool {
       exited.swap(exited_);
     }
     // Outside the lock, so the woken thread does not wait for it at once.
-    if (wake_parked) {
-      job_available_.notify_one();
-      woke_a_thread = true;
-    }
+    if (wake_parked) job_available_.notify_one();
     // `exited` joins the threads that ended for idleness, outside the lock.
   }
 
@@ -287,7 +274,7 @@ class BlockingPool {
   void run_thread(uint64_t id) {
     for (;;) {
       std::unique_lock lock(mutex_);
-      if (may_spin() && queue_.empty() && !stopping_ && spinning_ < kMaxSpinningThreads) {
+      if (queue_.empty() && !stopping_ && spinning_ < kMaxSpinningThreads) {
         ++spinning_;
         lock.unlock();
         spin_until([this] { return queued_.load(std::memory_order_relaxed) != 0; });
