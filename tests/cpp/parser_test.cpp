@@ -514,7 +514,7 @@ std::string interface_members(std::string_view source) {
   return text;
 }
 
-TEST(Parser, TypeModifiersAndKeywordTypesDependOnTheNextToken) {
+TEST(Parser, TypeScriptReadingsThatDependOnTheNextToken) {
   // `readonly`, `get` and `set` are modifiers before a key on the same line,
   // and names before `:`, `?`, `(`, a line break or the end of the member.
   EXPECT_EQ(interface_members("interface I { readonly x: T; readonly: T; readonly?: T; readonly(): T }"),
@@ -543,6 +543,28 @@ TEST(Parser, TypeModifiersAndKeywordTypesDependOnTheNextToken) {
   }
   Node* plain = parse(arena, "function f(x): x {}", type_for("x.ts")).program->body[0];
   EXPECT_TRUE(plain->as<FunctionDeclaration>()->return_type_or_null->type_annotation->is<TSTypeReference>());
+
+  // `const enum`, and `import` as a declaration or an expression.
+  struct Case {
+    const char* source;
+    Kind kind;
+  };
+  const Case statements[] = {
+      {"const enum E {}", Kind::TSEnumDeclaration},
+      {"const\tenum E {}", Kind::TSEnumDeclaration},
+      {"const /* c */ enum E {}", Kind::TSEnumDeclaration},
+      {"const e = 1;", Kind::VariableDeclaration},
+      {"const enumeration = 1;", Kind::VariableDeclaration},
+      {"import x from 'm';", Kind::ImportDeclaration},
+      {"import /* c */ ('m');", Kind::ExpressionStatement},
+      {"import ('m');", Kind::ExpressionStatement},
+      {"import . meta;", Kind::ExpressionStatement},
+  };
+  for (const Case& c : statements) {
+    ParseResult result = parse(arena, c.source, type_for("x.ts"));
+    ASSERT_EQ(result.program->body.size(), 1u) << c.source;
+    EXPECT_EQ(result.program->body[0]->kind, c.kind) << c.source << "\n" << diagnostics_text(result);
+  }
 }
 
 TEST(Parser, SpeculationStaysLinear) {

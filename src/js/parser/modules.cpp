@@ -412,7 +412,7 @@ Statement* Parser::parse_export_declaration(ArenaVector<Decorator*> decorators) 
       inner = parse_variable_statement(VariableDeclarationKind::Let, declaration_start);
       break;
     case TokenKind::Const:
-      if (typescript() && peek().kind == TokenKind::Enum) {
+      if (typescript() && next_token_is(TokenKind::Enum, 'e')) {
         advance();
         inner = parse_enum_declaration(declaration_start, true, false);
         break;

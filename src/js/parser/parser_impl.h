@@ -129,9 +129,11 @@ class Parser {
     bool newline_before;
   };
   NextByte next_token_byte() const;
-  bool next_token_is_dot() {
+  // Whether the next token is `kind`, which always starts with `first_byte`;
+  // most answers come from next_token_byte() alone.
+  bool next_token_is(TokenKind kind, char first_byte) {
     char byte = next_token_byte().byte;
-    return (byte == '.' || byte == '\0') && peek().kind == TokenKind::Dot;
+    return (byte == first_byte || byte == '\0') && peek().kind == kind;
   }
   uint32_t start() const { return token_.start; }
   Span span_from(uint32_t start) const { return {start, previous_end_}; }

@@ -53,8 +53,7 @@ void Parser::parse_directives_and_statements(ArenaVector<Directive*>* directives
     if (top_level && (at(TokenKind::Import) || at(TokenKind::Export))) {
       // Module items; `import(` and `import.meta` are expressions.
       if (at(TokenKind::Import)) {
-        TokenKind next = peek().kind;
-        if (next != TokenKind::LeftParen && next != TokenKind::Dot) {
+        if (!next_token_is(TokenKind::LeftParen, '(') && !next_token_is(TokenKind::Dot, '.')) {
           Statement* statement = parse_import_declaration();
           if (complete()) statements.push(statement);
           continue;
@@ -139,7 +138,7 @@ Statement* Parser::parse_statement_list_item() {
     }
     case TokenKind::Let:
     case TokenKind::Const:
-      if (at(TokenKind::Const) && typescript() && peek().kind == TokenKind::Enum) {
+      if (at(TokenKind::Const) && typescript() && next_token_is(TokenKind::Enum, 'e')) {
         advance();
         statement = parse_enum_declaration(start_offset, true, false);
         break;
@@ -201,7 +200,7 @@ Statement* Parser::parse_statement() {
       break;
     case TokenKind::Let:
     case TokenKind::Const:
-      if (typescript() && at(TokenKind::Const) && peek().kind == TokenKind::Enum) return parse_statement_list_item();
+      if (typescript() && at(TokenKind::Const) && next_token_is(TokenKind::Enum, 'e')) return parse_statement_list_item();
       error(token_span(), "Lexical declarations are not allowed in a single-statement context", {},
             "wrap the declaration in a block");
       return parse_statement_list_item();

@@ -82,7 +82,7 @@ Statement* Parser::parse_ts_declare_statement() {
     case TokenKind::Var:
     case TokenKind::Let:
     case TokenKind::Const: {
-      if (at(TokenKind::Const) && peek().kind == TokenKind::Enum) {
+      if (at(TokenKind::Const) && next_token_is(TokenKind::Enum, 'e')) {
         advance();
         return parse_enum_declaration(start_offset, true, true);
       }

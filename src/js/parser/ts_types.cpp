@@ -356,7 +356,7 @@ TSType* Parser::parse_keyword_or_reference_type() {
   uint32_t start_offset = token_.start;
   // Only a keyword type's word needs the peek for a `.` (`string.x` names a
   // type in a namespace).
-  if (is_keyword_type(token_.kind) && !token_.escaped && !next_token_is_dot()) {
+  if (is_keyword_type(token_.kind) && !token_.escaped && !next_token_is(TokenKind::Dot, '.')) {
     Node* keyword = nullptr;
     switch (token_.kind) {
       case TokenKind::Any: keyword = make<TSAnyKeyword>(start_offset); break;
