@@ -347,7 +347,13 @@ class Parser {
   Pattern* parse_binding_pattern(bool allow_annotation);
   Pattern* parse_binding_element(bool allow_annotation);
   BindingIdentifier* parse_binding_identifier();
-  bool check_binding_name(const Token& token);
+  bool check_binding_name(const Token& token) {
+    // Names and contextual keywords other than `eval` and `arguments`,
+    // inline: nothing to report for them.
+    if (is_identifier_in_strict_code(token.kind) && token.value != "eval" && token.value != "arguments") return true;
+    return check_binding_name_in_context(token);
+  }
+  bool check_binding_name_in_context(const Token& token);
   Pattern* parse_object_binding_pattern();
   Pattern* parse_array_binding_pattern();
   void collect_bound_names(Node* pattern, std::vector<BindingIdentifier*>& out);

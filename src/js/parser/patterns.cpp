@@ -8,7 +8,7 @@
 
 namespace rsc::js {
 
-bool Parser::check_binding_name(const Token& token) {
+bool Parser::check_binding_name_in_context(const Token& token) {
   if (!is_word(token.kind) || is_reserved_word(token.kind)) return false;
   Span span{token.start, token.end};
   // Declarations in ambient TypeScript code are never evaluated; the
