@@ -70,11 +70,13 @@ void write_to_stderr(const std::string& text) {
   }
 }
 
-// Waking a parked thread costs tens of microseconds on a virtual machine, as
-// much as a small module's whole transform; a thread that has just finished
-// its work therefore spins for a moment first, since in a run of calls the
-// next job mostly comes within that time. One spinner per pool is enough to
-// take the next job; more would only burn processors.
+// Waking a parked thread costs tens of microseconds on a virtual machine, and
+// a processor that went idle starts the next transform with cold caches. A
+// thread that has just finished its work therefore spins for a while before it
+// parks: 200 us covers the time from one call's end to the next one's read and
+// transform when JavaScript awaits small modules one after another. One
+// spinner per pool is enough to take the next job; more would only burn
+// processors, and nothing spins once the runtime has been idle that long.
 constexpr auto kSpinBeforeParking = std::chrono::microseconds(200);
 constexpr size_t kMaxSpinningThreads = 1;
 
