@@ -51,7 +51,9 @@ class ServerActionRewriter : public js::Visitor<ServerActionRewriter> {
   void visit_VariableDeclarator(js::VariableDeclarator& declarator);
   void visit_expression(js::Expression*& slot);
   void visit_ts_type(js::TSType*& slot) {
-    if (!is_leaf_type(slot->kind) && may_hold_functions(slot->span)) Visitor::visit_ts_type(slot);
+    // Types are walked without the marker scan: they seldom hold an
+    // expression, and scanning their text costs more than walking them.
+    if (!is_leaf_type(slot->kind)) Visitor::visit_ts_type(slot);
   }
   void visit_function(js::Function& function);
 
