@@ -38,8 +38,8 @@ std::string transform_module(std::string source, std::string_view file_path, std
   js::Program& program = *js::parse(arena, source, type).program;
   js::SemanticResult semantic = js::analyze(program, source, type);
 
-  ServerActionRewriter rewriter(std::move(semantic.model), std::move(validation).value(), source, file_name,
-                                file_path, arena, is_server, type.is_definition(), write_dump_line);
+  ServerActionRewriter rewriter(std::move(semantic.model), std::move(validation).value(), file_name, file_path, arena,
+                                is_server, type.is_definition(), write_dump_line);
   // Only the statements present before the walk; appended ones are never visited.
   uint32_t statement_count = program.body.size();
   for (uint32_t i = 0; i < statement_count; ++i) rewriter.visit_statement(program.body[i]);

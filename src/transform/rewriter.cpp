@@ -129,12 +129,10 @@ bool is_generated_code_name(std::string_view name) {
 }  // namespace
 
 ServerActionRewriter::ServerActionRewriter(SemanticModel semantic_model, ValidationResult validation,
-                                           std::string_view source, std::string_view file_name,
-                                           std::string_view file_path, Arena& arena, bool is_server,
-                                           bool is_definition_file, LineWriter write_dump_line)
+                                           std::string_view file_name, std::string_view file_path, Arena& arena,
+                                           bool is_server, bool is_definition_file, LineWriter write_dump_line)
     : semantic_model_(std::move(semantic_model)),
       validation_(std::move(validation)),
-      markers_(source, /*typescript=*/false),
       file_name_(file_name),
       file_path_(file_path),
       arena_(arena),
@@ -149,10 +147,7 @@ void ServerActionRewriter::visit_statement(Statement*& slot) {
   // `declare module` body an export is no export of the module.
   bool top_level = statement_depth_ == 0;
   ++statement_depth_;
-  // A statement without functions is left unwalked too, unless a walk of its
-  // declarators would set the declarator flag (see visit_VariableDeclarator).
-  if ((!top_level || !visit_module_item(slot)) && (!declarator_flag_ || may_hold_functions(slot->span)))
-    Visitor::visit_statement(slot);
+  if (!top_level || !visit_module_item(slot)) Visitor::visit_statement(slot);
   --statement_depth_;
 }
 
@@ -251,7 +246,6 @@ void ServerActionRewriter::visit_VariableDeclarator(VariableDeclarator& declarat
 
 void ServerActionRewriter::visit_expression(Expression*& slot) {
   if (is_leaf_expression(slot->kind)) return;  // names and literals: nothing to rewrite or to walk
-  if (!may_hold_functions(slot->span)) return;
   if (is_server_ && slot->kind == Kind::ObjectExpression) {
     hoist_property_values(*slot->as<ObjectExpression>(), /*async_only=*/true);
   }

@@ -21,7 +21,6 @@
 #include <utility>
 #include <vector>
 
-#include "js/semantic/scope_markers.h"
 #include "js/semantic/semantic_model.h"
 #include "js/walk/visitor.h"
 #include "transform/standard_output.h"
@@ -36,10 +35,9 @@ struct ReferenceIds {
 
 class ServerActionRewriter : public js::Visitor<ServerActionRewriter> {
  public:
-  // `source` is the text the tree was parsed from.
-  ServerActionRewriter(js::SemanticModel semantic_model, ValidationResult validation, std::string_view source,
-                       std::string_view file_name, std::string_view file_path, js::Arena& arena, bool is_server,
-                       bool is_definition_file, LineWriter write_dump_line);
+  ServerActionRewriter(js::SemanticModel semantic_model, ValidationResult validation, std::string_view file_name,
+                       std::string_view file_path, js::Arena& arena, bool is_server, bool is_definition_file,
+                       LineWriter write_dump_line);
 
   // Appends the pending statements to the module, in creation order, once
   // every top-level statement has been visited.
@@ -51,9 +49,7 @@ class ServerActionRewriter : public js::Visitor<ServerActionRewriter> {
   void visit_VariableDeclarator(js::VariableDeclarator& declarator);
   void visit_expression(js::Expression*& slot);
   void visit_ts_type(js::TSType*& slot) {
-    // Types are walked without the marker scan: they seldom hold an
-    // expression, and scanning their text costs more than walking them.
-    if (!is_leaf_type(slot->kind)) Visitor::visit_ts_type(slot);
+    if (!is_leaf_type(slot->kind)) Visitor::visit_ts_type(slot);  // keyword types: nothing to walk
   }
   void visit_function(js::Function& function);
 
@@ -62,13 +58,6 @@ class ServerActionRewriter : public js::Visitor<ServerActionRewriter> {
 
  private:
   bool is_client_module() const { return validation_.file_type == FileType::Client; }
-  // Every rewrite below a module item is of a function, so a subtree that
-  // holds none is not walked. A function opens a scope, and the text of a
-  // subtree without a scope marker holds none (see scope_markers.h); a
-  // generated node has no text and is always walked.
-  bool may_hold_functions(js::Span span) {
-    return (span.start == 0 && span.end == 0) || markers_.may_hold_scopes(span);
-  }
 
   // The module items of the table of top-level statements; false for the
   // statements that get the standard walk.
@@ -100,9 +89,6 @@ class ServerActionRewriter : public js::Visitor<ServerActionRewriter> {
 
   js::SemanticModel semantic_model_;
   ValidationResult validation_;
-  // The markers of TypeScript's conditional types (`extends`, `infer`) are
-  // left out: they mark scopes of types, which hold no function.
-  js::ScopeMarkers markers_;
   std::vector<js::Statement*> pending_statements_;
   std::string_view file_name_;
   std::string_view file_path_;

@@ -60,28 +60,6 @@ TEST(TransformModule, BindingDumpGoesToTheGivenWriter) {
   EXPECT_NE(out.find("registerServerReference(function(a) {}"), std::string::npos) << out;
 }
 
-// The walk passes over code whose text holds no function; these are the
-// places where that must not lose a rewrite.
-TEST(TransformModule, RewritesFunctionsAnywhereTheWalkMaySkip) {
-  struct Case {
-    const char* source;
-    const char* expected;  // a part of the server output
-  };
-  const Case cases[] = {
-      // The arrow's generated wrapper has no text of its own, so it is walked.
-      {"const a = () => { const b = () => 1; };", "const b = registerServerReference(() => 1);"},
-      // The walk of `var y = 1` sets the declarator flag again, under which
-      // the named function after it is registered.
-      {"const x = [function () { var y = 1; }, async function f() {}];", "registerServerReference(f, "},
-      {"function g() { if (a) var o = { m() {} }; }", "var o = { m: $$rsc_"},
-      {"label: for (;;) x = { async k() {} };", "x = { k: $$rsc_"},
-  };
-  for (const Case& c : cases) {
-    std::string out = transform_module(c.source, "app/m", "m.js", true, capture);
-    EXPECT_NE(out.find(c.expected), std::string::npos) << c.source << "\n" << out;
-  }
-}
-
 TEST(TransformModule, FailuresAreAbnormalAndCarryNoFixedText) {
   auto failure_of = [](std::string source, std::string_view file_name, LineWriter writer) {
     try {
