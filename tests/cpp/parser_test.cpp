@@ -418,6 +418,17 @@ TEST(Parser, TheErrorCapEndsTheLoopsThatWaitForAClosingBrace) {
   }
 }
 
+TEST(Parser, TheErrorCapMayEndTheStreamJustBeforeATemplate) {
+  // Each tagged template in an optional chain is one recoverable error, and
+  // the last one ends the token stream where the template should start.
+  for (const std::string& source : {repeat("a?.``;", 100), repeat("a?.b`${1}`;", 100)}) {
+    Arena arena;
+    ParseResult result = parse(arena, source, type_for("x.js"));
+    ASSERT_EQ(result.diagnostics.size(), Lexer::kMaxDiagnostics + 1) << source;
+    EXPECT_EQ(result.diagnostics.back().message, "Too many errors; the rest of the module is not checked");
+  }
+}
+
 TEST(Parser, DeepNestingIsADiagnosticOnSmallStacks) {
   int failures = 0;
   parse_deep_inputs(&failures);

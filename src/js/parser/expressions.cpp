@@ -1123,6 +1123,14 @@ Expression* Parser::parse_object_expression() {
 }
 
 TemplateElement* Parser::make_template_element(const Token& token, bool tagged) {
+  if (token.kind == TokenKind::EndOfFile) {
+    // An error just before the template reached the error cap and ended the
+    // token stream: an empty last element keeps the tree well formed.
+    auto* element = new_node<TemplateElement>(arena_, {token.start, token.start});
+    element->tail = true;
+    element->has_cooked = true;
+    return element;
+  }
   bool ends_with_backtick = token.kind == TokenKind::NoSubstitutionTemplate || token.kind == TokenKind::TemplateTail;
   uint32_t raw_start = token.start + 1;
   uint32_t raw_end = token.end - (ends_with_backtick ? 1 : 2);
