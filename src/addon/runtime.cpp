@@ -104,6 +104,19 @@ void spin_until(Ready ready) {
   }
 }
 
+// A pool's thread that found no work: unless another thread of the pool
+// already spins, it spins with the pool's lock released until `queued` shows
+// work or the spin ends, and holds the lock again on return. `spinning` is the
+// pool's count of spinning threads, guarded by that lock.
+void spin_for_work(std::unique_lock<std::mutex>& lock, size_t& spinning, const std::atomic<size_t>& queued) {
+  if (spinning >= kMaxSpinningThreads) return;
+  ++spinning;
+  lock.unlock();
+  spin_until([&queued] { return queued.load(std::memory_order_relaxed) != 0; });
+  lock.lock();
+  --spinning;
+}
+
 // What a worker thread knows about itself, for code running in a task.
 struct WorkerContext {
   Scheduler* scheduler = nullptr;
@@ -186,13 +199,7 @@ class Scheduler {
   // false once the scheduler stops.
   bool take_next(Continuation& next) {
     std::unique_lock lock(mutex_);
-    if (queue_.empty() && !stopping_ && spinning_ < kMaxSpinningThreads) {
-      ++spinning_;
-      lock.unlock();
-      spin_until([this] { return queued_.load(std::memory_order_relaxed) != 0; });
-      lock.lock();
-      --spinning_;
-    }
+    if (queue_.empty() && !stopping_) spin_for_work(lock, spinning_, queued_);
     work_available_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
     if (stopping_) return false;
     next = queue_.front();
@@ -276,13 +283,7 @@ class BlockingPool {
   void run_thread(uint64_t id) {
     for (;;) {
       std::unique_lock lock(mutex_);
-      if (queue_.empty() && !stopping_ && spinning_ < kMaxSpinningThreads) {
-        ++spinning_;
-        lock.unlock();
-        spin_until([this] { return queued_.load(std::memory_order_relaxed) != 0; });
-        lock.lock();
-        --spinning_;
-      }
+      if (queue_.empty() && !stopping_) spin_for_work(lock, spinning_, queued_);
       ++parked_;
       bool has_job = job_available_.wait_for(lock, idle_timeout_, [this] { return stopping_ || !queue_.empty(); });
       --parked_;
