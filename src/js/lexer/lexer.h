@@ -101,7 +101,6 @@ class Lexer {
   Token scan_number(uint32_t start);
   Token scan_string(uint32_t start, char quote);
   Token scan_template_chunk(uint32_t start, bool is_head);
-  Token scan_regexp(uint32_t start);
   Token scan_jsx_text(uint32_t start);
   Token scan_jsx_string(uint32_t start, char quote);
   Token scan_jsx_identifier(uint32_t start);

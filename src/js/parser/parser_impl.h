@@ -136,7 +136,6 @@ class Parser {
     return (byte == first_byte || byte == '\0') && peek().kind == kind;
   }
   uint32_t start() const { return token_.start; }
-  Span span_from(uint32_t start) const { return {start, previous_end_}; }
 
   // ---- Errors -------------------------------------------------------------
   void error(Span span, std::string message, std::string label = {}, std::string help = {});
