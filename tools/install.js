@@ -5,7 +5,7 @@
 // (a .git entry beside package.json) it always builds from source and keeps
 // build/, which the tests use. It prints nothing unless it fails.
 //
-// `npm install --build-from-source` (npm_config_build_from_source) skips the
+// RSC_BOUNDARY_BUILD_FROM_SOURCE=1 (or npm's --build-from-source) skips the
 // prebuilt modules.
 
 const fs = require('node:fs');
@@ -56,7 +56,7 @@ function keep_only_native_modules() {
 
 function main() {
   const in_clone = fs.existsSync(path.join(ROOT, '.git'));
-  const from_source = process.env.npm_config_build_from_source === 'true';
+  const from_source = process.env.RSC_BOUNDARY_BUILD_FROM_SOURCE === '1' || process.env.npm_config_build_from_source === 'true';
   if (!in_clone && !from_source && prebuilt_modules_load()) return 0;
   if (!build_from_source()) return 1;
   if (!in_clone) {
