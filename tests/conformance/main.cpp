@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -235,9 +236,21 @@ std::string summary_line(const CorpusScores& scores) {
   return line.str();
 }
 
+// What the runner returns when the default corpus folder is absent (a clone
+// with nothing beside it); CTest reports the test as skipped. RSC_REQUIRE_CORPUS=1
+// makes the absence a failure, so CI cannot pass by skipping.
+constexpr int kSkippedExitCode = 77;
+
 int run(const Options& options) {
   std::vector<Corpus> corpora;
   std::string error;
+  const char* required = std::getenv("RSC_REQUIRE_CORPUS");
+  bool corpus_required = required != nullptr && std::strcmp(required, "1") == 0;
+  if (options.corpus_root == kDefaultCorpusRoot && !corpus_required && !std::filesystem::exists(options.corpus_root)) {
+    std::fprintf(stderr, "conformance: skipped: no corpus at %s (RSC_REQUIRE_CORPUS=1 makes this a failure)\n",
+                 kDefaultCorpusRoot);
+    return kSkippedExitCode;
+  }
   if (!load_corpora(options.corpus_root, corpora, error)) {
     std::fprintf(stderr, "conformance: %s\n", error.c_str());
     return 2;

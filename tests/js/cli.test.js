@@ -10,7 +10,7 @@ const { spawnSync } = require('node:child_process');
 
 const root = path.resolve(__dirname, '../..');
 const cli = path.join(root, 'bin/rsc-boundary.js');
-const corpusRoot = path.resolve(root, '../shared/corpus');
+const { corpusRoot, corpusTestOptions, assertCorpusPresent } = require('./corpus');
 
 const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'rsc-cli-'));
 test.after(() => fs.rmSync(dir, { recursive: true, force: true }));
@@ -139,15 +139,14 @@ test('scan reports files it cannot check and exits with 2', () => {
 
 function corpusFolder(corpus, prefix) {
   const manifest = path.join(corpusRoot, corpus, 'MANIFEST.tsv');
-  if (!fs.existsSync(manifest)) return null;
   const count = fs.readFileSync(manifest, 'utf8').split('\n').filter((line) => line.startsWith(prefix)).length;
   return { folder: path.join(corpusRoot, corpus, prefix), count };
 }
 
-test('scan of corpus folders: every file accounted for, syntax errors found in the rejected ones', (t) => {
+test('scan of corpus folders: every file accounted for, syntax errors found in the rejected ones', corpusTestOptions(), () => {
+  assertCorpusPresent();
   const pass = corpusFolder('test262', 'pass/parser-tests/pass/');
   const fail = corpusFolder('test262', 'fail/parser-tests/fail/');
-  if (pass === null) return t.skip('the corpus is not at ../shared/corpus');
 
   const accepted = scanJson([pass.folder]);
   assert.equal(accepted.report.summary.modules, pass.count);
@@ -165,9 +164,9 @@ test('scan of corpus folders: every file accounted for, syntax errors found in t
   for (const entry of rejected.report.syntaxErrors) assert.ok(entry.report.length > 0, entry.file);
 });
 
-test('scan of the real-world corpus: the modules with directives are classified by them', (t) => {
+test('scan of the real-world corpus: the modules with directives are classified by them', corpusTestOptions(), () => {
+  assertCorpusPresent();
   const directives = path.join(corpusRoot, 'real-world/DIRECTIVES.tsv');
-  if (!fs.existsSync(directives)) return t.skip('the corpus is not at ../shared/corpus');
   const marked = (kind) => fs.readFileSync(directives, 'utf8').split('\n')
     .filter((line) => line.endsWith(`\tmodule:${kind}`)).map((line) => line.split('\t')[0]).sort();
   const { status, report } = scanJson(['--no-default-excludes', '.'], path.join(corpusRoot, 'real-world'));

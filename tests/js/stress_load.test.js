@@ -15,7 +15,8 @@ const fs = require('node:fs');
 const path = require('node:path');
 
 const root = path.resolve(__dirname, '../..');
-const corpus = path.join(root, '..', 'shared', 'corpus', 'real-world');
+const { corpusRoot, corpusTestOptions, assertCorpusPresent } = require('./corpus');
+const corpus = path.join(corpusRoot, 'real-world');
 
 const kCalls = 10000;
 const kRounds = 5;
@@ -118,7 +119,8 @@ if (process.argv[2] === '--child') {
     process.exit(1);
   });
 } else {
-  test('10,000 calls with 1,000 outstanding settle once each, as alone, without memory growth', { timeout: 300000 }, async () => {
+  test('10,000 calls with 1,000 outstanding settle once each, as alone, without memory growth', corpusTestOptions({ timeout: 300000 }), async () => {
+    assertCorpusPresent();
     const child = fork(__filename, ['--child'], { stdio: ['ignore', 'ignore', 'pipe', 'ipc'] });
     let stderr = '';
     let summary = null;

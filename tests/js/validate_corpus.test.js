@@ -9,7 +9,7 @@ const path = require('node:path');
 
 const root = path.resolve(__dirname, '../..');
 const { validate } = require(root);
-const corpusRoot = path.resolve(root, '../shared/corpus');
+const { corpusRoot, corpusTestOptions, assertCorpusPresent } = require('./corpus');
 
 function passFiles(corpus) {
   const lines = fs.readFileSync(path.join(corpusRoot, corpus, 'MANIFEST.tsv'), 'utf8').split('\n').slice(1);
@@ -25,7 +25,8 @@ function knownParseFailures(corpus) {
 }
 
 for (const corpus of ['test262', 'typescript', 'real-world']) {
-  test(`validate returns a result for every pass file of ${corpus}`, { skip: !fs.existsSync(corpusRoot) }, () => {
+  test(`validate returns a result for every pass file of ${corpus}`, corpusTestOptions(), () => {
+    assertCorpusPresent();
     const skipped = knownParseFailures(corpus);
     let checked = 0;
     for (const file of passFiles(corpus)) {
