@@ -401,9 +401,12 @@ TaskOutcome report_failure(std::exception_ptr failure, const char* what_failed) 
 }
 
 size_t available_processors() {
+#ifdef __linux__
+  // The processors this process may run on (taskset, container limits), not all of the machine's.
   cpu_set_t set;
   CPU_ZERO(&set);
   if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return CPU_COUNT(&set);
+#endif
   return std::max(1u, std::thread::hardware_concurrency());
 }
 

@@ -20,7 +20,10 @@ void* map_huge_chunk(size_t size) {
   if (aligned > start) munmap(memory, aligned - start);
   uintptr_t tail = aligned + size;
   if (start + mapped > tail) munmap(reinterpret_cast<void*>(tail), start + mapped - tail);
+#ifdef MADV_HUGEPAGE
+  // Linux only; elsewhere the aligned mapping stays in ordinary pages.
   madvise(reinterpret_cast<void*>(aligned), size, MADV_HUGEPAGE);
+#endif
   return reinterpret_cast<void*>(aligned);
 }
 

@@ -10,10 +10,15 @@
 namespace rsc::util {
 namespace {
 
-// strerror_r in its GNU form, which returns the text rather than filling the buffer.
+// strerror_r has two forms: GNU's returns the text (which may lie outside the
+// buffer), the POSIX one (macOS, the BSDs, musl) fills the buffer and returns 0.
+// Overloading on the return type picks the right reading at compile time.
+[[maybe_unused]] const char* error_text(const char* returned, const char*) { return returned; }
+[[maybe_unused]] const char* error_text(int status, const char* buffer) { return status == 0 ? buffer : "Unknown error"; }
+
 FileReadError os_error(int error_number) {
   char buffer[256];
-  const char* message = strerror_r(error_number, buffer, sizeof buffer);
+  const char* message = error_text(strerror_r(error_number, buffer, sizeof buffer), buffer);
   return {std::string(message) + " (os error " + std::to_string(error_number) + ")"};
 }
 
