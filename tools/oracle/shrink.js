@@ -1,0 +1,82 @@
+'use strict';
+// Shrinks an input while a disagreement of the same kind stays: first whole
+// runs of lines, halving the run, then single tokens, then runs of spaces and
+// line breaks. Each round tries every candidate of one size in one batch and
+// keeps the smallest that still disagrees.
+
+const { compareBatch } = require('./compare');
+const { tokenSpans } = require('./tokens');
+
+function lineCandidates(source, run) {
+  const lines = source.split('\n');
+  const out = [];
+  for (let at = 0; at + run <= lines.length; at += run) out.push([...lines.slice(0, at), ...lines.slice(at + run)].join('\n'));
+  return out;
+}
+
+function tokenCandidates(source) {
+  const out = [];
+  for (const { start, end } of tokenSpans(source)) out.push(source.slice(0, start) + source.slice(end));
+  return out;
+}
+
+// Every word longer than one letter replaced by `x`, so that a family of
+// inputs that differ only in a name shrinks to one.
+function nameCandidates(source) {
+  const out = [];
+  for (const { start, end } of tokenSpans(source)) {
+    if (end - start > 1 && /^[A-Za-z_$][\w$]*$/.test(source.slice(start, end))) out.push(`${source.slice(0, start)}x${source.slice(end)}`);
+  }
+  return out;
+}
+
+function spaceCandidates(source) {
+  const out = [];
+  const trimmed = source.replace(/^\s+|\s+$/g, '');
+  if (trimmed !== source) out.push(trimmed);
+  const collapsed = source.replace(/[ \t]+/g, ' ').replace(/ ?\n ?/g, '\n').replace(/\n+/g, '\n');
+  if (collapsed !== source) out.push(collapsed);
+  for (const match of source.matchAll(/\s+/g)) {
+    const before = source.slice(0, match.index);
+    const after = source.slice(match.index + match[0].length);
+    if (match[0] !== ' ' && !match[0].includes('\n')) out.push(`${before} ${after}`);
+    if (match[0].includes('\n') && match[0] !== '\n') out.push(`${before}\n${after}`);
+    out.push(before + after);
+  }
+  return out;
+}
+
+function smallestStillDisagreeing(name, kind, candidates, budget) {
+  const unique = [...new Set(candidates)].sort((a, b) => a.length - b.length).slice(0, 400);
+  if (unique.length === 0) return null;
+  budget.batches++;
+  const results = compareBatch(unique.map((source) => ({ name, source })));
+  const index = results.findIndex((result) => result && result.kind === kind);
+  return index < 0 ? null : unique[index];
+}
+
+// → the smallest source found, and the finding on it.
+function shrink(name, source, kind, maxBatches = 200) {
+  const budget = { batches: 0 };
+  let current = source;
+  const step = (candidates) => {
+    if (budget.batches >= maxBatches) return false;
+    const smaller = smallestStillDisagreeing(name, kind, candidates.filter((c) => c.length < current.length), budget);
+    if (smaller === null) return false;
+    current = smaller;
+    return true;
+  };
+  for (let run = Math.max(1, current.split('\n').length >> 1); run >= 1; run >>= 1) {
+    while (step(lineCandidates(current, run)));
+  }
+  let changed = true;
+  while (changed) {
+    changed = false;
+    while (step(tokenCandidates(current))) changed = true;
+    while (step(nameCandidates(current))) changed = true;
+    while (step(spaceCandidates(current))) changed = true;
+  }
+  return { source: current, finding: compareBatch([{ name, source: current }])[0] };
+}
+
+module.exports = { shrink };

@@ -1,0 +1,157 @@
+'use strict';
+// TypeScript 5.9 as an oracle: whether it accepts a module, and its tree in a
+// form that survives reformatting. A batch of modules is checked as one
+// program, each file forced to be a module, with no library: what remains
+// of its checker's output after dropping type errors is the grammar
+// checking that a compiler runs on top of the parser.
+
+const ts = require('typescript');
+
+const kOptions = {
+  noLib: true,
+  types: [],
+  target: ts.ScriptTarget.ESNext,
+  module: ts.ModuleKind.Preserve, // allows both `import x = require()` and top-level await
+  moduleDetection: ts.ModuleDetectionKind.Force,
+  alwaysStrict: true,
+  allowJs: true,
+  checkJs: true,
+  noEmit: true,
+  jsx: ts.JsxEmit.Preserve,
+};
+
+// Checker diagnostics below 2000 are grammar errors, except these, which
+// follow from types, options or the missing library, or which TypeScript
+// adds on top of the language.
+const kNotGrammar = new Map([
+  [1055, 'async return type needs the global Promise'],
+  [1058, 'async return type needs a then member'],
+  [1062, 'type is referenced in its own then'],
+  [1064, 'async return type must be the global Promise'],
+  [1117, 'duplicate property names in an object literal: allowed since ES2015'],
+  [1192, 'module has no default export (module resolution)'],
+  [1259, 'default import needs esModuleInterop (module resolution)'],
+  [1320, 'type of await operand'],
+  [1331, 'type of a decorated parameter (type information)'],
+  [1479, 'CommonJS importing ESM (module resolution)'],
+]);
+// Checker diagnostics at or above 2000 are type errors, except these early
+// errors of the language.
+const kEarlyErrors = new Set([
+  2451, // Cannot redeclare block-scoped variable
+  2480, // 'let' is not allowed to be used as a name in 'let' or 'const' declarations
+]);
+
+function isGrammar(code) {
+  return code < 2000 ? !kNotGrammar.has(code) : kEarlyErrors.has(code);
+}
+
+function describe(diagnostic) {
+  return {
+    code: diagnostic.code,
+    message: ts.flattenDiagnosticMessageText(diagnostic.messageText, ' '),
+    at: diagnostic.start === undefined ? -1 : diagnostic.start,
+  };
+}
+
+function virtualName(index, name) {
+  return `/oracle/${index}/${name.replace(/^.*\//, '')}`;
+}
+
+// modules: [{name, source}] → [{syntax: [...], grammar: [...], tree}], one per module.
+function checkModules(modules) {
+  const files = new Map(modules.map((module, index) => [virtualName(index, module.name), module.source]));
+  const host = ts.createCompilerHost(kOptions);
+  host.getSourceFile = (name, languageVersion) =>
+    files.has(name) ? ts.createSourceFile(name, files.get(name), languageVersion, true) : undefined;
+  host.fileExists = (name) => files.has(name);
+  host.readFile = (name) => files.get(name);
+  host.writeFile = () => {};
+  const program = ts.createProgram([...files.keys()], kOptions, host);
+  return modules.map((module, index) => {
+    const file = program.getSourceFile(virtualName(index, module.name));
+    const syntax = program.getSyntacticDiagnostics(file).map(describe);
+    // The checker stays silent on grammar once the parser has reported.
+    const grammar = syntax.length > 0 ? [] : program.getSemanticDiagnostics(file).filter((d) => isGrammar(d.code)).map(describe);
+    return { syntax, grammar, accepted: syntax.length === 0 && grammar.length === 0, tree: () => normalTree(file) };
+  });
+}
+
+function parseTree(name, source) {
+  const markModule = (file) => { file.externalModuleIndicator = true; }; // as moduleDetection: force does
+  const file = ts.createSourceFile(virtualName(0, name), source, { languageVersion: ts.ScriptTarget.ESNext, setExternalModuleIndicator: markModule }, true);
+  const first = file.parseDiagnostics[0];
+  const why = first ? `TS${first.code} ${ts.flattenDiagnosticMessageText(first.messageText, ' ')} (at ${first.start})` : null;
+  return { accepted: !first, why, tree: normalTree(file) };
+}
+
+// Node flags that change the meaning of a node; the rest record where it was
+// found or what the parser inferred along the way.
+const kMeaningFlags =
+  ts.NodeFlags.Let | ts.NodeFlags.Const | ts.NodeFlags.Using | ts.NodeFlags.AwaitUsing |
+  ts.NodeFlags.Namespace | ts.NodeFlags.GlobalAugmentation | ts.NodeFlags.OptionalChain;
+
+// The tree as nested arrays: [kind, flags?, own data..., children...], with
+// no positions, no parentheses and no comments. Literal values are cooked, so
+// quote style and escapes do not show.
+function normalTree(file) {
+  function visit(node) {
+    while (node.kind === ts.SyntaxKind.ParenthesizedExpression || node.kind === ts.SyntaxKind.ParenthesizedType) node = node.type ?? node.expression;
+    const out = [ts.SyntaxKind[node.kind]];
+    const flags = node.flags & kMeaningFlags;
+    if (flags) out.push(`flags:${flags}`);
+    switch (node.kind) {
+      case ts.SyntaxKind.Identifier:
+      case ts.SyntaxKind.PrivateIdentifier:
+        out.push(ts.idText(node));
+        break;
+      case ts.SyntaxKind.StringLiteral:
+      case ts.SyntaxKind.NoSubstitutionTemplateLiteral:
+      case ts.SyntaxKind.TemplateHead:
+      case ts.SyntaxKind.TemplateMiddle:
+      case ts.SyntaxKind.TemplateTail:
+      case ts.SyntaxKind.RegularExpressionLiteral:
+      case ts.SyntaxKind.JsxText:
+        out.push(node.text);
+        break;
+      case ts.SyntaxKind.NumericLiteral:
+        out.push(String(Number(node.text)));
+        break;
+      case ts.SyntaxKind.BigIntLiteral:
+        out.push(String(BigInt(node.text.slice(0, -1))));
+        break;
+      case ts.SyntaxKind.PrefixUnaryExpression:
+      case ts.SyntaxKind.PostfixUnaryExpression:
+      case ts.SyntaxKind.TypeOperator:
+        out.push(ts.SyntaxKind[node.operator]);
+        break;
+      case ts.SyntaxKind.HeritageClause:
+      case ts.SyntaxKind.MetaProperty:
+        out.push(ts.SyntaxKind[node.token ?? node.keywordToken]);
+        break;
+      case ts.SyntaxKind.ImportClause:
+      case ts.SyntaxKind.ImportSpecifier:
+      case ts.SyntaxKind.ExportSpecifier:
+      case ts.SyntaxKind.ExportDeclaration:
+      case ts.SyntaxKind.ImportEqualsDeclaration:
+        if (node.isTypeOnly) out.push('type');
+        if (node.phaseModifier) out.push(ts.SyntaxKind[node.phaseModifier]);
+        break;
+      case ts.SyntaxKind.ExportAssignment:
+        if (node.isExportEquals) out.push('=');
+        break;
+      case ts.SyntaxKind.ImportType:
+        if (node.isTypeOf) out.push('typeof');
+        break;
+    }
+    ts.forEachChild(
+      node,
+      (child) => { out.push(visit(child)); },
+      (children) => { out.push(['list', ...children.map(visit)]); },
+    );
+    return out;
+  }
+  return visit(file).slice(1); // the SourceFile node itself carries only its statements and end token
+}
+
+module.exports = { checkModules, parseTree };
