@@ -1,0 +1,346 @@
+#include "compiler/render.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+
+#include "compiler/utf16.h"
+
+namespace rsc::compiler {
+
+std::string render_code(std::string_view source, const EditList& edits) {
+  std::string code;
+  code.reserve(static_cast<size_t>(std::max<int64_t>(0, int64_t(source.size()) + edits.size_change())));
+  uint32_t copied_up_to = 0;
+  for (const Edit& edit : edits.edits()) {
+    code.append(source.substr(copied_up_to, edit.start - copied_up_to));
+    for (const Piece& piece : edits.pieces_of(edit)) {
+      if (piece.kind == Piece::Kind::Text)
+        code.append(edits.text_of(piece));
+      else
+        code.append(source.substr(piece.begin, piece.end - piece.begin));
+    }
+    copied_up_to = edit.end;
+  }
+  code.append(source.substr(copied_up_to));
+  return code;
+}
+
+namespace {
+
+// What a byte is to the scan that places segments in copied text.
+enum ByteClass : uint8_t {
+  kSpace,           // no segment
+  kWord,            // a segment where a run of these starts
+  kPunctuation,     // likewise, a run of its own
+  kLineFeed,
+  kCarriageReturn,
+  kMultiByteLead,   // decoded: a word character, white space or U+2028 / U+2029
+  kContinuation,    // inside a character whose lead byte was seen
+};
+
+constexpr std::array<uint8_t, 256> kByteClasses = [] {
+  std::array<uint8_t, 256> classes{};
+  for (int c = 0; c < 0x80; ++c) {
+    bool word = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$' ||
+                c == '\\';  // \u escapes in names
+    classes[c] = word ? kWord : kPunctuation;
+  }
+  for (int c : {' ', '\t', '\v', '\f'}) classes[c] = kSpace;
+  for (int c = 0; c < 0x20; ++c)
+    if (classes[c] == kPunctuation) classes[c] = kSpace;
+  classes['\n'] = kLineFeed;
+  classes['\r'] = kCarriageReturn;
+  for (int c = 0x80; c < 0xC0; ++c) classes[c] = kContinuation;
+  for (int c = 0xC0; c < 0x100; ++c) classes[c] = kMultiByteLead;
+  return classes;
+}();
+
+enum class CharacterKind : uint8_t { Word, Space, LineTerminator };
+
+struct MultiByteCharacter {
+  uint32_t length;  // bytes
+  uint32_t units;   // UTF-16 code units
+  CharacterKind kind;
+};
+
+// The character whose lead byte is p[0], `available` bytes on. Anything not
+// white space counts as part of a word: an extra segment or a missing one
+// inside a run of letters costs nothing a consumer can see.
+MultiByteCharacter read_multibyte(const unsigned char* p, size_t available) {
+  uint32_t length = p[0] < 0xE0 ? 2 : p[0] < 0xF0 ? 3 : 4;
+  if (length > available) return {static_cast<uint32_t>(available), 1, CharacterKind::Word};
+  if (length == 4) return {4, 2, CharacterKind::Word};
+  uint32_t code_point = length == 2 ? (uint32_t(p[0] & 0x1F) << 6 | (p[1] & 0x3F))
+                                    : (uint32_t(p[0] & 0x0F) << 12 | uint32_t(p[1] & 0x3F) << 6 | (p[2] & 0x3F));
+  if (code_point == 0x2028 || code_point == 0x2029) return {length, 1, CharacterKind::LineTerminator};
+  bool space = code_point == 0xA0 || code_point == 0x1680 || (code_point >= 0x2000 && code_point <= 0x200A) ||
+               code_point == 0x202F || code_point == 0x205F || code_point == 0x3000 || code_point == 0xFEFF;
+  return {length, 1, space ? CharacterKind::Space : CharacterKind::Word};
+}
+
+struct Position {
+  uint32_t line;    // 0-based
+  uint32_t column;  // UTF-16 code units
+};
+
+class MappedRenderer {
+ public:
+  MappedRenderer(std::string_view source, const EditList& edits, const MapRequest& request)
+      : source_(source),
+        bytes_(reinterpret_cast<const unsigned char*>(source.data())),
+        edits_(edits),
+        request_(request),
+        // About one segment per five bytes of copied text.
+        map_(request.input_map, source.size() / 5) {}
+
+  Rendered run() {
+    code_.reserve(static_cast<size_t>(std::max<int64_t>(0, int64_t(source_.size()) + edits_.size_change())));
+    for (const Edit& edit : edits_.edits()) {
+      copy_unchanged(edit.start);
+      for (const Piece& piece : edits_.pieces_of(edit)) {
+        if (piece.kind == Piece::Kind::Text)
+          write_text(edits_.text_of(piece), piece.origin, edit.end);
+        else
+          copy_moved(piece.begin, piece.end, edit.end);
+      }
+      skip_to(edit.end);
+    }
+    copy_unchanged(static_cast<uint32_t>(source_.size()));
+    SourceMapFields fields = request_.fields;
+    fields.source_text = source_;
+    return {std::move(code_), map_.finish(fields)};
+  }
+
+ private:
+  // Source text from the cursor up to `end`, unchanged.
+  void copy_unchanged(uint32_t end) {
+    if (end == cursor_) return;
+    cursor_position_ = copy_source(cursor_, end, cursor_position_);
+    cursor_ = end;
+  }
+
+  // Source text [begin, end) placed by an edit. `limit` is the end of the
+  // edit, past which the cursor may not move before the edit is done.
+  void copy_moved(uint32_t begin, uint32_t end, uint32_t limit) {
+    if (begin >= cursor_ && end <= limit) {
+      skip_to(begin);
+      cursor_position_ = copy_source(begin, end, cursor_position_);
+      cursor_ = end;
+      return;
+    }
+    copy_source(begin, end, position_of(begin, limit));
+  }
+
+  // Appends source [begin, end), which starts at `original` in the source,
+  // with a segment at the start of every word and punctuation run; returns
+  // the original position of `end`.
+  Position copy_source(uint32_t begin, uint32_t end, Position original) {
+    resolve_pending_carriage_return(bytes_[begin]);
+    code_.append(source_.substr(begin, end - begin));
+    // Copied text advances input and output alike; they part only at a
+    // line break, where both start a line, or a CR that ends the copy.
+    uint32_t line = original.line;
+    uint32_t column = original.column;
+    uint32_t output_line = output_line_;
+    uint32_t output_column = output_column_;
+    uint8_t previous = kContinuation;  // neither word nor punctuation: the first token gets a segment
+    uint32_t i = begin;
+    while (i < end) {
+      uint8_t byte_class = kByteClasses[bytes_[i]];
+      switch (byte_class) {
+        case kWord:
+        case kPunctuation:
+          if (byte_class != previous) map_.add(output_line, output_column, line, column);
+          previous = byte_class;
+          ++column;
+          ++output_column;
+          ++i;
+          break;
+        case kSpace:
+          previous = kSpace;
+          ++column;
+          ++output_column;
+          ++i;
+          break;
+        case kLineFeed:
+          previous = kSpace;
+          ++line;
+          ++output_line;
+          column = output_column = 0;
+          ++i;
+          break;
+        case kCarriageReturn: {
+          previous = kSpace;
+          bool crlf_in_source = i + 1 < source_.size() && bytes_[i + 1] == '\n';
+          // In CRLF the LF ends the line.
+          if (!crlf_in_source) {
+            ++line;
+            column = 0;
+          }
+          if (i + 1 < end) {
+            if (!crlf_in_source) {
+              ++output_line;
+              output_column = 0;
+            }
+          } else {
+            // The output's next byte, from whatever comes next, decides.
+            pending_carriage_return_ = true;
+          }
+          ++i;
+          break;
+        }
+        case kMultiByteLead: {
+          MultiByteCharacter character = read_multibyte(bytes_ + i, end - i);
+          if (character.kind == CharacterKind::LineTerminator) {
+            previous = kSpace;
+            ++line;
+            ++output_line;
+            column = output_column = 0;
+          } else if (character.kind == CharacterKind::Space) {
+            previous = kSpace;
+            column += character.units;
+            output_column += character.units;
+          } else {
+            if (previous != kWord) map_.add(output_line, output_column, line, column);
+            previous = kWord;
+            column += character.units;
+            output_column += character.units;
+          }
+          i += character.length;
+          break;
+        }
+        default:  // a continuation byte with no lead in this range
+          ++i;
+          break;
+      }
+    }
+    output_line_ = output_line;
+    output_column_ = output_column;
+    return {line, column};
+  }
+
+  // Generated text, mapped to source offset `origin` (at its start and at
+  // the start of each of its lines) or to nothing.
+  void write_text(std::string_view text, uint32_t origin, uint32_t limit) {
+    resolve_pending_carriage_return(static_cast<unsigned char>(text[0]));
+    code_.append(text);
+    bool mapped = origin != kUnmapped;
+    Position original{};
+    if (mapped) {
+      original = position_of(origin, limit);
+      map_.add(output_line_, output_column_, original.line, original.column);
+    } else {
+      map_.add_unmapped(output_line_, output_column_);
+    }
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    for (size_t i = 0; i < text.size();) {
+      unsigned char c = bytes[i];
+      bool line_break = false;
+      if (c == '\n') {
+        line_break = true;
+        ++i;
+      } else if (c == '\r') {
+        if (i + 1 == text.size()) {
+          pending_carriage_return_ = true;
+          break;
+        }
+        if (bytes[i + 1] != '\n') line_break = true;
+        ++i;
+      } else if (c < 0x80) {
+        ++output_column_;
+        ++i;
+      } else if (c >= 0xC0) {
+        MultiByteCharacter character = read_multibyte(bytes + i, text.size() - i);
+        if (character.kind == CharacterKind::LineTerminator)
+          line_break = true;
+        else
+          output_column_ += character.units;
+        i += character.length;
+      } else {
+        ++i;
+      }
+      if (line_break) {
+        ++output_line_;
+        output_column_ = 0;
+        if (mapped && i < text.size()) map_.add(output_line_, 0, original.line, original.column);
+      }
+    }
+  }
+
+  // A CR that ended the previous piece ends a line unless an LF follows.
+  void resolve_pending_carriage_return(unsigned char next) {
+    if (!pending_carriage_return_) return;
+    pending_carriage_return_ = false;
+    if (next != '\n') {
+      ++output_line_;
+      output_column_ = 0;
+    }
+  }
+
+  // Moves the cursor over source text that the output leaves out.
+  void skip_to(uint32_t offset) {
+    if (offset <= cursor_) return;
+    Position position = cursor_position_;
+    for (uint32_t i = cursor_; i < offset;) {
+      unsigned char c = bytes_[i];
+      if (c < 0x80) {
+        if (c == '\n' || (c == '\r' && !(i + 1 < source_.size() && bytes_[i + 1] == '\n'))) {
+          ++position.line;
+          position.column = 0;
+        } else if (c != '\r') {
+          ++position.column;
+        }
+        ++i;
+      } else if (c >= 0xC0) {
+        MultiByteCharacter character = read_multibyte(bytes_ + i, offset - i);
+        if (character.kind == CharacterKind::LineTerminator) {
+          ++position.line;
+          position.column = 0;
+        } else {
+          position.column += character.units;
+        }
+        i += character.length;
+      } else {
+        ++i;
+      }
+    }
+    cursor_ = offset;
+    cursor_position_ = position;
+  }
+
+  // The source position of `offset`: from the cursor when it lies between the
+  // cursor and `limit`, else from a line index made the first time it is needed.
+  Position position_of(uint32_t offset, uint32_t limit) {
+    if (offset >= cursor_ && offset <= limit) {
+      skip_to(offset);
+      return cursor_position_;
+    }
+    if (!line_index_) line_index_.emplace(source_);
+    Utf16Position position = line_index_->position_of(offset);
+    return {position.line - 1, position.column};
+  }
+
+  std::string_view source_;
+  const unsigned char* bytes_;
+  const EditList& edits_;
+  const MapRequest& request_;
+  std::string code_;
+  SourceMapWriter map_;
+  // The end of the output so far.
+  uint32_t output_line_ = 0;
+  uint32_t output_column_ = 0;
+  bool pending_carriage_return_ = false;
+  // The source offset up to which the output has taken or skipped the text, and its position.
+  uint32_t cursor_ = 0;
+  Position cursor_position_{0, 0};
+  std::optional<LineIndex> line_index_;
+};
+
+}  // namespace
+
+Rendered render_with_map(std::string_view source, const EditList& edits, const MapRequest& request) {
+  return MappedRenderer(source, edits, request).run();
+}
+
+}  // namespace rsc::compiler
