@@ -12,9 +12,13 @@
 // that react-server-dom-webpack reads are written beside the builds.
 const path = require('node:path');
 const fs = require('node:fs');
-const { createCompileStep } = require('./compile.js');
+const { createCompileStep } = require('../shared/compile.js');
+const { ReferenceCollector } = require('../shared/references.js');
+const { buildManifests, serverActionsOf, writeManifests } = require('../shared/manifests.js');
+const { moduleIdOf } = require('../shared/module-id.js');
+const { IN_NODE_MODULES } = require('../shared/directives.js');
+const { describe } = require('../shared/diagnostics.js');
 const loading = require('./module-loading.js');
-const { buildManifests } = require('./manifests.js');
 
 const PLUGIN_NAME = 'rsc-boundary';
 const ENVIRONMENT_OF = { rsc: 'server', ssr: 'client', client: 'client' };
@@ -32,7 +36,6 @@ const VIRTUAL = {
 const RESOLVED_PREFIX = '\0';
 
 const SCRIPT_ID = /\.[cm]?[jt]sx?(?:$|\?)/;
-const IN_NODE_MODULES = /[\\/]node_modules[\\/]/;
 
 function rscBoundary(options = {}) {
   const entryOptions = options.entries ?? {};
@@ -49,16 +52,12 @@ function rscBoundary(options = {}) {
   let outDir = '';
   const compile = createCompileStep();
 
-  // What the builds have found, by file path -> module id.
-  const clientModules = new Map(); // "use client" modules reached by the rsc build
-  const serverModules = new Map(); // rsc modules that register server functions
-  const actionsImportedByClient = new Map(); // "use server" modules in ssr or client code
-  const extraServerModules = new Map(); // of those, the ones the rsc build must import itself
-  const clientChunks = new Map(); // module id -> URL of its chunk in the browser build
-
-  function moduleIdOf(file) {
-    return path.relative(root, file).split(path.sep).join('/');
-  }
+  // What the builds have found. extraServerModules (file -> module id): the
+  // modules client code imports that the rsc build must import itself.
+  const found = new ReferenceCollector();
+  const extraServerModules = new Map();
+  const clientChunks = new Map(); // file -> URL of its chunk in the browser build
+  let bootstrapUrl = null;
 
   function environmentConfig(name) {
     const build = {
@@ -113,34 +112,27 @@ function rscBoundary(options = {}) {
     let builtWith = null;
     for (let round = 1; ; round++) {
       await builder.build(rsc);
-      const clientSet = [...clientModules.keys()].sort().join('\n');
+      const clientSet = found.clientModulesKey();
       if (clientSet !== builtWith) {
-        actionsImportedByClient.clear();
         await builder.build(ssr);
         await builder.build(client);
         builtWith = clientSet;
       }
-      let added = 0;
-      for (const [file, id] of actionsImportedByClient) {
-        if (!serverModules.has(file) && !extraServerModules.has(file)) {
-          extraServerModules.set(file, id);
-          added++;
-        }
-      }
-      if (added === 0) break;
+      const missing = found.missingServerModules().filter(({ file }) => !extraServerModules.has(file));
+      if (missing.length === 0) break;
       if (round === MAX_ROUNDS) {
         throw new Error(`rsc-boundary/vite: the builds did not settle after ${MAX_ROUNDS} rounds`);
       }
+      for (const { file, moduleId } of missing) extraServerModules.set(file, moduleId);
     }
-    writeManifests();
-  }
-
-  function writeManifests() {
-    const manifests = buildManifests({ clientModules, clientChunks, serverModules, extraServerModules });
-    fs.mkdirSync(outDir, { recursive: true });
-    for (const [name, value] of Object.entries(manifests)) {
-      fs.writeFileSync(path.join(outDir, name), JSON.stringify(value, null, 2) + '\n');
+    const clientModules = [];
+    for (const [file, entry] of found.clientModules) {
+      const url = clientChunks.get(file);
+      if (url === undefined) throw new Error(`rsc-boundary/vite: the client build has no chunk for ${entry.moduleId}`);
+      clientModules.push({ moduleId: entry.moduleId, clientId: url, chunks: [url, url], ssrId: `ssr:${entry.moduleId}` });
     }
+    const serverActions = serverActionsOf(found, (file, moduleId) => `rsc:${moduleId}`);
+    writeManifests(outDir, buildManifests({ clientModules, serverActions }), { bootstrapModules: [bootstrapUrl] });
   }
 
   // The modules of module-loading.js, and the import of the right ones in
@@ -152,11 +144,12 @@ function rscBoundary(options = {}) {
     buildStart() {
       const name = this.environment.name;
       if (name === 'rsc') {
-        clientModules.clear();
-        serverModules.clear();
+        found.begin('server');
+      } else if (name === 'ssr') {
+        found.begin('client');
       } else if (name === 'client') {
         clientChunks.clear();
-        for (const [file] of clientModules) {
+        for (const [file] of found.clientModules) {
           this.emitFile({ type: 'chunk', id: file, name: path.basename(file).replace(/\.[^.]*$/, ''), preserveSignature: 'strict' });
         }
       }
@@ -174,7 +167,11 @@ function rscBoundary(options = {}) {
           case VIRTUAL.serverGlobals:
             return loading.serverGlobalsSource();
           case VIRTUAL.ssrClientModules:
-            return loading.registryTableSource(VIRTUAL.serverGlobals, 'ssr:', clientModules);
+            return loading.registryTableSource(
+              VIRTUAL.serverGlobals,
+              'ssr:',
+              [...found.clientModules].map(([file, entry]) => [file, entry.moduleId]),
+            );
           case VIRTUAL.rscExtraModules:
             return [...extraServerModules.keys()].map((file) => `import ${JSON.stringify(file)};\n`).join('');
           default:
@@ -188,48 +185,45 @@ function rscBoundary(options = {}) {
     generateBundle(outputOptions, bundle) {
       if (this.environment.name !== 'client') return;
       for (const chunk of Object.values(bundle)) {
-        if (chunk.type === 'chunk' && chunk.facadeModuleId && clientModules.has(chunk.facadeModuleId)) {
-          clientChunks.set(clientModules.get(chunk.facadeModuleId), base + chunk.fileName);
-        }
+        if (chunk.type !== 'chunk' || !chunk.facadeModuleId) continue;
+        if (found.clientModules.has(chunk.facadeModuleId)) clientChunks.set(chunk.facadeModuleId, base + chunk.fileName);
+        if (chunk.facadeModuleId === entries.client) bootstrapUrl = base + chunk.fileName;
       }
     },
   };
 
   // The compiler on every script of the three builds, before Vite strips
   // TypeScript and JSX (the compiler keeps both as written).
-  function compileHandler(code, id) {
+  async function compileHandler(code, id) {
     const name = this.environment.name;
     const file = id.replace(/\?.*$/, '');
-    const moduleId = moduleIdOf(file);
+    const moduleId = moduleIdOf(root, file);
     const environment = ENVIRONMENT_OF[name];
     let result;
     try {
-      result = compile({ code, file, moduleId, environment });
+      result = await compile({ code, file, moduleId, environment, sourceMap: true });
     } catch (error) {
-      if (error && error.diagnostics) this.error(toViteError(error, id));
+      if (error && Array.isArray(error.diagnostics) && error.diagnostics.length > 0) {
+        this.error(toViteError(error.diagnostics, id));
+      }
       throw error;
     }
-    for (const diagnostic of result.diagnostics) this.warn(toViteError({ diagnostics: [diagnostic] }, id));
-    let out = result.code;
-    let map = result.map;
-    const hasServerReferences = result.references.some((reference) => reference.kind === 'server');
-    if (name === 'rsc') {
-      if (result.references.some((reference) => reference.kind === 'client')) clientModules.set(file, moduleId);
-      if (hasServerReferences) {
-        serverModules.set(file, moduleId);
-        out += loading.selfRegistrationSource(VIRTUAL.serverGlobals, file, `rsc:${moduleId}`);
-      }
-    } else if (hasServerReferences) {
-      actionsImportedByClient.set(file, moduleId);
-    }
+    for (const diagnostic of result.diagnostics) this.warn(toViteError([diagnostic], id));
+    found.record(environment, file, moduleId, result.references);
     const isServerEntry = name !== 'client' && file === entries[name];
+    if (result.unchanged && !isServerEntry) return null;
+    let out = result.unchanged ? code : result.code;
+    let map = result.unchanged ? null : result.map;
+    if (name === 'rsc' && found.serverModules.has(file)) {
+      out += loading.selfRegistrationSource(VIRTUAL.serverGlobals, file, `rsc:${moduleId}`);
+    }
     if (isServerEntry) {
       // One line in front; the map moves down a line with it.
       const table = name === 'rsc' ? VIRTUAL.rscExtraModules : VIRTUAL.ssrClientModules;
       out = `import ${JSON.stringify(VIRTUAL.serverGlobals)}; import ${JSON.stringify(table)};\n` + out;
       if (map) map = { ...map, mappings: ';' + map.mappings };
     }
-    if (out === code && !isServerEntry) return null;
+    if (out === code) return null;
     return { code: out, map };
   }
 
@@ -266,20 +260,18 @@ function rscBoundary(options = {}) {
   return [setupPlugin, loadingPlugin, compileAppPlugin, compilePackagesPlugin];
 }
 
-// A compile error in the form Vite prints and shows in its overlay: the first
-// diagnostic's place and frame, and every diagnostic in the message.
-function toViteError(error, id) {
-  const diagnostics = error.diagnostics;
+// Diagnostics in the form Vite prints and shows in its overlay: the first
+// one's place and code frame, and every one in the message.
+function toViteError(diagnostics, id) {
   const first = diagnostics[0];
-  const where = (d) => `${d.file ?? id}:${d.line}:${d.column}`;
-  let message = `${first.message} (${where(first)})`;
-  for (const other of diagnostics.slice(1)) message += `\n${other.message} (${where(other)})\n${other.frame}`;
+  let message = describe(first, id);
+  for (const other of diagnostics.slice(1)) message += `\n${describe(other, id)}\n${other.frame}`;
   return {
     message,
     id,
     plugin: PLUGIN_NAME,
     pluginCode: first.code,
-    loc: { file: first.file ?? id, line: first.line, column: first.column },
+    loc: { file: first.file || id, line: first.line, column: first.column },
     frame: first.frame,
   };
 }
