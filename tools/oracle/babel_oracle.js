@@ -1,7 +1,8 @@
 'use strict';
 // @babel/parser 7 as an oracle: whether it accepts a module, and its tree
 // with positions, raw text, parentheses and comments left out. JavaScript is
-// read with the syntax our parser takes in .js files (JSX, decorators);
+// read with the syntax our parser takes in .js files (JSX, decorators and
+// their auto-accessors);
 // TypeScript with the typescript plugin, as a second opinion.
 
 const babel = require('@babel/parser');
@@ -12,7 +13,7 @@ function pluginsFor(name) {
     if (name.endsWith('.tsx')) plugins.push('jsx');
     return { plugins, dts: /\.d\.([^/]*\.)?[cm]?ts$/.test(name) };
   }
-  return { plugins: ['jsx', 'decorators', 'explicitResourceManagement'], dts: false };
+  return { plugins: ['jsx', 'decorators', 'decoratorAutoAccessors', 'explicitResourceManagement'], dts: false };
 }
 
 // → {accepted, error, tree}
@@ -34,7 +35,8 @@ const kDropped = new Set([
 ]);
 
 function normalTree(node) {
-  if (Array.isArray(node)) return node.map(normalTree);
+  // A `;` alone in a list of statements stands for nothing.
+  if (Array.isArray(node)) return node.filter((item) => item?.type !== 'EmptyStatement').map(normalTree);
   if (node === null || typeof node !== 'object') return typeof node === 'bigint' ? String(node) : node;
   while (node.type === 'ParenthesizedExpression' || node.type === 'TSParenthesizedType') node = node.expression ?? node.typeAnnotation;
   const out = {};

@@ -35,30 +35,25 @@ function oracleTree(name, source) {
   return { accepted: parsed.accepted, why: parsed.error, tree: parsed.accepted ? parsed.tree() : null };
 }
 
-// The first place where two normal trees differ, as a path of keys.
-function firstDifference(left, right, path = '') {
+// The first place where two normal trees differ: the path of node kinds
+// (TypeScript) or keys (Babel) down to it.
+function firstDifference(left, right, path = []) {
   if (isDeepStrictEqual(left, right)) return null;
-  if (typeof left !== 'object' || typeof right !== 'object' || left === null || right === null) return path || '(root)';
-  for (const key of new Set([...Object.keys(left), ...Object.keys(right)])) {
-    const label = Array.isArray(left) && typeof left[0] === 'string' && key !== '0' ? `${left[0]}[${key}]` : key;
-    if (!isDeepStrictEqual(left[key], right[key])) return firstDifference(left[key], right[key], `${path}/${label}`);
+  if (typeof left !== 'object' || typeof right !== 'object' || left === null || right === null) {
+    return `${path.join(' > ') || '(root)'}: ${JSON.stringify(left)} / ${JSON.stringify(right)}`.slice(0, 300);
   }
-  return path || '(root)';
+  for (const key of new Set([...Object.keys(left), ...Object.keys(right)])) {
+    if (isDeepStrictEqual(left[key], right[key])) continue;
+    const step = Array.isArray(left) ? (Array.isArray(left[key]) ? left[key][0] : `[${key}]`) : key;
+    return firstDifference(left[key], right[key], [...path, step]);
+  }
+  return path.join(' > ') || '(root)';
 }
 
 function describeOurs(ours) {
   if (ours.crash) return `crashes: ${ours.crash}`;
   if (ours.accepted) return 'accepts';
   return `rejects: ${firstMessage(ours.syntax) ?? firstMessage(ours.early)}`;
-}
-
-// Tree checks of one print ('printed' or 'bare') that both sides accepted.
-function checkPrint(module, printed, which, inputTree) {
-  const reread = oracleTree(module.name, printed);
-  if (!reread.accepted) return { kind: `${which} print does not parse`, detail: reread.why ?? 'rejected' };
-  const where = firstDifference(inputTree, reread.tree);
-  if (where) return { kind: `${which} print changes the tree`, detail: `differs at ${where}` };
-  return null;
 }
 
 // Ours on a batch; a crash takes the batch down, so the batch is split until
@@ -74,28 +69,51 @@ function runOursSafely(modules) {
   }
 }
 
+// The oracle's verdict on each module of a batch.
+function verdicts(modules) {
+  const ts = typescript.checkModules(modules);
+  return modules.map((module, index) => oracleVerdict(module.name, ts[index], babel.parseModule(module.name, module.source)));
+}
+
 // modules: [{name, source}] → per module, null or {kind, ours, oracle, detail}
 function compareBatch(modules) {
   const ours = runOursSafely(modules);
-  const ts = typescript.checkModules(modules);
-  return modules.map((module, index) => {
+  const inputVerdicts = verdicts(modules);
+  const results = modules.map(() => null);
+  const prints = []; // the printed texts of modules both sides accept, with where they came from
+  modules.forEach((module, index) => {
     const our = ours[index];
-    if (our.crash) return { kind: 'we crash', ours: describeOurs(our), oracle: '', detail: '' };
-    const bab = babel.parseModule(module.name, module.source);
-    const verdict = oracleVerdict(module.name, ts[index], bab);
+    if (our.crash) {
+      results[index] = { kind: 'we crash', ours: describeOurs(our), oracle: '', detail: '' };
+      return;
+    }
+    const verdict = inputVerdicts[index];
     const oracle = verdict.accepted ? `accepts (${verdict.other})` : `rejects: ${verdict.why}; ${verdict.other}`;
     if (our.accepted !== verdict.accepted) {
-      return { kind: our.accepted ? 'we accept, the oracle rejects' : 'we reject, the oracle accepts', ours: describeOurs(our), oracle, detail: '' };
+      const kind = our.accepted ? 'we accept, the oracle rejects' : 'we reject, the oracle accepts';
+      results[index] = { kind, ours: describeOurs(our), oracle, detail: '' };
+    } else if (our.accepted) {
+      prints.push({ index, which: 'our', name: module.name, source: our.printed, oracle });
+      if (our.bare !== null && our.bare !== our.printed) prints.push({ index, which: 'bare', name: module.name, source: our.bare, oracle });
     }
-    if (!our.accepted) return null;
-    const inputTree = oracleTree(module.name, module.source).tree;
-    for (const [which, printed] of [['our', our.printed], ['bare', our.bare]]) {
-      if (printed === null) continue;
-      const found = checkPrint(module, printed, which, inputTree);
-      if (found) return { ...found, ours: `prints ${JSON.stringify(printed)}`, oracle };
-    }
-    return null;
   });
+  // The prints are checked as the inputs were: accepted first (grammar
+  // included), then read to the same tree.
+  const printVerdicts = verdicts(prints);
+  const inputTrees = new Map();
+  prints.forEach((print, i) => {
+    if (results[print.index]) return;
+    const ours = `prints ${JSON.stringify(print.source)}`;
+    if (!printVerdicts[i].accepted) {
+      results[print.index] = { kind: `${print.which} print is rejected`, ours, oracle: print.oracle, detail: `the oracle on the print: ${printVerdicts[i].why}` };
+      return;
+    }
+    const module = modules[print.index];
+    if (!inputTrees.has(print.index)) inputTrees.set(print.index, oracleTree(module.name, module.source).tree);
+    const where = firstDifference(inputTrees.get(print.index), oracleTree(module.name, print.source).tree);
+    if (where) results[print.index] = { kind: `${print.which} print changes the tree`, ours, oracle: print.oracle, detail: `differs at ${where}` };
+  });
+  return results;
 }
 
 module.exports = { compareBatch };

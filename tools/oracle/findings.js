@@ -16,16 +16,20 @@ function findingKey(kind, name, source) {
 // input, or {kind, name, pattern} (a regular expression over the shrunk
 // input) for a family that one cause explains; each with its reason and, where
 // the language settles it in our favour, kept: the rule. `name` may be left
-// out to match every file type. → a lookup from a finding to its entry.
+// out to match every file type, and `oracle` (a regular expression searched in
+// the oracle's answer) narrows an entry to one answer. → a lookup from a
+// finding to its entry.
 function readExpected(file) {
   const entries = JSON.parse(fs.readFileSync(file, 'utf8'));
   for (const entry of entries) {
     if (!entry.reason && !entry.kept) throw new Error(`${file}: an entry without a reason: ${JSON.stringify(entry)}`);
     if (entry.pattern) entry.regexp = new RegExp(`^(?:${entry.pattern})$`, 's');
+    if (entry.oracle) entry.oracleRegexp = new RegExp(entry.oracle);
   }
   return (finding) =>
     entries.find((entry) =>
       entry.kind === finding.kind && (entry.name === undefined || entry.name === finding.name) &&
+      (!entry.oracleRegexp || entry.oracleRegexp.test(finding.oracle)) &&
       (entry.regexp ? entry.regexp.test(finding.source) : entry.source === finding.source)) ?? null;
 }
 

@@ -34,16 +34,29 @@ const kNotGrammar = new Map([
   [1320, 'type of await operand'],
   [1331, 'type of a decorated parameter (type information)'],
   [1479, 'CommonJS importing ESM (module resolution)'],
+  [1238, 'decorator signature (types)'],
+  [1239, 'decorator signature (types)'],
+  [1240, 'decorator signature (types)'],
+  [1241, 'decorator signature (types)'],
+  [1270, 'decorator return type (types)'],
+  [1271, 'decorator return type (types)'],
 ]);
 // Checker diagnostics at or above 2000 are type errors, except these early
-// errors of the language.
+// errors of the language and of TypeScript's own grammar, and the JSDoc-only,
+// JSX and private-name grammar ranges.
 const kEarlyErrors = new Set([
   2451, // Cannot redeclare block-scoped variable
   2480, // 'let' is not allowed to be used as a name in 'let' or 'const' declarations
+  2669, // Augmentations for the global scope can only be directly nested in external modules or ambient module declarations
+  2670, // Augmentations for the global scope should have 'declare' modifier unless they appear in already ambient context
+  18016, // Private identifiers are not allowed outside class bodies
+  18019, // '...' modifier cannot be used with a private identifier
+  18030, // An optional chain cannot contain private identifiers
 ]);
 
 function isGrammar(code) {
-  return code < 2000 ? !kNotGrammar.has(code) : kEarlyErrors.has(code);
+  if (code < 2000) return !kNotGrammar.has(code);
+  return kEarlyErrors.has(code) || (code >= 8000 && code < 9000) || (code >= 17000 && code < 18000);
 }
 
 function describe(diagnostic) {
@@ -60,7 +73,9 @@ function virtualName(index, name) {
 
 // modules: [{name, source}] → [{syntax: [...], grammar: [...], tree}], one per module.
 function checkModules(modules) {
-  const files = new Map(modules.map((module, index) => [virtualName(index, module.name), module.source]));
+  // A file marked @ts-nocheck gets no checker at all; the mark is defused,
+  // keeping every offset.
+  const files = new Map(modules.map((module, index) => [virtualName(index, module.name), module.source.replace(/@ts-nocheck/gi, '@ts-nochec_')]));
   const host = ts.createCompilerHost(kOptions);
   host.getSourceFile = (name, languageVersion) =>
     files.has(name) ? ts.createSourceFile(name, files.get(name), languageVersion, true) : undefined;
@@ -68,11 +83,14 @@ function checkModules(modules) {
   host.readFile = (name) => files.get(name);
   host.writeFile = () => {};
   const program = ts.createProgram([...files.keys()], kOptions, host);
+  const checker = program.getTypeChecker();
   return modules.map((module, index) => {
     const file = program.getSourceFile(virtualName(index, module.name));
     const syntax = program.getSyntacticDiagnostics(file).map(describe);
     // The checker stays silent on grammar once the parser has reported.
-    const grammar = syntax.length > 0 ? [] : program.getSemanticDiagnostics(file).filter((d) => isGrammar(d.code)).map(describe);
+    // The binder's and the checker's own lists, as the program's would skip a
+    // file marked @ts-nocheck and drop lines after @ts-ignore.
+    const grammar = syntax.length > 0 ? [] : [...file.bindDiagnostics, ...checker.getDiagnostics(file)].filter((d) => isGrammar(d.code)).map(describe);
     return { syntax, grammar, accepted: syntax.length === 0 && grammar.length === 0, tree: () => normalTree(file) };
   });
 }
@@ -85,11 +103,35 @@ function parseTree(name, source) {
   return { accepted: !first, why, tree: normalTree(file) };
 }
 
+// SyntaxKind names, without the First/Last markers that share their values.
+const kKindNames = new Map();
+for (const [name, value] of Object.entries(ts.SyntaxKind)) {
+  if (typeof value === 'number' && !/^(First|Last)/.test(name)) kKindNames.set(value, name);
+}
+const kindName = (kind) => kKindNames.get(kind) ?? String(kind);
+
 // Node flags that change the meaning of a node; the rest record where it was
 // found or what the parser inferred along the way.
 const kMeaningFlags =
   ts.NodeFlags.Let | ts.NodeFlags.Const | ts.NodeFlags.Using | ts.NodeFlags.AwaitUsing |
   ts.NodeFlags.Namespace | ts.NodeFlags.GlobalAugmentation | ts.NodeFlags.OptionalChain;
+
+// A `;` alone in a list of statements or class members stands for nothing.
+function isMeaningful(node) {
+  return node.kind !== ts.SyntaxKind.EmptyStatement && node.kind !== ts.SyntaxKind.SemicolonClassElement;
+}
+
+// Modifier keywords mean the same in any order that TypeScript accepts; an
+// order it rejects is caught by checking the printed text. Decorators keep
+// their order, ahead of the keywords.
+const kModifierKinds = new Set(['Public', 'Private', 'Protected', 'Static', 'Readonly', 'Abstract', 'Declare', 'Override',
+  'Async', 'Export', 'Default', 'Const', 'Accessor', 'In', 'Out'].map((word) => `${word}Keyword`));
+
+function inOneOrder(items) {
+  const isKeyword = (item) => item.length === 1 && kModifierKinds.has(item[0]);
+  if (!items.some(isKeyword)) return items;
+  return [...items.filter((item) => !isKeyword(item)), ...items.filter(isKeyword).sort()];
+}
 
 // The tree as nested arrays: [kind, flags?, own data..., children...], with
 // no positions, no parentheses and no comments. Literal values are cooked, so
@@ -97,7 +139,7 @@ const kMeaningFlags =
 function normalTree(file) {
   function visit(node) {
     while (node.kind === ts.SyntaxKind.ParenthesizedExpression || node.kind === ts.SyntaxKind.ParenthesizedType) node = node.type ?? node.expression;
-    const out = [ts.SyntaxKind[node.kind]];
+    const out = [kindName(node.kind)];
     const flags = node.flags & kMeaningFlags;
     if (flags) out.push(`flags:${flags}`);
     switch (node.kind) {
@@ -123,11 +165,11 @@ function normalTree(file) {
       case ts.SyntaxKind.PrefixUnaryExpression:
       case ts.SyntaxKind.PostfixUnaryExpression:
       case ts.SyntaxKind.TypeOperator:
-        out.push(ts.SyntaxKind[node.operator]);
+        out.push(kindName(node.operator));
         break;
       case ts.SyntaxKind.HeritageClause:
       case ts.SyntaxKind.MetaProperty:
-        out.push(ts.SyntaxKind[node.token ?? node.keywordToken]);
+        out.push(kindName(node.token ?? node.keywordToken));
         break;
       case ts.SyntaxKind.ImportClause:
       case ts.SyntaxKind.ImportSpecifier:
@@ -135,7 +177,7 @@ function normalTree(file) {
       case ts.SyntaxKind.ExportDeclaration:
       case ts.SyntaxKind.ImportEqualsDeclaration:
         if (node.isTypeOnly) out.push('type');
-        if (node.phaseModifier) out.push(ts.SyntaxKind[node.phaseModifier]);
+        if (node.phaseModifier) out.push(kindName(node.phaseModifier));
         break;
       case ts.SyntaxKind.ExportAssignment:
         if (node.isExportEquals) out.push('=');
@@ -147,8 +189,10 @@ function normalTree(file) {
     ts.forEachChild(
       node,
       (child) => { out.push(visit(child)); },
-      (children) => { out.push(['list', ...children.map(visit)]); },
+      (children) => { out.push(['list', ...inOneOrder(children.filter(isMeaningful).map(visit))]); },
     );
+    // `new C` and `new C()` are one expression.
+    if (node.kind === ts.SyntaxKind.NewExpression && !node.arguments) out.push(['list']);
     return out;
   }
   return visit(file).slice(1); // the SourceFile node itself carries only its statements and end token
