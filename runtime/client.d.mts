@@ -1,0 +1,2 @@
+// Typings of the ECMAScript module form: the same exports as client.d.ts.
+export * from './client.js';
