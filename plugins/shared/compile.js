@@ -1,0 +1,54 @@
+'use strict';
+// The compile step every plugin shares: the boundary compiler on the runtime's
+// worker threads (bundlers hand us many modules at once), with one cache entry
+// per module and environment. An entry is reused while the module's text, its
+// input map and the options are the same, so a rebuild or a dev-server edit
+// compiles only the modules that changed, and memory holds one result per
+// module however long a watch session runs.
+const crypto = require('node:crypto');
+const { mayCarryDirective, isPackageFile } = require('./directives.js');
+
+// What the compile step hands back when a module is left as it is.
+const UNCHANGED = Object.freeze({ unchanged: true, references: Object.freeze([]), diagnostics: Object.freeze([]) });
+
+function createCompileStep(options = {}) {
+  const { transform } = require('../../compiler.js');
+  const runtime = options.runtime;
+  const cache = new Map(); // `${environment}\0${moduleId}\0${file}` -> { hash, result: Promise }
+
+  // `code` is the module's text as the bundler has it (after earlier loaders);
+  // `sourceMap` is false, true or 'inline'; `inputSourceMap` an earlier map.
+  function compile({ code, file, moduleId, environment, sourceMap = false, inputSourceMap }) {
+    if (isPackageFile(file) && !mayCarryDirective(code)) return Promise.resolve(UNCHANGED);
+    const key = `${environment}\0${moduleId}\0${file}`;
+    const hash = contentHash(code, inputSourceMap, sourceMap);
+    const hit = cache.get(key);
+    if (hit !== undefined && hit.hash === hash) return hit.result;
+    const compileOptions = { filename: file, moduleId, environment, sourceMap };
+    if (inputSourceMap != null) compileOptions.inputSourceMap = inputSourceMap;
+    if (runtime !== undefined) compileOptions.runtime = runtime;
+    const result = transform(code, compileOptions);
+    cache.set(key, { hash, result });
+    // A failed compile is not kept: the next build reports it again.
+    result.catch(() => {
+      if (cache.get(key)?.result === result) cache.delete(key);
+    });
+    return result;
+  }
+
+  return compile;
+}
+
+function contentHash(code, inputSourceMap, sourceMap) {
+  const hash = crypto.createHash('sha1');
+  hash.update(String(sourceMap));
+  hash.update('\0');
+  hash.update(code);
+  if (inputSourceMap != null) {
+    hash.update('\0');
+    hash.update(typeof inputSourceMap === 'string' ? inputSourceMap : JSON.stringify(inputSourceMap));
+  }
+  return hash.digest('base64');
+}
+
+module.exports = { createCompileStep, UNCHANGED };
