@@ -81,7 +81,7 @@ function main() {
   const distinct = new Map(); // key → finding
   const shrunk = new Map(); // kind, name and input → key
   const signatures = new Map(); // signature → how many were shrunk
-  const counts = { inputs: 0, raw: 0, unshrunk: 0, skippedOriginals: 0, byKind: new Map(), byCategory: new Map() };
+  const counts = { inputs: 0, raw: 0, unshrunk: 0, skippedOriginals: [], byKind: new Map(), byCategory: new Map() };
   const bump = (map, key) => map.set(key, (map.get(key) ?? 0) + 1);
 
   function record(input, result) {
@@ -125,7 +125,7 @@ function main() {
     const disagreeingOriginals = new Set(batch.filter((input, i) => input.original && results[i]));
     batch.forEach((input, i) => {
       if (input.original) {
-        if (results[i]) counts.skippedOriginals++;
+        if (results[i]) counts.skippedOriginals.push(`${input.origin}: ${results[i].kind}`);
         return;
       }
       counts.inputs++;
@@ -137,7 +137,10 @@ function main() {
   const seconds = ((Date.now() - started) / 1000).toFixed(1);
   console.log(`\n${counts.inputs} inputs in ${seconds} s (seed ${options.seed}); ${counts.raw} disagreed, ${distinct.size} distinct after shrinking, ${fresh.length} not in expected.json`);
   if (counts.unshrunk) console.log(`${counts.unshrunk} disagreements not shrunk: their kind and messages matched ${kShrinksPerSignature} that were`);
-  if (counts.skippedOriginals) console.log(`${counts.skippedOriginals} corpus files disagreed unmutated; their mutants were not counted`);
+  if (counts.skippedOriginals.length > 0) {
+    console.log(`${counts.skippedOriginals.length} corpus files disagreed unmutated; their mutants were not counted:`);
+    for (const line of counts.skippedOriginals.slice(0, 20)) console.log(`  ${line}`);
+  }
   for (const [label, map] of [['by kind', counts.byKind], ['by category', counts.byCategory]]) {
     console.log(`${label}:`);
     for (const [key, value] of [...map].sort((a, b) => b[1] - a[1])) console.log(`  ${String(value).padStart(6)}  ${key}`);
