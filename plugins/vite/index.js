@@ -29,7 +29,8 @@ const DEFAULT_SERVER_CONDITIONS = ['module', 'node', 'development|production'];
 const MAX_ROUNDS = 8;
 
 const VIRTUAL = {
-  serverGlobals: 'virtual:rsc-boundary/server-globals',
+  serverRequire: 'virtual:rsc-boundary/server-require',
+  browserRequire: 'virtual:rsc-boundary/browser-require',
   ssrClientModules: 'virtual:rsc-boundary/ssr-client-modules',
   rscExtraModules: 'virtual:rsc-boundary/rsc-extra-modules',
 };
@@ -60,10 +61,19 @@ function rscBoundary(options = {}) {
   let bootstrapUrl = null;
 
   function environmentConfig(name) {
+    const requireModule = name === 'client' ? VIRTUAL.browserRequire : VIRTUAL.serverRequire;
     const build = {
       outDir: path.join(outDirOption, name),
       emptyOutDir: true,
-      rollupOptions: { input: { index: entryOptions[name] } },
+      rollupOptions: {
+        input: { index: entryOptions[name] },
+        transform: {
+          inject: {
+            __webpack_require__: [requireModule, '__webpack_require__'],
+            __webpack_chunk_load__: [requireModule, '__webpack_chunk_load__'],
+          },
+        },
+      },
     };
     if (name === 'client') {
       return { consumer: 'client', build };
@@ -164,11 +174,13 @@ function rscBoundary(options = {}) {
       filter: { id: /^\0virtual:rsc-boundary\// },
       handler(id) {
         switch (id.slice(RESOLVED_PREFIX.length)) {
-          case VIRTUAL.serverGlobals:
-            return loading.serverGlobalsSource();
+          case VIRTUAL.serverRequire:
+            return loading.serverRequireSource();
+          case VIRTUAL.browserRequire:
+            return loading.browserRequireSource();
           case VIRTUAL.ssrClientModules:
             return loading.registryTableSource(
-              VIRTUAL.serverGlobals,
+              VIRTUAL.serverRequire,
               'ssr:',
               [...found.clientModules].map(([file, entry]) => [file, entry.moduleId]),
             );
@@ -178,9 +190,6 @@ function rscBoundary(options = {}) {
             return null;
         }
       },
-    },
-    banner() {
-      return this.environment.name === 'client' ? loading.browserGlobalsBanner() : '';
     },
     generateBundle(outputOptions, bundle) {
       if (this.environment.name !== 'client') return;
@@ -215,12 +224,12 @@ function rscBoundary(options = {}) {
     let out = result.unchanged ? code : result.code;
     let map = result.unchanged ? null : result.map;
     if (name === 'rsc' && found.serverModules.has(file)) {
-      out += loading.selfRegistrationSource(VIRTUAL.serverGlobals, file, `rsc:${moduleId}`);
+      out += loading.selfRegistrationSource(VIRTUAL.serverRequire, file, `rsc:${moduleId}`);
     }
     if (isServerEntry) {
       // One line in front; the map moves down a line with it.
       const table = name === 'rsc' ? VIRTUAL.rscExtraModules : VIRTUAL.ssrClientModules;
-      out = `import ${JSON.stringify(VIRTUAL.serverGlobals)}; import ${JSON.stringify(table)};\n` + out;
+      out = `import ${JSON.stringify(VIRTUAL.serverRequire)}; import ${JSON.stringify(table)};\n` + out;
       if (map) map = { ...map, mappings: ';' + map.mappings };
     }
     if (out === code) return null;

@@ -1,53 +1,48 @@
 'use strict';
 // The source of the small modules the Vite plugin adds to each build so that
-// react-server-dom-webpack finds modules the way it would under webpack: it
-// calls the free names __webpack_require__(id) and __webpack_chunk_load__(id).
+// react-server-dom-webpack finds modules the way it would under webpack. React
+// names __webpack_require__(id) and __webpack_chunk_load__(id) as free
+// variables; each build injects an import of its module-loading module where
+// they appear, so every build has its own table (the rsc and ssr builds run
+// in one Node process) and the table is there before React's code runs.
 //
-// Server side (the rsc and ssr builds run in one Node process): one
-// process-wide table of module namespaces, filled as modules register
-// themselves. Ids are 'rsc:<moduleId>' and 'ssr:<moduleId>', so the two
-// builds never meet. Every module is loaded up front, so chunk loading is a
-// no-op.
+// Server builds: a table of module namespaces, filled as modules register.
+// Every module is loaded with the build, so chunk loading is a no-op.
 //
-// Browser: a client reference's chunk is its URL; loading it imports the URL
-// and keeps the namespace for __webpack_require__.
+// Browser: a client module's chunk id and module id are both its chunk's URL;
+// loading the chunk imports the URL and keeps its namespace.
 
-// Symbol.for, so that every bundle in the process (the rsc one, the ssr one)
-// shares the same table.
-const SERVER_TABLE_KEY = 'rsc-boundary.vite.modules';
-
-function serverGlobalsSource() {
-  return `const table = (globalThis[Symbol.for(${JSON.stringify(SERVER_TABLE_KEY)})] ??= new Map());
-if (typeof globalThis.__webpack_require__ !== "function") {
-  const requireModule = (id) => {
-    const namespace = table.get(id);
-    if (namespace === undefined) throw new Error("rsc-boundary: module " + JSON.stringify(id) + " is not part of this build");
-    return namespace;
-  };
-  requireModule.u = (chunkId) => chunkId;
-  globalThis.__webpack_require__ = requireModule;
-  globalThis.__webpack_chunk_load__ = () => Promise.resolve();
-}
+function serverRequireSource() {
+  return `const table = new Map();
 export function registerModule(id, namespace) {
   table.set(id, namespace);
+}
+export function __webpack_require__(id) {
+  const namespace = table.get(id);
+  if (namespace === undefined) throw new Error("rsc-boundary: module " + JSON.stringify(id) + " is not part of this build");
+  return namespace;
+}
+export function __webpack_chunk_load__() {
+  return Promise.resolve();
 }
 `;
 }
 
-// Put in front of every chunk of the browser build (one line, so the chunk's
-// map only moves down a line): whichever chunk runs first defines the two
-// names, before any code of react-server-dom-webpack's client, which reads
-// __webpack_require__.u when it loads.
-function browserGlobalsBanner() {
-  return (
-    'if(typeof globalThis.__webpack_require__!=="function"){' +
-    'const loaded=new Map();' +
-    'const requireModule=(id)=>{const namespace=loaded.get(id);' +
-    'if(namespace===undefined)throw new Error("rsc-boundary: module "+JSON.stringify(id)+" was not loaded");return namespace};' +
-    'requireModule.u=(chunkId)=>chunkId;' +
-    'globalThis.__webpack_require__=requireModule;' +
-    'globalThis.__webpack_chunk_load__=(chunkId)=>import(/* @vite-ignore */chunkId).then((namespace)=>{loaded.set(chunkId,namespace)})}'
-  );
+function browserRequireSource() {
+  return `const loaded = new Map();
+export function __webpack_require__(id) {
+  const namespace = loaded.get(id);
+  if (namespace === undefined) throw new Error("rsc-boundary: module " + JSON.stringify(id) + " was not loaded");
+  return namespace;
+}
+// React reads and wraps webpack's chunk-file function when it loads.
+__webpack_require__.u = (chunkId) => chunkId;
+export function __webpack_chunk_load__(chunkId) {
+  return import(/* @vite-ignore */ chunkId).then((namespace) => {
+    loaded.set(chunkId, namespace);
+  });
+}
+`;
 }
 
 // A module that imports each listed file and registers its namespace under
@@ -75,8 +70,8 @@ function selfRegistrationSource(globalsId, file, id) {
 }
 
 module.exports = {
-  serverGlobalsSource,
-  browserGlobalsBanner,
+  serverRequireSource,
+  browserRequireSource,
   registryTableSource,
   selfRegistrationSource,
 };
