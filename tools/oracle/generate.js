@@ -33,6 +33,7 @@ const kStatementFollowers = [
   'interface I {}', 'enum E {}', 'type T = 1;', 'namespace N {}', 'module M {}', 'of x', 'as T', 'in x',
   'x: T', 'x!', '`t`', '<T>`t`', 'a.b {}', 'a from "m";', 'function* g() {}', 'async () => {}', '/r/g',
   'x of y', 'let', 'await', 'yield', 'yield x', '=> 1', ': 1', 'declare a;', 'abstract class D {}',
+  'x<T>`t`', 'x<T>()', 'x?.<T>()',
 ];
 const kTypeFollowers = [
   '', 'T', 'T[]', '[]', '{}', '(x)', '() => T', '<T>() => T', 'symbol', 'string', 'typeof x', 'x is T', '|',
@@ -50,7 +51,7 @@ const kForFollowers = [
 const kImportFollowers = [
   "from './a';", "= require('./a');", ", { a } from './a';", "{ a } from './a';", "* as a from './a';",
   "a from './a';", "a = require('./a');", "'./a';", "type a from './a';", "from from './a';", "a, * as b from './a';",
-  "x from './a' with { type: 'json' };", '(\'./a\');', '.meta;',
+  "x from './a' with { type: 'json' };", '(\'./a\');', '.meta;', "from = require('./a');",
 ];
 const kExportFollowers = [
   '{ a };', '= a;', 'class C {}', 'function f() {}', "* from './a';", "* as n from './a';", 'a;', 'default a;',

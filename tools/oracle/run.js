@@ -6,13 +6,14 @@
 // list.
 //
 //   node tools/oracle/run.js [--seed N] [--generated N|all] [--mutants N]
-//        [--seconds S] [--findings FILE] [--dump FILE] [--batch N]
+//        [--seconds S] [--findings FILE] [--dump FILE] [--grep REGEX] [--batch N]
 //
 // --generated  how many of the systematic inputs to try, a seeded sample (default 1500)
 // --mutants    how many corpus mutants to try (default 300)
 // --seconds    stop starting new batches after this long (default: no limit)
 // --findings   append each new distinct disagreement to FILE
 // --dump       write every distinct disagreement to FILE as JSON
+// --grep       only the generated inputs whose text matches this regular expression
 // The reprint binary is build/tests/reprint, or $RSC_REPRINT.
 
 const path = require('node:path');
@@ -25,12 +26,12 @@ const { findingKey, readExpected, appendFindings } = require('./findings');
 const fs = require('node:fs');
 
 function parseArguments(argv) {
-  const options = { seed: 1, generated: 1500, mutants: 300, seconds: Infinity, findings: null, dump: null, batch: 400 };
+  const options = { seed: 1, generated: 1500, mutants: 300, seconds: Infinity, findings: null, dump: null, grep: null, batch: 400 };
   for (let i = 0; i < argv.length; i += 2) {
     const name = argv[i].replace(/^--/, '');
     const value = argv[i + 1];
     if (!(name in options) || value === undefined) throw new Error(`unknown or incomplete option ${argv[i]}`);
-    options[name] = name === 'findings' || name === 'dump' ? value : value === 'all' ? Infinity : Number(value);
+    options[name] = ['findings', 'dump', 'grep'].includes(name) ? value : value === 'all' ? Infinity : Number(value);
     if (Number.isNaN(options[name])) throw new Error(`${argv[i]} needs a number`);
   }
   return options;
@@ -42,8 +43,9 @@ function typeName(name) {
   return match ? `oracle${match[0]}` : name;
 }
 
-function* generatedBatches(random, count, size) {
-  const all = random.shuffle([...generatedInputs()]).slice(0, count);
+function* generatedBatches(random, count, size, grep) {
+  const matching = grep ? [...generatedInputs()].filter((input) => grep.test(input.source)) : [...generatedInputs()];
+  const all = random.shuffle(matching).slice(0, count);
   for (let at = 0; at < all.length; at += size) yield all.slice(at, at + size).map((input) => ({ ...input, category: input.origin.replace(/:.*/, '') }));
 }
 
@@ -113,7 +115,7 @@ function main() {
   }
 
   // The two sources take turns, so a run cut short by --seconds has some of each.
-  const sources = [generatedBatches(random, options.generated, options.batch), mutantBatches(random, options.mutants, options.batch)];
+  const sources = [generatedBatches(random, options.generated, options.batch, options.grep && new RegExp(options.grep)), mutantBatches(random, options.mutants, options.batch)];
   for (let turn = 0; sources.length > 0 && (Date.now() - started) / 1000 < options.seconds; turn++) {
     const next = sources[turn % sources.length].next();
     if (next.done) {
