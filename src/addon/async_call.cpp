@@ -15,7 +15,7 @@
 namespace rsc::addon {
 namespace {
 
-using Outcome = Result<ResultText>;
+using Outcome = Result<std::unique_ptr<AsyncValue>>;
 
 // A call whose body has ended, waiting for the JavaScript thread to settle it.
 struct Completion {
@@ -35,6 +35,21 @@ napi_status create_string(napi_env env, const ResultText& text, napi_value* stri
   return napi_create_string_utf8(env, text.bytes.data(), text.bytes.size(), string);
 }
 
+// The result text of a string body.
+class TextValue final : public AsyncValue {
+ public:
+  explicit TextValue(ResultText text) : text_(std::move(text)) {}
+  Result<napi_value> to_js(napi_env env) override {
+    napi_value string = nullptr;
+    napi_status status = create_string(env, text_, &string);
+    if (status != napi_ok) return napi_failure(status, "Failed to convert the result text into a JavaScript string");
+    return string;
+  }
+
+ private:
+  ResultText text_;
+};
+
 void reject(napi_env env, napi_deferred deferred, AddonError error) {
   napi_value value = error_value(env, error);
   if (value) napi_reject_deferred(env, deferred, value);
@@ -43,17 +58,13 @@ void reject(napi_env env, napi_deferred deferred, AddonError error) {
 void settle(napi_env env, Completion& completion) {
   if (!completion.outcome.ok()) return reject(env, completion.deferred, std::move(completion.outcome).error());
 
-  napi_value string = nullptr;
-  napi_status status = create_string(env, completion.outcome.value(), &string);
-  if (status != napi_ok) {
-    return reject(env, completion.deferred,
-                  napi_failure(status, "Failed to convert the result text into a JavaScript string"));
-  }
+  Result<napi_value> value = completion.outcome.value()->to_js(env);
+  if (!value) return reject(env, completion.deferred, std::move(value).error());
   // A failed resolve is not followed by a rejection: once the host gets as far
   // as settling, it has released the deferred, failed or not, so using it again
   // would touch freed memory; and when it fails before that (an exception is
   // pending, or JavaScript cannot run), a rejection fails the same way.
-  napi_resolve_deferred(env, completion.deferred, string);
+  napi_resolve_deferred(env, completion.deferred, value.value());
 }
 
 // One per environment: finished calls wait here, and a single threadsafe
@@ -173,7 +184,7 @@ util::Task<void> request_task(AsyncBody body, std::shared_ptr<CompletionQueue> q
   try {
     Result<std::string> ended = co_await body;
     if (ended) {
-      outcome.emplace(prepare_result_text(std::move(ended).value()));
+      outcome.emplace(std::make_unique<TextValue>(prepare_result_text(std::move(ended).value())));
     } else {
       outcome.emplace(std::move(ended).error());
     }
@@ -181,6 +192,26 @@ util::Task<void> request_task(AsyncBody body, std::shared_ptr<CompletionQueue> q
     outcome.emplace(abnormal_failure_error(std::current_exception()));
   }
   queue->push(deferred, std::move(*outcome));
+}
+
+util::Task<void> value_request_task(AsyncValueBody body, std::shared_ptr<CompletionQueue> queue,
+                                    napi_deferred deferred) {
+  std::optional<Outcome> outcome;
+  try {
+    outcome.emplace(co_await body);
+  } catch (...) {
+    outcome.emplace(abnormal_failure_error(std::current_exception()));
+  }
+  queue->push(deferred, std::move(*outcome));
+}
+
+// Creates the call's Promise and marks the call outstanding.
+Result<std::shared_ptr<CompletionQueue>> begin_call(napi_env env, napi_deferred* deferred, napi_value* promise) {
+  napi_status status = napi_create_promise(env, deferred, promise);
+  if (status != napi_ok) return napi_failure(status, "");
+  Result<std::shared_ptr<CompletionQueue>> queue = CompletionQueue::of(env);
+  if (queue) queue.value()->call_started(env);
+  return queue;
 }
 
 void release_runtime(void* /*registration_number*/) { shared_runtime::detach_environment(); }
@@ -192,14 +223,19 @@ std::atomic<uintptr_t> registration_counter{0};
 Result<napi_value> start_async_call(napi_env env, AsyncBody body) {
   napi_deferred deferred = nullptr;
   napi_value promise = nullptr;
-  napi_status status = napi_create_promise(env, &deferred, &promise);
-  if (status != napi_ok) return napi_failure(status, "");
-
-  Result<std::shared_ptr<CompletionQueue>> queue = CompletionQueue::of(env);
+  Result<std::shared_ptr<CompletionQueue>> queue = begin_call(env, &deferred, &promise);
   if (!queue) return std::move(queue).error();
-  queue.value()->call_started(env);
   // The body's first step hands its file read to the blocking pool.
   (void)shared_runtime::start_here(request_task(std::move(body), std::move(queue).value(), deferred));
+  return promise;
+}
+
+Result<napi_value> start_async_value_call(napi_env env, AsyncValueBody body) {
+  napi_deferred deferred = nullptr;
+  napi_value promise = nullptr;
+  Result<std::shared_ptr<CompletionQueue>> queue = begin_call(env, &deferred, &promise);
+  if (!queue) return std::move(queue).error();
+  (void)shared_runtime::spawn(value_request_task(std::move(body), std::move(queue).value(), deferred));
   return promise;
 }
 

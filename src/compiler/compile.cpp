@@ -1,0 +1,193 @@
+#include "compiler/compile.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+#include "compiler/input_map.h"
+#include "compiler/module_exports.h"
+#include "compiler/module_walk.h"
+#include "compiler/plan.h"
+#include "compiler/render.h"
+#include "compiler/source_map.h"
+#include "compiler/utf16.h"
+#include "js/arena.h"
+#include "js/diagnostics/render.h"
+#include "js/parser/parser.h"
+#include "js/semantic/analyze.h"
+#include "transform/directives.h"
+
+namespace rsc::compiler {
+namespace {
+
+// A stable code for each early error of the scope analysis, from its message.
+std::string_view early_error_code(std::string_view message) {
+  if (message.find("has already been declared") != std::string_view::npos) return "redeclaration";
+  if (message.starts_with("Duplicated export")) return "duplicate-export";
+  if (message.find("is not defined") != std::string_view::npos) return "undeclared-export";
+  return "early-error";
+}
+
+std::vector<PlannedDiagnostic> coded(std::vector<js::Diagnostic> diagnostics, std::string_view code) {
+  std::vector<PlannedDiagnostic> list;
+  list.reserve(diagnostics.size());
+  for (js::Diagnostic& diagnostic : diagnostics) {
+    std::string_view this_code = code.empty() ? early_error_code(diagnostic.message) : code;
+    list.push_back({this_code, std::move(diagnostic)});
+  }
+  return list;
+}
+
+// Diagnostics as data: positions in UTF-16, a plain code frame.
+void add_diagnostics(CompileOutput& output, std::string_view source, const LineIndex& lines,
+                     std::vector<PlannedDiagnostic>& planned) {
+  for (PlannedDiagnostic& entry : planned) {
+    const js::Diagnostic& diagnostic = entry.diagnostic;
+    js::Span span = diagnostic.labels.empty() ? js::Span{} : diagnostic.labels.front().span;
+    Utf16Position start = lines.position_of(span.start);
+    Utf16Position end = lines.position_of(span.end);
+    CompileDiagnostic out;
+    out.is_error = diagnostic.severity == js::Severity::Error;
+    out.code = std::string(entry.code);
+    out.message = diagnostic.message;
+    out.start = {start.line, start.column};
+    out.end = {end.line, end.column};
+    out.span_start = start.offset;
+    out.span_end = end.offset;
+    out.frame = js::render_report(diagnostic, source, false);
+    if (out.is_error) output.failed = true;
+    output.diagnostics.push_back(std::move(out));
+  }
+}
+
+FileType file_type_of(const js::Program& program, bool use_client, bool use_server) {
+  bool client_only = false;
+  bool server_only = false;
+  for (const js::Statement* statement : program.body) {
+    if (const auto* import = statement->try_as<js::ImportDeclaration>()) {
+      client_only = client_only || import->source->value == "client-only";
+      server_only = server_only || import->source->value == "server-only";
+    }
+  }
+  if (use_client || (client_only && !use_server)) return FileType::Client;
+  if (use_server || server_only) return FileType::Server;
+  return FileType::Isomorphic;
+}
+
+void plan_module(const ModuleFacts& facts, Plan& plan) {
+  if (facts.use_client && facts.use_server) {
+    plan.error("both-directives", "A module cannot be both \"use client\" and \"use server\".",
+               facts.program.directives[0]->span, "the module's directives");
+    return;
+  }
+  check_inline_functions(facts, plan);
+  if (facts.use_server) check_server_exports(facts, plan);
+  if (facts.options.environment == Environment::Server) {
+    if (facts.use_client) {
+      plan_client_references(facts, plan);
+    } else {
+      plan_server_functions(facts, plan);
+    }
+  } else if (facts.use_server) {
+    plan_server_stubs(facts, plan);
+  }
+}
+
+void reserve_module_names(Plan& plan, const js::SemanticModel& model, const ModuleWalk& walk,
+                          const ModuleExports& exports) {
+  for (const js::Symbol& symbol : model.symbols) plan.names.reserve(symbol.name);
+  for (std::string_view name : walk.prefixed_names) plan.names.reserve(name);
+  for (const ModuleExport& entry : exports.exports) plan.names.reserve(entry.name);
+}
+
+void render(CompileOutput& output, std::string_view source, const EditList& edits, const CompileOptions& options,
+            std::vector<PlannedDiagnostic>& problems) {
+  if (options.source_map == SourceMapMode::None) {
+    output.code = render_code(source, edits);
+    return;
+  }
+  std::optional<InputMap> input_map;
+  if (options.input_source_map) {
+    Result<InputMap> decoded = InputMap::decode(*options.input_source_map);
+    if (!decoded) {
+      js::Diagnostic diagnostic;
+      diagnostic.message = "The input source map cannot be read: " + decoded.error().reason;
+      problems.push_back({"input-source-map", std::move(diagnostic)});
+      return;
+    }
+    input_map.emplace(std::move(decoded).value());
+  }
+  MapRequest request;
+  request.fields.file = options.filename;
+  request.fields.source_name = options.filename;
+  request.input_map = input_map ? &*input_map : nullptr;
+  Rendered rendered = render_with_map(source, edits, request);
+  output.code = std::move(rendered.code);
+  if (options.source_map == SourceMapMode::Inline) append_inline_source_map(output.code, rendered.map);
+  output.map = std::move(rendered.map);
+}
+
+}  // namespace
+
+CompileOutput compile_module(std::string_view source, js::SourceType type, const CompileOptions& options) {
+  CompileOutput output;
+  LineIndex lines(source);
+  js::Arena arena;
+  js::ParseResult parsed = js::parse(arena, source, type);
+  if (!parsed.diagnostics.empty()) {
+    std::vector<PlannedDiagnostic> problems = coded(std::move(parsed.diagnostics), "syntax");
+    add_diagnostics(output, source, lines, problems);
+    return output;
+  }
+  js::Program& program = *parsed.program;
+  js::SemanticResult semantic = js::analyze(program, source, type);
+  if (!semantic.diagnostics.empty()) {
+    std::vector<PlannedDiagnostic> problems = coded(std::move(semantic.diagnostics), "");
+    add_diagnostics(output, source, lines, problems);
+    return output;
+  }
+
+  bool use_client = transform::has_directive(program.directives, transform::kUseClient);
+  bool use_server = transform::has_directive(program.directives, transform::kUseServer);
+  output.file_type = file_type_of(program, use_client, use_server);
+
+  Plan plan;
+  if (!type.is_definition()) {
+    ModuleExports exports = list_exports(program);
+    ModuleWalk walk(semantic.model);
+    walk.walk(program);
+    if (walk.stack_exhausted()) {
+      plan.error("nesting", "The module is nested too deeply to be compiled.", program.span);
+    } else {
+      reserve_module_names(plan, semantic.model, walk, exports);
+      ModuleFacts facts{source, program, options, exports, walk, use_client, use_server};
+      plan_module(facts, plan);
+    }
+  }
+  if (!plan.has_errors()) {
+    if (!plan.edits.finish()) {
+      plan.error("internal", "The compiler planned overlapping edits; please report this module.", program.span);
+    } else {
+      render(output, source, plan.edits, options, plan.diagnostics);
+    }
+  }
+  add_diagnostics(output, source, lines, plan.diagnostics);
+  if (output.failed) {
+    output.code.clear();
+    output.map.reset();
+    return output;
+  }
+
+  std::stable_sort(plan.references.begin(), plan.references.end(),
+                   [](const PlannedReference& a, const PlannedReference& b) { return a.offset < b.offset; });
+  output.references.reserve(plan.references.size());
+  for (PlannedReference& planned : plan.references) {
+    Utf16Position position = lines.position_of(planned.offset);
+    output.references.push_back(Reference{planned.kind, std::move(planned.export_name), std::move(planned.local_name),
+                                          std::move(planned.id), {position.line, position.column},
+                                          planned.inline_function});
+  }
+  return output;
+}
+
+}  // namespace rsc::compiler

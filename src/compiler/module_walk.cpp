@@ -1,0 +1,135 @@
+#include "compiler/module_walk.h"
+
+#include "compiler/generated_names.h"
+#include "transform/directives.h"
+
+namespace rsc::compiler {
+
+void ModuleWalk::walk(js::Program& program) {
+  scopes_.push_back(program.scope_id);
+  for (js::Statement*& statement : program.body) {
+    top_statement_ = statement;
+    visit_statement(statement);
+  }
+  scopes_.pop_back();
+}
+
+void ModuleWalk::visit_expression(js::Expression*& slot) {
+  if (slot->kind == js::Kind::IdentifierReference) return reference(slot->as<js::IdentifierReference>()->name);
+  if (!is_leaf_expression(slot->kind)) Visitor::visit_expression(slot);
+}
+
+uint32_t ModuleWalk::binding_depth(std::string_view name) const {
+  for (uint32_t depth = scopes_.size(); depth-- > 0;) {
+    for (js::Binding binding : model_.bindings(scopes_[depth])) {
+      if (binding.name == name) return depth;
+    }
+  }
+  return UINT32_MAX;
+}
+
+void ModuleWalk::reference(std::string_view name) {
+  if (name.starts_with(kGeneratedPrefix)) prefixed_names.push_back(name);
+  if (open_inline_.empty()) {
+    if ((name == "module" || name == "exports") && !uses_free_module_or_exports) {
+      uses_free_module_or_exports = binding_depth(name) == UINT32_MAX;
+    }
+    return;
+  }
+  uint32_t depth = binding_depth(name);
+  if (depth == UINT32_MAX && (name == "module" || name == "exports")) uses_free_module_or_exports = true;
+  // Innermost first: a name bound inside a server function is inside every
+  // one around it too.
+  for (size_t i = open_inline_.size(); i-- > 0;) {
+    const OpenInline& open = open_inline_[i];
+    if (depth == 0 || depth == UINT32_MAX || depth >= open.scope_depth) break;
+    std::vector<std::string_view>& captured = functions[open.index].captured;
+    bool known = false;
+    for (std::string_view seen : captured) known = known || seen == name;
+    if (!known) captured.push_back(name);
+  }
+}
+
+template <class Walk>
+void ModuleWalk::function_scope(js::Node& node, js::FunctionBody* body_or_null, uint32_t scope_id, bool async,
+                                bool method, Walk walk) {
+  bool is_inline = body_or_null && transform::has_directive(body_or_null->directives, transform::kUseServer);
+  if (is_inline) {
+    InlineServerFunction found;
+    found.node = &node;
+    found.body = body_or_null;
+    found.top_statement = top_statement_;
+    found.parent = open_inline_.empty() ? kNoInlineFunction : open_inline_.back().index;
+    found.module_level = function_depth_ == 0;
+    found.async = async;
+    found.method = method;
+    functions.push_back(std::move(found));
+  }
+  ++function_depth_;
+  in_scope(scope_id, [&] {
+    if (is_inline) open_inline_.push_back({static_cast<uint32_t>(functions.size() - 1), static_cast<uint32_t>(scopes_.size() - 1)});
+    walk();
+    if (is_inline) open_inline_.pop_back();
+  });
+  --function_depth_;
+}
+
+void ModuleWalk::visit_function(js::Function& function) {
+  bool method = &function == method_function_;
+  method_function_ = nullptr;
+  function_scope(function, function.body_or_null, function.scope_id, function.async, method,
+                 [&] { walk_function(function); });
+}
+
+void ModuleWalk::visit_ArrowFunctionExpression(js::ArrowFunctionExpression& arrow) {
+  function_scope(arrow, arrow.body, arrow.scope_id, arrow.async, false, [&] { walk_ArrowFunctionExpression(arrow); });
+}
+
+void ModuleWalk::visit_MethodDefinition(js::MethodDefinition& method) {
+  for (js::Decorator* decorator : method.decorators) visit_Decorator(*decorator);
+  visit_node(method.key);
+  method_function_ = method.value;
+  dispatch(*method.value);
+}
+
+void ModuleWalk::visit_ObjectProperty(js::ObjectProperty& property) {
+  visit_node(property.key);
+  if (property.method || property.property_kind != js::PropertyKind::Init) method_function_ = property.value;
+  visit_expression(property.value);
+}
+
+void ModuleWalk::visit_BlockStatement(js::BlockStatement& node) {
+  in_scope(node.scope_id, [&] { walk_BlockStatement(node); });
+}
+void ModuleWalk::visit_ForStatement(js::ForStatement& node) {
+  in_scope(node.scope_id, [&] { walk_ForStatement(node); });
+}
+void ModuleWalk::visit_ForInStatement(js::ForInStatement& node) {
+  in_scope(node.scope_id, [&] { walk_ForInStatement(node); });
+}
+void ModuleWalk::visit_ForOfStatement(js::ForOfStatement& node) {
+  in_scope(node.scope_id, [&] { walk_ForOfStatement(node); });
+}
+void ModuleWalk::visit_SwitchStatement(js::SwitchStatement& node) {
+  in_scope(node.scope_id, [&] { walk_SwitchStatement(node); });
+}
+void ModuleWalk::visit_CatchClause(js::CatchClause& node) {
+  in_scope(node.scope_id, [&] { walk_CatchClause(node); });
+}
+void ModuleWalk::visit_StaticBlock(js::StaticBlock& node) {
+  in_scope(node.scope_id, [&] { walk_StaticBlock(node); });
+}
+void ModuleWalk::visit_ClassDeclaration(js::ClassDeclaration& node) {
+  in_scope(node.scope_id, [&] { walk_ClassDeclaration(node); });
+}
+void ModuleWalk::visit_ClassExpression(js::ClassExpression& node) {
+  in_scope(node.scope_id, [&] { walk_ClassExpression(node); });
+}
+void ModuleWalk::visit_TSModuleDeclaration(js::TSModuleDeclaration& node) {
+  in_scope(node.scope_id, [&] { walk_TSModuleDeclaration(node); });
+}
+void ModuleWalk::visit_TSEnumDeclaration(js::TSEnumDeclaration& node) {
+  in_scope(node.scope_id, [&] { walk_TSEnumDeclaration(node); });
+}
+
+}  // namespace rsc::compiler

@@ -1,0 +1,98 @@
+#pragma once
+// One walk over a module after the scope analysis. It finds every function
+// with a "use server" directive of its own (an inline server function), and
+// for each one the variables it captures from enclosing functions; it notes
+// the free names the compiler cares about (`module`, `exports`, names with
+// the generated prefix).
+//
+// Resolution follows the scopes the analysis wrote into the tree: a name is
+// looked up in the scopes open at the reference, innermost first. A captured
+// variable is one bound outside the server function but not at module level:
+// module-level names stay reachable once the function moves to module level.
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "js/semantic/semantic_model.h"
+#include "js/walk/visitor.h"
+
+namespace rsc::compiler {
+
+inline constexpr uint32_t kNoInlineFunction = UINT32_MAX;
+
+struct InlineServerFunction {
+  js::Node* node;                     // a Function or an ArrowFunctionExpression
+  js::FunctionBody* body;
+  js::Statement* top_statement;       // the module-level statement that holds it
+  uint32_t parent = kNoInlineFunction;  // the inline server function around it
+  bool module_level = false;          // no function encloses it
+  bool async = false;
+  bool method = false;                // an object or class method, getter or setter
+  std::vector<std::string_view> captured;  // in order of first use
+};
+
+class ModuleWalk : public js::Visitor<ModuleWalk> {
+ public:
+  explicit ModuleWalk(const js::SemanticModel& model) : model_(model) {}
+
+  void walk(js::Program& program);
+
+  std::vector<InlineServerFunction> functions;  // in source order of their starts
+  bool uses_free_module_or_exports = false;
+  std::vector<std::string_view> prefixed_names;  // referenced names that start with the generated prefix
+
+  // Overrides of the generic walk.
+  void visit_expression(js::Expression*& slot);
+  void visit_ts_type(js::TSType*&) {}  // types capture nothing at run time
+  void visit_TSInterfaceDeclaration(js::TSInterfaceDeclaration&) {}
+  void visit_TSTypeAliasDeclaration(js::TSTypeAliasDeclaration&) {}
+  void visit_function(js::Function& function);
+  void visit_ArrowFunctionExpression(js::ArrowFunctionExpression& arrow);
+  void visit_MethodDefinition(js::MethodDefinition& method);
+  void visit_ObjectProperty(js::ObjectProperty& property);
+  void visit_BlockStatement(js::BlockStatement& node);
+  void visit_ForStatement(js::ForStatement& node);
+  void visit_ForInStatement(js::ForInStatement& node);
+  void visit_ForOfStatement(js::ForOfStatement& node);
+  void visit_SwitchStatement(js::SwitchStatement& node);
+  void visit_CatchClause(js::CatchClause& node);
+  void visit_StaticBlock(js::StaticBlock& node);
+  void visit_ClassDeclaration(js::ClassDeclaration& node);
+  void visit_ClassExpression(js::ClassExpression& node);
+  void visit_TSModuleDeclaration(js::TSModuleDeclaration& node);
+  void visit_TSEnumDeclaration(js::TSEnumDeclaration& node);
+
+ private:
+  struct OpenInline {
+    uint32_t index;        // into `functions`
+    uint32_t scope_depth;  // the index of its own scope in scopes_
+  };
+
+  // Runs `walk` with `scope_id` open (kNoScope: nothing to open).
+  template <class Walk>
+  void in_scope(uint32_t scope_id, Walk walk) {
+    bool opens = scope_id != js::kNoScope;
+    if (opens) scopes_.push_back(scope_id);
+    walk();
+    if (opens) scopes_.pop_back();
+  }
+
+  // Walks a function or arrow with its scope open, as an inline server
+  // function when its body says "use server".
+  template <class Walk>
+  void function_scope(js::Node& node, js::FunctionBody* body_or_null, uint32_t scope_id, bool async, bool method,
+                      Walk walk);
+  void reference(std::string_view name);
+  // The depth in scopes_ of the scope that binds `name`, or UINT32_MAX.
+  uint32_t binding_depth(std::string_view name) const;
+
+  const js::SemanticModel& model_;
+  std::vector<uint32_t> scopes_;  // the scopes open at the current node, module scope first
+  std::vector<OpenInline> open_inline_;  // innermost last
+  uint32_t function_depth_ = 0;
+  js::Statement* top_statement_ = nullptr;
+  const js::Node* method_function_ = nullptr;  // the function value of the method being entered
+};
+
+}  // namespace rsc::compiler

@@ -1,0 +1,387 @@
+// The server build of every module that is not "use client":
+// - a "use server" module keeps its code; each export is registered as a
+//   server reference under its export name, where it is defined;
+// - an inline "use server" function at module level is registered where it
+//   stands (under its export name, or a generated one that is exported);
+// - one inside a function moves to module level as an exported function
+//   under a generated name, and where it stood a reference takes its place,
+//   bound to the values it captures, sealed by the runtime.
+// Function declarations are registered at the top (they are hoisted), so a
+// reference exists before any of the module's own code runs.
+
+#include <string>
+#include <vector>
+
+#include "compiler/json_string.h"
+#include "compiler/plan.h"
+#include "compiler/text_scan.h"
+
+namespace rsc::compiler {
+namespace {
+
+class ServerFunctionPlanner {
+ public:
+  ServerFunctionPlanner(const ModuleFacts& facts, Plan& plan) : facts_(facts), plan_(plan) {}
+
+  void run() {
+    find_in_place_functions();
+    if (facts_.use_server) {
+      for (const ModuleExport& entry : facts_.exports.exports) {
+        if (!entry.type_only) plan_export(entry, judge_export(facts_, entry));
+      }
+    } else {
+      // Only the exports that are inline server functions themselves.
+      for (const ModuleExport& entry : facts_.exports.exports) {
+        if (entry.type_only) continue;
+        ExportVerdict verdict = judge_export(facts_, entry);
+        if (verdict.function_or_null && in_place_index(verdict.function_or_null) != kNoInlineFunction) {
+          plan_export(entry, verdict);
+        }
+      }
+    }
+    plan_unexported_in_place();
+    plan_hoisted();
+    emit();
+  }
+
+ private:
+  struct InPlace {
+    uint32_t index;           // into walk.functions
+    std::string_view local;   // empty for an anonymous default export
+    bool handled = false;     // registered as an export
+  };
+
+  // ---- module-level functions ----------------------------------------------
+
+  // The module-level inline functions that can stay where they are: a
+  // function declaration, a variable's initializer, the default export.
+  void find_in_place_functions() {
+    const std::vector<InlineServerFunction>& functions = facts_.walk.functions;
+    hoisted_.assign(functions.size(), false);
+    for (uint32_t i = 0; i < functions.size(); ++i) {
+      const InlineServerFunction& function = functions[i];
+      if (!function.async || function.method) continue;
+      if (!function.module_level) {
+        hoisted_[i] = true;
+        continue;
+      }
+      std::string_view local;
+      if (stays_in_place(function, local)) {
+        in_place_.push_back({i, local});
+      } else {
+        hoisted_[i] = true;
+      }
+    }
+  }
+
+  static bool stays_in_place(const InlineServerFunction& function, std::string_view& local) {
+    js::Node* declaration = function.top_statement;
+    if (auto* named = declaration->try_as<js::ExportNamedDeclaration>()) declaration = named->declaration_or_null;
+    if (auto* fallback = declaration ? declaration->try_as<js::ExportDefaultDeclaration>() : nullptr) {
+      if (unwrap_expression(fallback->declaration) != function.node) return false;
+      if (auto* declared = function.node->try_as<js::FunctionDeclaration>(); declared && declared->id_or_null) {
+        local = declared->id_or_null->name;
+      }
+      return true;
+    }
+    if (!declaration) return false;
+    if (declaration == function.node) {
+      local = function.node->as<js::FunctionDeclaration>()->id_or_null->name;
+      return true;
+    }
+    if (auto* variables = declaration->try_as<js::VariableDeclaration>()) {
+      for (js::VariableDeclarator* declarator : variables->declarations) {
+        auto* name = declarator->id->try_as<js::BindingIdentifier>();
+        if (name && declarator->init_or_null && unwrap_expression(declarator->init_or_null) == function.node) {
+          local = name->name;
+          return true;
+        }
+      }
+    }
+    return false;
+  }
+
+  uint32_t in_place_index(const js::Node* node) const {
+    for (uint32_t i = 0; i < in_place_.size(); ++i) {
+      if (facts_.walk.functions[in_place_[i].index].node == node) return i;
+    }
+    return kNoInlineFunction;
+  }
+
+  void mark_handled(const js::Node* function_or_null) {
+    if (!function_or_null) return;
+    uint32_t i = in_place_index(function_or_null);
+    if (i != kNoInlineFunction) in_place_[i].handled = true;
+  }
+
+  // ---- exports ------------------------------------------------------------------
+
+  void plan_export(const ModuleExport& entry, const ExportVerdict& verdict) {
+    if (verdict.value == ExportVerdict::Value::NotAction) return;  // reported by check_server_exports
+    mark_handled(verdict.function_or_null);
+    std::string id = facts_.options.module_id + "#" + std::string(entry.name);
+    plan_.references.push_back(
+        {Reference::Kind::Server, std::string(entry.name), std::string(entry.local), id, entry.span.start});
+    switch (entry.form) {
+      case ModuleExport::Form::FunctionDeclaration:
+      case ModuleExport::Form::Variable:
+      case ModuleExport::Form::Local: register_local(entry.local, entry.name); break;
+      case ModuleExport::Form::DefaultFunction: wrap_default(entry.value_or_null->span, true); break;
+      case ModuleExport::Form::DefaultExpression: wrap_default(entry.value_or_null->span, false); break;
+      case ModuleExport::Form::ReExport:  // registered by the module that defines it
+      case ModuleExport::Form::Class:
+      case ModuleExport::Form::OtherValue: break;
+    }
+  }
+
+  // Registers a module-level name once, where its value is defined. An
+  // import is registered by its own module, so it is left alone.
+  void register_local(std::string_view local, std::string_view export_name) {
+    for (std::string_view done : registered_) {
+      if (done == local) return;
+    }
+    registered_.push_back(local);
+    LocalDeclaration declaration = find_local_declaration(facts_.program, local);
+    std::string call = registration(local, export_name);
+    switch (declaration.form) {
+      case LocalDeclaration::Form::Function: top_code_ += " " + call; break;
+      case LocalDeclaration::Form::Variable: after_statement(declaration.statement, call); break;
+      default: break;
+    }
+  }
+
+  std::string registration(std::string_view local, std::string_view export_name) {
+    return register_name() + "(" + std::string(local) + ", " + json_string(facts_.options.module_id) + ", " +
+           json_string(export_name) + ");";
+  }
+
+  void after_statement(js::Statement* statement, const std::string& call) {
+    for (auto& [pending, text] : after_statements_) {
+      if (pending == statement) {
+        text += " " + call;
+        return;
+      }
+    }
+    uint32_t end = statement->span.end;
+    std::string text = facts_.source[end - 1] == ';' ? " " : "; ";
+    after_statements_.push_back({statement, text + call});
+  }
+
+  // `export default <value>` -> `export default $$rsc_register(<value>, id, "default")`.
+  void wrap_default(js::Span value, bool was_declaration) {
+    plan_.edits.insert(value.start, register_name() + "(");
+    plan_.edits.insert(value.end, ", " + json_string(facts_.options.module_id) + ", \"default\")" +
+                                      (was_declaration ? ";" : ""));
+  }
+
+  void plan_unexported_in_place() {
+    for (InPlace& function : in_place_) {
+      if (function.handled || function.local.empty()) continue;
+      std::string name = plan_.names.make("action_" + std::to_string(action_count_++));
+      top_code_ += " export { " + std::string(function.local) + " as " + name + " };";
+      register_local(function.local, name);
+      const InlineServerFunction& inline_function = facts_.walk.functions[function.index];
+      plan_.references.push_back({Reference::Kind::Server, name, std::string(function.local),
+                                  facts_.options.module_id + "#" + name, inline_function.node->span.start, true});
+    }
+  }
+
+  // ---- hoisted functions ------------------------------------------------------
+
+  struct Hoisted {
+    std::string name;
+    std::string action_id;
+    uint32_t parent;  // the nearest hoisted function around it, or kNoInlineFunction
+  };
+
+  void plan_hoisted() {
+    const std::vector<InlineServerFunction>& functions = facts_.walk.functions;
+    hoisted_info_.resize(functions.size());
+    for (uint32_t i = 0; i < functions.size(); ++i) {
+      if (!hoisted_[i]) continue;
+      Hoisted& info = hoisted_info_[i];
+      info.name = plan_.names.make("action_" + std::to_string(action_count_++));
+      info.action_id = facts_.options.module_id + "#" + info.name;
+      info.parent = functions[i].parent;
+      while (info.parent != kNoInlineFunction && !hoisted_[info.parent]) info.parent = functions[info.parent].parent;
+      top_code_ += " " + registration(info.name, info.name);
+      if (!functions[i].captured.empty()) needs_sealing_ = true;
+      plan_.references.push_back({Reference::Kind::Server, info.name, info.name, info.action_id,
+                                  functions[i].node->span.start, true});
+    }
+    uint32_t end = static_cast<uint32_t>(facts_.source.size());
+    for (uint32_t i = 0; i < functions.size(); ++i) {
+      if (!hoisted_[i]) continue;
+      if (hoisted_info_[i].parent == kNoInlineFunction) {
+        plan_.edits.begin_edit(functions[i].node->span.start, functions[i].node->span.end);
+        add_use_site(i);
+      }
+      plan_.edits.begin_edit(end, end);
+      add_hoisted_function(i);
+    }
+  }
+
+  // What takes the function's place: a reference, bound to the sealed
+  // captured values; a declaration becomes a `let` of it. The line breaks of
+  // the function follow, so the lines after it keep their numbers.
+  void add_use_site(uint32_t i) {
+    const InlineServerFunction& function = facts_.walk.functions[i];
+    const Hoisted& info = hoisted_info_[i];
+    std::string text;
+    bool declaration = function.node->kind == js::Kind::FunctionDeclaration;
+    if (declaration) text = "let " + std::string(function.node->as<js::Function>()->id_or_null->name) + " = ";
+    text += info.name;
+    if (!function.captured.empty()) {
+      text += ".bind(null, " + encrypt_name() + "(" + json_string(info.action_id) + ", [" + joined(function.captured) +
+              "]))";
+    }
+    if (declaration) text += ";";
+    std::string_view replaced = facts_.source.substr(function.node->span.start, function.node->span.end - function.node->span.start);
+    for (char c : replaced) {
+      if (c == '\n') text += '\n';
+    }
+    plan_.edits.add_text(text, function.node->span.start);
+  }
+
+  // Appends the function at module level: `export async function <name>(`,
+  // the sealed values first when it captures any, then its own text from
+  // the parameters on, with the functions nested in it replaced.
+  void add_hoisted_function(uint32_t i) {
+    const InlineServerFunction& function = facts_.walk.functions[i];
+    const Hoisted& info = hoisted_info_[i];
+    std::string_view source = facts_.source;
+    EditList& edits = plan_.edits;
+    uint32_t start = function.node->span.start;
+    bool generator = false;
+    bool has_params = false;
+    js::Node* type_parameters = nullptr;
+    if (auto* declared = function.node->try_as<js::Function>()) {
+      generator = declared->generator;
+      has_params = !declared->params.empty() || declared->this_param_or_null;
+      type_parameters = declared->type_parameters_or_null;
+    } else {
+      auto* arrow = function.node->as<js::ArrowFunctionExpression>();
+      has_params = !arrow->params.empty();
+      type_parameters = arrow->type_parameters_or_null;
+    }
+    edits.add_text("\nexport async function" + std::string(generator ? "* " : " ") + info.name, start);
+
+    std::string bound;
+    if (!function.captured.empty()) bound = bound_name() + (has_params ? ", " : "");
+    uint32_t body_open = function.body->span.start + 1;
+    if (auto* declared = function.node->try_as<js::Function>()) {
+      uint32_t from = type_parameters ? type_parameters->span.start
+                      : declared->id_or_null ? declared->id_or_null->span.end
+                                             : start;
+      uint32_t paren = find_punctuator(source, from, '(');
+      copy(i, type_parameters ? type_parameters->span.start : paren, paren + 1);
+      edits.add_unmapped_text(bound);
+      copy(i, paren + 1, body_open);
+    } else {
+      auto* arrow = function.node->as<js::ArrowFunctionExpression>();
+      uint32_t after_async = skip_trivia(source, start + 5);
+      uint32_t params_end;
+      if (source[after_async] == '(' || source[after_async] == '<') {
+        uint32_t paren = find_punctuator(source, type_parameters ? type_parameters->span.end : after_async, '(');
+        copy(i, type_parameters ? type_parameters->span.start : paren, paren + 1);
+        edits.add_unmapped_text(bound);
+        uint32_t close = arrow->params.empty() ? paren + 1 : arrow->params.back()->span.end;
+        close = skip_trivia(source, close);
+        if (source[close] == ',') close = skip_trivia(source, close + 1);
+        params_end = close + 1;
+        copy(i, paren + 1, params_end);
+      } else {
+        // `async x => {}`
+        js::Span param = arrow->params[0]->span;
+        edits.add_unmapped_text("(" + bound);
+        copy(i, param.start, param.end);
+        edits.add_unmapped_text(")");
+        params_end = param.end;
+      }
+      uint32_t arrow_token = skip_trivia(source, arrow->return_type_or_null ? arrow->return_type_or_null->span.end : params_end);
+      copy(i, params_end, arrow_token);
+      copy(i, arrow_token + 2, body_open);
+    }
+    uint32_t directives_end = function.body->directives.back()->span.end;
+    if (!function.captured.empty()) {
+      copy(i, body_open, directives_end);
+      std::string open = source[directives_end - 1] == ';' ? " " : "; ";
+      edits.add_text(open + "const [" + joined(function.captured) + "] = await " + decrypt_name() + "(" +
+                         json_string(info.action_id) + ", " + bound_name() + ");",
+                     directives_end);
+      copy(i, directives_end, function.node->span.end);
+    } else {
+      copy(i, body_open, function.node->span.end);
+    }
+  }
+
+  // Copies source [from, to) into the current edit, putting the use site of
+  // each function hoisted out of function `i` in its place.
+  void copy(uint32_t i, uint32_t from, uint32_t to) {
+    const std::vector<InlineServerFunction>& functions = facts_.walk.functions;
+    uint32_t at = from;
+    for (uint32_t child = i + 1; child < functions.size(); ++child) {
+      js::Span span = functions[child].node->span;
+      if (span.start >= to) break;
+      if (!hoisted_[child] || hoisted_info_[child].parent != i || span.start < at) continue;
+      plan_.edits.add_copy(at, span.start);
+      add_use_site(child);
+      at = span.end;
+    }
+    plan_.edits.add_copy(at, to);
+  }
+
+  // ---- the top of the module ---------------------------------------------------
+
+  void emit() {
+    for (auto& [statement, text] : after_statements_) plan_.edits.insert(statement->span.end, text);
+    if (top_code_.empty()) return;
+    std::vector<ImportedName> imported;
+    imported.push_back({"registerServerReference", register_name()});
+    if (needs_sealing_) {
+      imported.push_back({"encryptBoundArgs", encrypt_name()});
+      imported.push_back({"decryptBoundArgs", decrypt_name()});
+    }
+    TopInsertion top = top_insertion(facts_);
+    plan_.edits.insert(top.offset, std::string(top.prefix) + runtime_import(facts_.options, "server", imported) + top_code_);
+  }
+
+  const std::string& register_name() { return lazy_name(register_name_, "registerServerReference"); }
+  const std::string& encrypt_name() { return lazy_name(encrypt_name_, "encryptBoundArgs"); }
+  const std::string& decrypt_name() { return lazy_name(decrypt_name_, "decryptBoundArgs"); }
+  const std::string& bound_name() { return lazy_name(bound_name_, "bound"); }
+  const std::string& lazy_name(std::string& name, std::string_view stem) {
+    if (name.empty()) name = plan_.names.make(stem);
+    return name;
+  }
+
+  static std::string joined(const std::vector<std::string_view>& names) {
+    std::string text;
+    for (std::string_view name : names) {
+      if (!text.empty()) text += ", ";
+      text += name;
+    }
+    return text;
+  }
+
+  const ModuleFacts& facts_;
+  Plan& plan_;
+  std::vector<InPlace> in_place_;
+  std::vector<bool> hoisted_;  // per walk function
+  std::vector<Hoisted> hoisted_info_;
+  std::vector<std::string_view> registered_;  // locals registered so far
+  std::vector<std::pair<js::Statement*, std::string>> after_statements_;
+  std::string top_code_;  // registrations and exports that follow the runtime import
+  std::string register_name_, encrypt_name_, decrypt_name_, bound_name_;
+  bool needs_sealing_ = false;
+  uint32_t action_count_ = 0;
+};
+
+}  // namespace
+
+void plan_server_functions(const ModuleFacts& facts, Plan& plan) {
+  if (plan.has_errors()) return;
+  ServerFunctionPlanner(facts, plan).run();
+}
+
+}  // namespace rsc::compiler
