@@ -37,6 +37,12 @@ const VIRTUAL = {
 const RESOLVED_PREFIX = '\0';
 
 const SCRIPT_ID = /\.[cm]?[jt]sx?(?:$|\?)/;
+// What generated code imports, taken from this package itself wherever the
+// app sits (Vite does not resolve a package's imports of its own name).
+const RUNTIME_FILES = {
+  'rsc-boundary/runtime/server': path.resolve(__dirname, '../../runtime/server.mjs'),
+  'rsc-boundary/runtime/client': path.resolve(__dirname, '../../runtime/client.mjs'),
+};
 
 function rscBoundary(options = {}) {
   const entryOptions = options.entries ?? {};
@@ -78,6 +84,9 @@ function rscBoundary(options = {}) {
     if (name === 'client') {
       return { consumer: 'client', build };
     }
+    // ES modules named .js: the manifest writer puts a package.json with
+    // "type": "module" beside the builds.
+    build.rollupOptions.output = { entryFileNames: '[name].js', chunkFileNames: 'chunks/[name]-[hash].js' };
     return {
       consumer: 'server',
       // Both server builds carry their dependencies: the rsc build must take
@@ -160,13 +169,14 @@ function rscBoundary(options = {}) {
       } else if (name === 'client') {
         clientChunks.clear();
         for (const [file] of found.clientModules) {
-          this.emitFile({ type: 'chunk', id: file, name: path.basename(file).replace(/\.[^.]*$/, ''), preserveSignature: 'strict' });
+          this.emitFile({ type: 'chunk', id: file, name: chunkNameOf(file), preserveSignature: 'strict' });
         }
       }
     },
     resolveId: {
-      filter: { id: /^virtual:rsc-boundary\// },
+      filter: { id: /^(?:virtual:)?rsc-boundary\// },
       handler(id) {
+        if (Object.hasOwn(RUNTIME_FILES, id)) return RUNTIME_FILES[id];
         return Object.values(VIRTUAL).includes(id) ? RESOLVED_PREFIX + id : null;
       },
     },
@@ -267,6 +277,13 @@ function rscBoundary(options = {}) {
   };
 
   return [setupPlugin, loadingPlugin, compileAppPlugin, compilePackagesPlugin];
+}
+
+// A client module's chunk is named after its file, or after its folder for an
+// index file (a package's main module).
+function chunkNameOf(file) {
+  const name = path.basename(file).replace(/\.[^.]*$/, '');
+  return name === 'index' ? path.basename(path.dirname(file)) : name;
 }
 
 // Diagnostics in the form Vite prints and shows in its overlay: the first
