@@ -7,13 +7,16 @@
 
 const babel = require('@babel/parser');
 
+// Proposals our parser reads in every file.
+const kProposals = ['explicitResourceManagement', 'sourcePhaseImports', 'deferredImportEvaluation'];
+
 function pluginsFor(name) {
   if (/\.[cm]?tsx?$/.test(name)) {
-    const plugins = ['typescript', 'decorators-legacy', 'explicitResourceManagement'];
+    const plugins = ['typescript', 'decorators-legacy', ...kProposals];
     if (name.endsWith('.tsx')) plugins.push('jsx');
     return { plugins, dts: /\.d\.([^/]*\.)?[cm]?ts$/.test(name) };
   }
-  return { plugins: ['jsx', 'decorators', 'decoratorAutoAccessors', 'explicitResourceManagement'], dts: false };
+  return { plugins: ['jsx', 'decorators', 'decoratorAutoAccessors', ...kProposals], dts: false };
 }
 
 // → {accepted, error, tree}
@@ -38,7 +41,11 @@ function normalTree(node) {
   // A `;` alone in a list of statements stands for nothing.
   if (Array.isArray(node)) return node.filter((item) => item?.type !== 'EmptyStatement').map(normalTree);
   if (node === null || typeof node !== 'object') return typeof node === 'bigint' ? String(node) : node;
-  while (node.type === 'ParenthesizedExpression' || node.type === 'TSParenthesizedType') node = node.expression ?? node.typeAnnotation;
+  // Parentheses, and a union or intersection of one type (`| T`), are the type or expression they hold.
+  while (node.type === 'ParenthesizedExpression' || node.type === 'TSParenthesizedType' ||
+         ((node.type === 'TSUnionType' || node.type === 'TSIntersectionType') && node.types.length === 1)) {
+    node = node.types?.[0] ?? node.expression ?? node.typeAnnotation;
+  }
   const out = {};
   for (const key of Object.keys(node)) if (!kDropped.has(key) && node[key] !== undefined) out[key] = normalTree(node[key]);
   return out;

@@ -33,6 +33,9 @@ const kNotGrammar = new Map([
   [1259, 'default import needs esModuleInterop (module resolution)'],
   [1320, 'type of await operand'],
   [1331, 'type of a decorated parameter (type information)'],
+  [1225, 'an asserted parameter that is not found (names)'],
+  [1361, 'a type-only import used as a value (symbols)'],
+  [1362, 'a type-only export used as a value (symbols)'],
   [1479, 'CommonJS importing ESM (module resolution)'],
   [1238, 'decorator signature (types)'],
   [1239, 'decorator signature (types)'],
@@ -42,21 +45,27 @@ const kNotGrammar = new Map([
   [1271, 'decorator return type (types)'],
 ]);
 // Checker diagnostics at or above 2000 are type errors, except these early
-// errors of the language and of TypeScript's own grammar, and the JSDoc-only,
-// JSX and private-name grammar ranges.
+// errors of the language and of TypeScript's own grammar, TypeScript syntax
+// in JavaScript files, and the JSX grammar range.
 const kEarlyErrors = new Set([
   2451, // Cannot redeclare block-scoped variable
   2480, // 'let' is not allowed to be used as a name in 'let' or 'const' declarations
   2669, // Augmentations for the global scope can only be directly nested in external modules or ambient module declarations
+  2369, // A parameter property is only allowed in a constructor implementation
   2670, // Augmentations for the global scope should have 'declare' modifier unless they appear in already ambient context
   18016, // Private identifiers are not allowed outside class bodies
   18019, // '...' modifier cannot be used with a private identifier
   18030, // An optional chain cannot contain private identifiers
+  18058, // Default imports are not allowed in a deferred import
+  18059, // Named imports are not allowed in a deferred import
 ]);
 
 function isGrammar(code) {
   if (code < 2000) return !kNotGrammar.has(code);
-  return kEarlyErrors.has(code) || (code >= 8000 && code < 9000) || (code >= 17000 && code < 18000);
+  // 8002-8017: TypeScript syntax in a JavaScript file; 8020: a JSDoc-only type in TypeScript.
+  // 17000-17008, 17014, 17015: JSX; 17020, 17021: a JSDoc-only token in a type.
+  return kEarlyErrors.has(code) || (code >= 8002 && code <= 8017) || code === 8020 ||
+    (code >= 17000 && code <= 17008) || code === 17014 || code === 17015 || code === 17020 || code === 17021;
 }
 
 function describe(diagnostic) {
@@ -138,7 +147,11 @@ function inOneOrder(items) {
 // quote style and escapes do not show.
 function normalTree(file) {
   function visit(node) {
-    while (node.kind === ts.SyntaxKind.ParenthesizedExpression || node.kind === ts.SyntaxKind.ParenthesizedType) node = node.type ?? node.expression;
+    // Parentheses, and a union or intersection of one type (`| T`), are the type or expression they hold.
+    while (node.kind === ts.SyntaxKind.ParenthesizedExpression || node.kind === ts.SyntaxKind.ParenthesizedType ||
+           ((node.kind === ts.SyntaxKind.UnionType || node.kind === ts.SyntaxKind.IntersectionType) && node.types.length === 1)) {
+      node = node.types?.[0] ?? node.type ?? node.expression;
+    }
     const out = [kindName(node.kind)];
     const flags = node.flags & kMeaningFlags;
     if (flags) out.push(`flags:${flags}`);
