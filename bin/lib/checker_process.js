@@ -8,12 +8,16 @@
 // Requests arrive over the IPC channel, in batches, and are answered in order.
 // After each one the answer is written to fd 1 as a frame: the frame marker
 // (frame.js, with the token given as argv[2]), the answer as JSON, a line
-// feed. Whatever the addon printed for a request is exactly the text between
-// the previous frame and this one.
+// feed. Whatever the addon printed for a `validate` request is exactly the
+// text between the previous frame and this one. `rewrite` requests run at the
+// same time on the addon's worker threads, so what they print (the binding
+// dump) may land between any of their frames; the command sends them only
+// once every validation is answered.
 
 const fs = require('node:fs');
 const { RSCError, validate, reactServerAction } = require('../../index.js');
 const { frame_marker } = require('./frame');
+const { find_directives } = require('./directives');
 
 const RULE_NAMES = Object.fromEntries(Object.entries(RSCError).map(([name, number]) => [number, name]));
 
@@ -40,34 +44,43 @@ function check(request) {
     if (error instanceof TypeError) return { unreadable: 'the file is not valid UTF-8' };
     return { unreadable: error.message };
   }
+  let result;
   try {
-    const result = validate(code, request.fileName, request.isServer);
-    return result.error === undefined ? { result } : { result, rule: RULE_NAMES[result.error] };
+    result = validate(code, request.fileName, request.isServer);
   } catch (error) {
     if (error.code === 'Unknown' && error.message === 'Failed to parse file') return { syntaxError: true };
     return { failure: describe_failure(error) };
   }
+  const answer = { result };
+  if (result.error !== undefined) answer.rule = RULE_NAMES[result.error];
+  // Where the directives stand, for the report; only modules that can have any are read for them.
+  if (result.error !== undefined || code.includes('use server')) answer.directives = find_directives(code);
+  return answer;
 }
 
-async function transform(request) {
-  // Validate first: a syntax error is then told apart from other failures,
-  // which the transform reports only as "Panic in async function".
-  const checked = check(request);
-  if (checked.result === undefined) return checked;
+async function rewrite(request) {
   try {
-    const code = await reactServerAction(request.file, request.fileName, request.isServer);
-    return checked.rule === undefined ? { code } : { code, rule: checked.rule };
+    return { code: await reactServerAction(request.file, request.fileName, request.isServer) };
   } catch (error) {
     return { failure: describe_failure(error) };
   }
 }
 
+function write_frame(answer) {
+  write_all(`${marker}${JSON.stringify(answer)}\n`);
+}
+
+// Answers leave in the order the requests came. A validation runs only once
+// every earlier answer is written, so what it prints falls right before its
+// own frame; rewrites start at once and run side by side.
 let queue = Promise.resolve();
 process.on('message', (requests) => {
-  queue = queue.then(async () => {
-    for (const request of requests) {
-      const answer = request.kind === 'transform' ? await transform(request) : check(request);
-      write_all(`${marker}${JSON.stringify(answer)}\n`);
+  for (const request of requests) {
+    if (request.kind === 'rewrite') {
+      const answer = rewrite(request);
+      queue = queue.then(async () => write_frame(await answer));
+    } else {
+      queue = queue.then(() => write_frame(check(request)));
     }
-  });
+  }
 });

@@ -10,7 +10,7 @@ const { glob_matcher } = require('./glob');
 const { is_module_file_name } = require('./module_files');
 const { Progress } = require('./progress');
 const { render_text, render_json } = require('./scan_report');
-const { UsageError } = require('./usage_error');
+const { UsageError, Failure } = require('./usage_error');
 const { walk_folder } = require('./walk');
 
 // What the user named: each must exist; a file must have a module extension.
@@ -20,11 +20,11 @@ function check_roots(paths) {
     try {
       stat = fs.statSync(given);
     } catch (error) {
-      throw new UsageError(`cannot read ${given}: ${error.message}`);
+      throw new Failure(`cannot read ${given}: ${error.message}`);
     }
     if (stat.isDirectory()) return { folder: given };
     if (!is_module_file_name(given)) {
-      throw new UsageError(`${given} is not a JavaScript or TypeScript module (expected .js, .mjs, .cjs, .jsx, .ts, .mts, .cts or .tsx)`);
+      throw new Failure(`${given} is not a JavaScript or TypeScript module (expected .js, .mjs, .cjs, .jsx, .ts, .mts, .cts or .tsx)`);
     }
     return { file: given };
   });
@@ -56,17 +56,63 @@ async function* module_files(roots, filter) {
 function empty_summary() {
   return {
     found: 0,  // module files found, whatever became of them
-    modules: [],  // { file, fileType, isServerAction, rule?, imports }
+    modules: [],  // { file, fileType, isServerAction, definesServerActions, rule?, imports }
+    violations: [],  // { file, rule, line, column, function, message }
     syntaxErrors: [],  // { file, report }
     failures: [],  // { file, message }
   };
 }
 
+// A module defines server actions when it is a "use server" module or has a
+// function of its own marked "use server".
+function defines_server_actions(directives) {
+  if (directives === undefined) return false;
+  return directives.moduleDirectives.some(({ value }) => value === 'use server') || directives.serverFunctions.length > 0;
+}
+
+// Each place where the module breaks its rule: the functions concerned, or
+// the markers that disagree. Without a place found, one entry with nulls.
+function violations_of(file, rule, directives) {
+  const at = (line, column, name, message) => ({ file, rule, line, column, function: name, message });
+  const found = [];
+  if (rule === 'ServerActionMustBeAsync') {
+    for (const fn of directives.serverFunctions) {
+      if (fn.async) continue;
+      const name = fn.name ?? '(anonymous)';
+      found.push(at(fn.line, fn.column, name, `function ${name} is marked "use server" but is not async`));
+    }
+  } else if (rule === 'CannotUseBothClientAndServer') {
+    const markers = [
+      ...directives.moduleDirectives.filter(({ value }) => value === 'use client' || value === 'use server')
+        .map(({ value, line, column }) => ({ side: value === 'use client' ? 'client' : 'server', what: `"${value}"`, line, column })),
+      ...directives.markerImports.map(({ specifier, line, column }) =>
+        ({ side: specifier === 'client-only' ? 'client' : 'server', what: `the import of "${specifier}"`, line, column })),
+    ].sort((a, b) => a.line - b.line || a.column - b.column);
+    const client = markers.find(({ side }) => side === 'client');
+    const server = markers.find(({ side }) => side === 'server');
+    if (client !== undefined && server !== undefined) {
+      const later = markers.indexOf(client) > markers.indexOf(server) ? client : server;
+      found.push(at(later.line, later.column, null,
+        `${client.what} at ${client.line}:${client.column} marks it as client code, ${server.what} at ${server.line}:${server.column} as server code`));
+    }
+  }
+  return found.length > 0 ? found : [at(null, null, null, null)];
+}
+
 function record(summary, file, answer) {
   if (answer.result !== undefined) {
     const { fileType, isServerAction, imports } = answer.result;
-    const module = { file, fileType, isServerAction, imports: imports.map((entry) => entry.name) };
-    if (answer.rule !== undefined) module.rule = answer.rule;
+    const module = {
+      file,
+      fileType,
+      isServerAction,
+      definesServerActions: defines_server_actions(answer.directives),
+      imports: imports.map((entry) => entry.name),
+    };
+    if (answer.rule !== undefined) {
+      module.rule = answer.rule;
+      summary.violations.push(...violations_of(file, answer.rule, answer.directives));
+    }
     summary.modules.push(module);
   } else if (answer.syntaxError) {
     summary.syntaxErrors.push({ file, report: answer.printed });
@@ -123,6 +169,7 @@ async function scan(options) {
   }
 
   summary.modules.sort(by_file);
+  summary.violations.sort((a, b) => by_file(a, b) || (a.line ?? 0) - (b.line ?? 0) || (a.column ?? 0) - (b.column ?? 0));
   summary.syntaxErrors.sort(by_file);
   summary.failures.sort(by_file);
   process.stdout.write(options.json ? render_json(summary) : render_text(summary));

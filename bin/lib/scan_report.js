@@ -13,8 +13,8 @@ function counts(summary) {
     client: of_type('Client'),
     server: of_type('Server'),
     isomorphic: of_type('Isomorphic'),
-    serverActionModules: summary.modules.filter((module) => module.isServerAction).length,
-    violations: summary.modules.filter((module) => module.rule !== undefined).length,
+    serverActionModules: summary.modules.filter((module) => module.definesServerActions).length,
+    violations: summary.violations.length,
     syntaxErrors: summary.syntaxErrors.length,
     failures: summary.failures.length,
   };
@@ -32,8 +32,10 @@ function render_text(summary) {
     lines.push('', `${title} (${items.length}):`);
     for (const item of items) lines.push(line_of(item));
   };
-  section('Server-action modules', summary.modules.filter((module) => module.isServerAction), (module) => `  ${module.file}`);
-  section('Rule violations', summary.modules.filter((module) => module.rule !== undefined), (module) => `  ${module.file}: ${module.rule}`);
+  section('Server-action modules', summary.modules.filter((module) => module.definesServerActions), (module) => `  ${module.file}`);
+  section('Rule violations', summary.violations, (entry) =>
+    entry.line === null ? `  ${entry.file}: ${entry.rule}` : `  ${entry.file}:${entry.line}:${entry.column}: ${entry.rule}: ${entry.message}`,
+  );
   // A blank line between two reports, as validate prints them.
   section('Syntax errors', summary.syntaxErrors, (entry) =>
     `${entry === summary.syntaxErrors[0] ? '' : '\n'}  ${entry.file}\n${entry.report.replace(/\n+$/, '')}`,
@@ -50,8 +52,8 @@ function render_text(summary) {
 function render_json(summary) {
   const report = {
     summary: counts(summary),
-    serverActionModules: summary.modules.filter((module) => module.isServerAction).map((module) => module.file),
-    violations: summary.modules.filter((module) => module.rule !== undefined).map(({ file, rule }) => ({ file, rule })),
+    serverActionModules: summary.modules.filter((module) => module.definesServerActions).map((module) => module.file),
+    violations: summary.violations,
     syntaxErrors: summary.syntaxErrors,
     failures: summary.failures,
     modules: summary.modules,

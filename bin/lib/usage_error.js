@@ -1,6 +1,9 @@
 'use strict';
-// Wrong usage, an unreadable path or an unknown extension: the command prints
-// the message and ends with exit code 2.
+// The two ways a command ends with exit code 2 other than a crash:
+// UsageError, wrong usage (an unknown option, a missing value), printed with
+// a pointer to --help; Failure, something in the way at run time (a missing
+// file, an unwritable output), printed as it is.
 class UsageError extends Error {}
+class Failure extends Error {}
 
-module.exports = { UsageError };
+module.exports = { UsageError, Failure };
