@@ -52,6 +52,7 @@ function* generatedBatches(random, count, size, grep) {
 // Mutants in batches, each batch led by the unmutated files it mutates.
 function* mutantBatches(random, count, size) {
   const files = random.shuffle(corpusFiles());
+  if (files.length === 0 && count > 0) console.log(`no corpus files under ${kCorpusRoot}: no mutants`);
   const perFile = 8;
   let made = 0;
   for (let at = 0; made < count && at < files.length; ) {
