@@ -5,8 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")"
 cli=../bin/rsc-boundary.js
 
-node "$cli" scan .
-for file in app/page.tsx app/actions.ts app/like-button.jsx lib/format-date.js; do
+node "$cli" scan app/src
+for file in app/src/page.jsx app/src/actions.js app/src/counter.jsx app/src/db.js; do
   for side in server client; do
     echo
     echo "== $file for the $side"

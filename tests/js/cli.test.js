@@ -117,7 +117,7 @@ test('scan: each violation with its file, line, column and function', () => {
 test('examples/run.sh runs the command line over the example app', () => {
   const { status, stdout } = spawnSync('bash', [path.join(root, 'examples/run.sh')], { encoding: 'utf8' });
   assert.equal(status, 0);
-  assert.match(stdout, /Scanned 11 modules/);
+  assert.match(stdout, /Scanned 7 modules/);
   assert.match(stdout, /== app\/src\/counter\.jsx for the server\n[^]*registerClientReference\(invalid_rsc_call, /);
 });
 

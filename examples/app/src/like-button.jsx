@@ -1,0 +1,32 @@
+'use client';
+// Calls server functions from client code: one that returns a value and one
+// that throws, whose error is shown as React reports it.
+import { useState } from 'react';
+import { like, closeLikes } from './likes.js';
+
+export function LikeButton() {
+  const [likes, setLikes] = useState(null);
+  const [error, setError] = useState(null);
+  return (
+    <div className="likes">
+      <button type="button" className="like" onClick={async () => setLikes(await like())}>
+        Like
+      </button>
+      <output className="like-count">{likes === null ? 'No likes yet' : `Likes: ${likes}`}</output>
+      <button
+        type="button"
+        className="close-likes"
+        onClick={async () => {
+          try {
+            await closeLikes();
+          } catch (failure) {
+            setError(failure.message);
+          }
+        }}
+      >
+        Close likes
+      </button>
+      {error === null ? null : <p className="error" role="alert">{error}</p>}
+    </div>
+  );
+}

@@ -1,4 +1,0 @@
-// Isomorphic code: used on both sides, left as it is.
-export function formatDate(date) {
-  return date.toISOString().slice(0, 10);
-}
