@@ -29,10 +29,9 @@ function oracleVerdict(name, ts, bab) {
   return { accepted: bab.accepted && ts.accepted, why: babelText ?? tsText, other: babelText ? other(tsText, 'TypeScript') : other(null, 'Babel') };
 }
 
+// The oracle's normal tree of a module that it accepts.
 function oracleTree(name, source) {
-  if (isTypeScript(name)) return typescript.parseTree(name, source);
-  const parsed = babel.parseModule(name, source);
-  return { accepted: parsed.accepted, why: parsed.error, tree: parsed.accepted ? parsed.tree() : null };
+  return isTypeScript(name) ? typescript.parseTree(name, source) : babel.parseModule(name, source).tree();
 }
 
 // The first place where two normal trees differ: the path of node kinds
@@ -109,8 +108,8 @@ function compareBatch(modules) {
       return;
     }
     const module = modules[print.index];
-    if (!inputTrees.has(print.index)) inputTrees.set(print.index, oracleTree(module.name, module.source).tree);
-    const where = firstDifference(inputTrees.get(print.index), oracleTree(module.name, print.source).tree);
+    if (!inputTrees.has(print.index)) inputTrees.set(print.index, oracleTree(module.name, module.source));
+    const where = firstDifference(inputTrees.get(print.index), oracleTree(module.name, print.source));
     if (where) results[print.index] = { kind: `${print.which} print changes the tree`, ours, oracle: print.oracle, detail: `differs at ${where}` };
   });
   return results;

@@ -15,6 +15,9 @@ function findReprint() {
   return found;
 }
 
+// A batch takes well under a second; one that takes minutes has hit a slow path.
+const kBatchTimeout = 5 * 60 * 1000;
+
 let reprint = null;
 
 // modules: [{name, source}] → [{accepted, syntax, early, printed, bare}]
@@ -26,7 +29,8 @@ function runOurs(modules) {
     const bytes = Buffer.from(module.source, 'utf8');
     frames.push(Buffer.from(`${bytes.length} ${module.name}\n`, 'utf8'), bytes);
   }
-  const result = spawnSync(reprint, ['--stdin'], { input: Buffer.concat(frames), maxBuffer: 1 << 30 });
+  const result = spawnSync(reprint, ['--stdin'], { input: Buffer.concat(frames), maxBuffer: 1 << 30, timeout: kBatchTimeout });
+  if (result.error) throw new Error(`reprint: ${result.error.message} (a batch of ${modules.length} modules)`);
   if (result.status !== 0) {
     const why = result.signal ? `ended by ${result.signal}` : `exited with ${result.status}`;
     throw Object.assign(new Error(`reprint ${why}: ${String(result.stderr).trim()}`), { crashed: true });

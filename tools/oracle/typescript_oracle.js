@@ -80,7 +80,7 @@ function virtualName(index, name) {
   return `/oracle/${index}/${name.replace(/^.*\//, '')}`;
 }
 
-// modules: [{name, source}] → [{syntax: [...], grammar: [...], tree}], one per module.
+// modules: [{name, source}] → [{syntax: [...], grammar: [...], accepted}], one per module.
 function checkModules(modules) {
   // A file marked @ts-nocheck gets no checker at all; the mark is defused,
   // keeping every offset.
@@ -100,16 +100,15 @@ function checkModules(modules) {
     // The binder's and the checker's own lists, as the program's would skip a
     // file marked @ts-nocheck and drop lines after @ts-ignore.
     const grammar = syntax.length > 0 ? [] : [...file.bindDiagnostics, ...checker.getDiagnostics(file)].filter((d) => isGrammar(d.code)).map(describe);
-    return { syntax, grammar, accepted: syntax.length === 0 && grammar.length === 0, tree: () => normalTree(file) };
+    return { syntax, grammar, accepted: syntax.length === 0 && grammar.length === 0 };
   });
 }
 
+// The normal tree of one module, parsed as checkModules does (as a module).
 function parseTree(name, source) {
   const markModule = (file) => { file.externalModuleIndicator = true; }; // as moduleDetection: force does
-  const file = ts.createSourceFile(virtualName(0, name), source, { languageVersion: ts.ScriptTarget.ESNext, setExternalModuleIndicator: markModule }, true);
-  const first = file.parseDiagnostics[0];
-  const why = first ? `TS${first.code} ${ts.flattenDiagnosticMessageText(first.messageText, ' ')} (at ${first.start})` : null;
-  return { accepted: !first, why, tree: normalTree(file) };
+  const options = { languageVersion: ts.ScriptTarget.ESNext, setExternalModuleIndicator: markModule };
+  return normalTree(ts.createSourceFile(virtualName(0, name), source, options, true));
 }
 
 // SyntaxKind names, without the First/Last markers that share their values.
