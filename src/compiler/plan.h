@@ -62,10 +62,12 @@ struct Plan {
 };
 
 // Where generated module-level code goes: after the hashbang and the
-// directive prologue. `prefix` separates it from what stands before.
+// directive prologue, on the line where the prologue ends, so no line moves.
+// `prefix` and `suffix` separate it from what stands around it.
 struct TopInsertion {
   uint32_t offset;
   std::string_view prefix;
+  std::string_view suffix;
 };
 TopInsertion top_insertion(const ModuleFacts& facts);
 
@@ -96,6 +98,11 @@ struct ExportVerdict {
   js::Node* function_or_null = nullptr;  // AsyncFunction: the function itself
 };
 ExportVerdict judge_export(const ModuleFacts& facts, const ModuleExport& entry);
+
+// The export name a "use server" export is registered under: its own, or for
+// a local exported under several names the first of them (React gives a
+// function one id).
+std::string_view registered_export_name(const ModuleExports& exports, const ModuleExport& entry);
 
 // server, "use client" module: a client reference per export.
 void plan_client_references(const ModuleFacts& facts, Plan& plan);

@@ -10,15 +10,15 @@ TopInsertion top_insertion(const ModuleFacts& facts) {
   const js::Program& program = facts.program;
   if (!program.directives.empty()) {
     uint32_t end = program.directives.back()->span.end;
-    return {end, facts.source[end - 1] == ';' ? std::string_view(" ") : std::string_view("; ")};
+    return {end, facts.source[end - 1] == ';' ? std::string_view(" ") : std::string_view("; "), ""};
   }
   if (program.hashbang_or_null) {
     // At the start of the line after the hashbang.
     size_t line_end = facts.source.find('\n', program.hashbang_or_null->span.end);
-    if (line_end == std::string_view::npos) return {static_cast<uint32_t>(facts.source.size()), "\n"};
-    return {static_cast<uint32_t>(line_end + 1), ""};
+    if (line_end == std::string_view::npos) return {static_cast<uint32_t>(facts.source.size()), "\n", ""};
+    return {static_cast<uint32_t>(line_end + 1), "", " "};
   }
-  return {0, ""};
+  return {0, "", " "};
 }
 
 std::string runtime_import(const CompileOptions& options, std::string_view side,
@@ -49,6 +49,23 @@ std::string export_statement(Plan& plan, std::string_view name, std::string_view
   if (transform::is_bindable_identifier(name)) return "export const " + std::string(name) + " = " + std::string(value) + ";";
   std::string local = plan.names.make("export");
   return "const " + local + " = " + std::string(value) + "; export { " + local + " as " + json_string(name) + " };";
+}
+
+}  // namespace rsc::compiler
+
+namespace rsc::compiler {
+
+std::string_view registered_export_name(const ModuleExports& exports, const ModuleExport& entry) {
+  auto registers_local = [](const ModuleExport& candidate) {
+    return !candidate.type_only && !candidate.local.empty() &&
+           (candidate.form == ModuleExport::Form::FunctionDeclaration ||
+            candidate.form == ModuleExport::Form::Variable || candidate.form == ModuleExport::Form::Local);
+  };
+  if (!registers_local(entry)) return entry.name;
+  for (const ModuleExport& candidate : exports.exports) {
+    if (registers_local(candidate) && candidate.local == entry.local) return candidate.name;
+  }
+  return entry.name;
 }
 
 }  // namespace rsc::compiler

@@ -119,7 +119,7 @@ class ServerFunctionPlanner {
   void plan_export(const ModuleExport& entry, const ExportVerdict& verdict) {
     if (verdict.value == ExportVerdict::Value::NotAction) return;  // reported by check_server_exports
     mark_handled(verdict.function_or_null);
-    std::string id = facts_.options.module_id + "#" + std::string(entry.name);
+    std::string id = facts_.options.module_id + "#" + std::string(registered_export_name(facts_.exports, entry));
     plan_.references.push_back(
         {Reference::Kind::Server, std::string(entry.name), std::string(entry.local), id, entry.span.start});
     switch (entry.form) {
@@ -298,8 +298,12 @@ class ServerFunctionPlanner {
         edits.add_unmapped_text(")");
         params_end = param.end;
       }
-      uint32_t arrow_token = skip_trivia(source, arrow->return_type_or_null ? arrow->return_type_or_null->span.end : params_end);
-      copy(i, params_end, arrow_token);
+      // Everything up to `=>` but the white space before it, then what follows it.
+      uint32_t arrow_token =
+          skip_trivia(source, arrow->return_type_or_null ? arrow->return_type_or_null->span.end : params_end);
+      uint32_t kept_end = arrow_token;
+      while (kept_end > params_end && is_white_space(source[kept_end - 1])) --kept_end;
+      copy(i, params_end, kept_end);
       copy(i, arrow_token + 2, body_open);
     }
     uint32_t directives_end = function.body->directives.back()->span.end;
@@ -335,7 +339,7 @@ class ServerFunctionPlanner {
 
   void emit() {
     for (auto& [statement, text] : after_statements_) plan_.edits.insert(statement->span.end, text);
-    if (top_code_.empty()) return;
+    if (register_name_.empty()) return;  // nothing registered, nothing to import
     std::vector<ImportedName> imported;
     imported.push_back({"registerServerReference", register_name()});
     if (needs_sealing_) {
@@ -343,7 +347,8 @@ class ServerFunctionPlanner {
       imported.push_back({"decryptBoundArgs", decrypt_name()});
     }
     TopInsertion top = top_insertion(facts_);
-    plan_.edits.insert(top.offset, std::string(top.prefix) + runtime_import(facts_.options, "server", imported) + top_code_);
+    plan_.edits.insert(top.offset, std::string(top.prefix) + runtime_import(facts_.options, "server", imported) + top_code_ +
+                                          std::string(top.suffix));
   }
 
   const std::string& register_name() { return lazy_name(register_name_, "registerServerReference"); }

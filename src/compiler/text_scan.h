@@ -8,13 +8,16 @@
 
 namespace rsc::compiler {
 
+// ASCII white space and line terminators.
+inline bool is_white_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+
 // The offset of the first byte at or after `at` that is neither white space
 // nor inside a comment.
 inline uint32_t skip_trivia(std::string_view text, uint32_t at) {
   auto byte = [&](uint32_t i) -> unsigned char { return i < text.size() ? static_cast<unsigned char>(text[i]) : 0; };
   while (at < text.size()) {
     unsigned char c = byte(at);
-    if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f') {
+    if (is_white_space(static_cast<char>(c))) {
       ++at;
     } else if (c == '/' && byte(at + 1) == '/') {
       while (at < text.size() && byte(at) != '\n' && byte(at) != '\r') ++at;
