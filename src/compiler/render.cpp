@@ -28,7 +28,8 @@ std::string render_code(std::string_view source, const EditList& edits) {
 
 namespace {
 
-// What a byte is to the scan that places segments in copied text.
+// What a byte is to the scan that places segments in copied text. The first
+// three are the runs the scan takes in one step.
 enum ByteClass : uint8_t {
   kSpace,           // no segment
   kWord,            // a segment where a run of these starts
@@ -86,13 +87,12 @@ struct Position {
 
 class MappedRenderer {
  public:
-  MappedRenderer(std::string_view source, const EditList& edits, const MapRequest& request)
+  MappedRenderer(std::string_view source, const EditList& edits, const InputMap* input_map)
       : source_(source),
         bytes_(reinterpret_cast<const unsigned char*>(source.data())),
         edits_(edits),
-        request_(request),
-        // About one segment per five bytes of copied text.
-        map_(request.input_map, source.size() / 5) {}
+        // Real code has about one segment per 3.5 to 5 bytes.
+        map_(input_map, source.size() / 6) {}
 
   Rendered run() {
     code_.reserve(static_cast<size_t>(std::max<int64_t>(0, int64_t(source_.size()) + edits_.size_change())));
@@ -107,9 +107,7 @@ class MappedRenderer {
       skip_to(edit.end);
     }
     copy_unchanged(static_cast<uint32_t>(source_.size()));
-    SourceMapFields fields = request_.fields;
-    fields.source_text = source_;
-    return {std::move(code_), map_.finish(fields)};
+    return {std::move(code_), map_.finish()};
   }
 
  private:
@@ -144,25 +142,25 @@ class MappedRenderer {
     uint32_t column = original.column;
     uint32_t output_line = output_line_;
     uint32_t output_column = output_column_;
+    // Locals, so that the stores of the map's digits cannot make them reload.
+    const unsigned char* bytes = bytes_;
+    const size_t source_size = source_.size();
     uint8_t previous = kContinuation;  // neither word nor punctuation: the first token gets a segment
     uint32_t i = begin;
     while (i < end) {
-      uint8_t byte_class = kByteClasses[bytes_[i]];
+      uint8_t byte_class = kByteClasses[bytes[i]];
+      if (byte_class <= kPunctuation) {
+        // A run of one class: a segment where a word or punctuation run starts.
+        if (byte_class != previous && byte_class != kSpace) map_.add(output_line, output_column, line, column);
+        previous = byte_class;
+        uint32_t run_end = i + 1;
+        while (run_end < end && kByteClasses[bytes[run_end]] == byte_class) ++run_end;
+        column += run_end - i;
+        output_column += run_end - i;
+        i = run_end;
+        continue;
+      }
       switch (byte_class) {
-        case kWord:
-        case kPunctuation:
-          if (byte_class != previous) map_.add(output_line, output_column, line, column);
-          previous = byte_class;
-          ++column;
-          ++output_column;
-          ++i;
-          break;
-        case kSpace:
-          previous = kSpace;
-          ++column;
-          ++output_column;
-          ++i;
-          break;
         case kLineFeed:
           previous = kSpace;
           ++line;
@@ -172,7 +170,7 @@ class MappedRenderer {
           break;
         case kCarriageReturn: {
           previous = kSpace;
-          bool crlf_in_source = i + 1 < source_.size() && bytes_[i + 1] == '\n';
+          bool crlf_in_source = i + 1 < source_size && bytes[i + 1] == '\n';
           // In CRLF the LF ends the line.
           if (!crlf_in_source) {
             ++line;
@@ -191,7 +189,7 @@ class MappedRenderer {
           break;
         }
         case kMultiByteLead: {
-          MultiByteCharacter character = read_multibyte(bytes_ + i, end - i);
+          MultiByteCharacter character = read_multibyte(bytes + i, end - i);
           if (character.kind == CharacterKind::LineTerminator) {
             previous = kSpace;
             ++line;
@@ -324,7 +322,6 @@ class MappedRenderer {
   std::string_view source_;
   const unsigned char* bytes_;
   const EditList& edits_;
-  const MapRequest& request_;
   std::string code_;
   SourceMapWriter map_;
   // The end of the output so far.
@@ -339,8 +336,8 @@ class MappedRenderer {
 
 }  // namespace
 
-Rendered render_with_map(std::string_view source, const EditList& edits, const MapRequest& request) {
-  return MappedRenderer(source, edits, request).run();
+Rendered render_with_map(std::string_view source, const EditList& edits, const InputMap* input_map) {
+  return MappedRenderer(source, edits, input_map).run();
 }
 
 }  // namespace rsc::compiler

@@ -16,16 +16,12 @@ namespace rsc::compiler {
 // `edits` must be finished (EditList::finish returned true).
 std::string render_code(std::string_view source, const EditList& edits);
 
-struct MapRequest {
-  SourceMapFields fields;              // file, source name; the source text is filled in
-  const InputMap* input_map = nullptr;  // a previous step's map of `source`, to compose with
-};
-
 struct Rendered {
   std::string code;
-  std::string map;  // JSON text
+  std::string mappings;  // the map's "mappings"; source_map_json writes the whole map
 };
 
-Rendered render_with_map(std::string_view source, const EditList& edits, const MapRequest& request);
+// `input_map`: a previous step's map of `source` to compose with, or null.
+Rendered render_with_map(std::string_view source, const EditList& edits, const InputMap* input_map);
 
 }  // namespace rsc::compiler

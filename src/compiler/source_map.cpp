@@ -1,5 +1,8 @@
 #include "compiler/source_map.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "compiler/base64.h"
 #include "compiler/json_string.h"
 
@@ -7,32 +10,25 @@ namespace rsc::compiler {
 
 namespace {
 
-constexpr std::string_view kHead = R"({"version":3,"mappings":")";
-
 }  // namespace
 
 SourceMapWriter::SourceMapWriter(const InputMap* input, size_t expected_segments) : input_(input) {
   // About five digits and a separator per segment.
-  json_.reserve(kHead.size() + expected_segments * 6 + 64);
-  json_.append(kHead);
+  mappings_.resize(expected_segments * 6 + kMaxSegmentBytes);
 }
 
-void SourceMapWriter::start_segment(uint32_t output_line) {
-  if (output_line != output_line_) {
-    json_.append(output_line - output_line_, ';');
-    output_line_ = output_line;
-    previous_output_column_ = 0;
-    line_has_segment_ = false;
-  }
-  if (line_has_segment_) json_.push_back(',');
+void SourceMapWriter::grow(size_t at_least) { mappings_.resize(std::max(mappings_.size() * 2, size_ + at_least)); }
+
+// start_segment after many lines without a segment.
+char* SourceMapWriter::start_lines(uint32_t output_line) {
+  size_t lines = output_line - output_line_;
+  if (size_ + lines + kMaxSegmentBytes > mappings_.size()) grow(lines + kMaxSegmentBytes);
+  char* out = mappings_.data() + size_;
+  std::memset(out, ';', lines);
+  output_line_ = output_line;
+  previous_output_column_ = 0;
   line_has_segment_ = true;
-}
-
-void SourceMapWriter::add_unmapped(uint32_t output_line, uint32_t output_column) {
-  start_segment(output_line);
-  char digits[16];
-  json_.append(digits, write_vlq(digits, int64_t(output_column) - previous_output_column_));
-  previous_output_column_ = output_column;
+  return out + lines;
 }
 
 void SourceMapWriter::add_composed(uint32_t output_line, uint32_t output_column, uint32_t input_line,
@@ -47,43 +43,52 @@ void SourceMapWriter::add_composed(uint32_t output_line, uint32_t output_column,
   write_segment(output_line, output_column, original.source, original.line, original.column, original.name);
 }
 
-std::string SourceMapWriter::finish(const SourceMapFields& fields) {
-  json_.push_back('"');
+std::string SourceMapWriter::finish() {
+  mappings_.resize(size_);
+  return std::move(mappings_);
+}
+
+std::string source_map_json(std::string_view mappings, const SourceMapFields& fields, const InputMap* input) {
+  std::string json;
+  json.reserve(mappings.size() + (fields.include_content ? fields.source_text.size() * 11 / 10 : 0) + 256);
+  json.append(R"({"version":3)");
   if (!fields.file.empty()) {
-    json_.append(R"(,"file":)");
-    append_json_string(json_, fields.file);
+    json.append(R"(,"file":)");
+    append_json_string(json, fields.file);
   }
-  if (input_ == nullptr) {
-    json_.append(R"(,"sources":[)");
-    append_json_string(json_, fields.source_name);
-    json_.push_back(']');
+  if (input == nullptr) {
+    json.append(R"(,"sources":[)");
+    append_json_string(json, fields.source_name);
+    json.push_back(']');
     if (fields.include_content) {
-      json_.append(R"(,"sourcesContent":[)");
-      append_json_string(json_, fields.source_text);
-      json_.push_back(']');
+      json.append(R"(,"sourcesContent":[)");
+      append_json_string(json, fields.source_text);
+      json.push_back(']');
     }
-    json_.append(R"(,"names":[]})");
-    return std::move(json_);
+    json.append(R"(,"names":[])");
+  } else {
+    // Composed: the input map's sources, names and their indices as they stand.
+    if (!input->source_root_json().empty()) {
+      json.append(R"(,"sourceRoot":)");
+      json.append(input->source_root_json());
+    }
+    json.append(R"(,"sources":)");
+    json.append(input->sources_json());
+    if (fields.include_content && !input->sources_content_json().empty()) {
+      json.append(R"(,"sourcesContent":)");
+      json.append(input->sources_content_json());
+    }
+    json.append(R"(,"names":)");
+    json.append(input->names_json().empty() ? std::string_view("[]") : input->names_json());
+    if (!input->ignore_list_json().empty()) {
+      json.append(R"(,"ignoreList":)");
+      json.append(input->ignore_list_json());
+    }
   }
-  // Composed: the input map's sources, names and their indices as they stand.
-  if (!input_->source_root_json().empty()) {
-    json_.append(R"(,"sourceRoot":)");
-    json_.append(input_->source_root_json());
-  }
-  json_.append(R"(,"sources":)");
-  json_.append(input_->sources_json());
-  if (fields.include_content && !input_->sources_content_json().empty()) {
-    json_.append(R"(,"sourcesContent":)");
-    json_.append(input_->sources_content_json());
-  }
-  json_.append(R"(,"names":)");
-  json_.append(input_->names_json().empty() ? std::string_view("[]") : input_->names_json());
-  if (!input_->ignore_list_json().empty()) {
-    json_.append(R"(,"ignoreList":)");
-    json_.append(input_->ignore_list_json());
-  }
-  json_.push_back('}');
-  return std::move(json_);
+  json.append(R"(,"mappings":")");
+  json.append(mappings);
+  json.append("\"}");
+  return json;
 }
 
 void append_inline_source_map(std::string& code, std::string_view map_json) {

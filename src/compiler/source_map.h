@@ -1,9 +1,11 @@
 #pragma once
-// Writes a v3 source map while the output is produced: segments arrive in
-// output order and go straight into the "mappings" string as base64 VLQ, so
-// a map costs one growing buffer and no record per segment. With a previous
+// Writes a v3 source map's "mappings" while the output is produced: segments
+// arrive in output order and go straight into the string as base64 VLQ, so a
+// map costs one growing buffer and no record per segment. With a previous
 // step's map (InputMap), each segment is looked up there on the way in, and
-// the result maps to that map's sources instead of our input.
+// the result maps to that map's sources instead of our input. The rest of the
+// map (sources, contents, names) is small or already at hand: the caller
+// builds the map object from its parts, or source_map_json writes it out.
 
 #include <cstdint>
 #include <string>
@@ -38,27 +40,66 @@ class SourceMapWriter {
   }
 
   // A segment that says the output from here on maps to nothing.
-  void add_unmapped(uint32_t output_line, uint32_t output_column);
+  void add_unmapped(uint32_t output_line, uint32_t output_column) {
+    char* out = start_segment(output_line);
+    out = write_vlq(out, int64_t(output_column) - previous_output_column_);
+    previous_output_column_ = output_column;
+    size_ = static_cast<size_t>(out - mappings_.data());
+  }
 
-  // The map as JSON text; the writer is spent.
-  std::string finish(const SourceMapFields& fields);
+  // The "mappings" string; the writer is spent.
+  std::string finish();
 
  private:
+  // Room for a segment: up to kInlineLineBreaks ';' or one ',', and five
+  // numbers of up to eight digits.
+  static constexpr uint32_t kInlineLineBreaks = 6;
+  static constexpr size_t kMaxSegmentBytes = 48;
+
   void add_composed(uint32_t output_line, uint32_t output_column, uint32_t input_line, uint32_t input_column);
-  void start_segment(uint32_t output_line);
+
+  // Makes room for a segment, writes what goes before it (the ';' of every
+  // line passed, or the ',' after the line's previous segment) and returns
+  // where the segment goes.
+  char* start_segment(uint32_t output_line) {
+    if (size_ + kMaxSegmentBytes > mappings_.size()) grow(kMaxSegmentBytes);
+    char* out = mappings_.data() + size_;
+    if (output_line != output_line_) {
+      if (output_line - output_line_ > kInlineLineBreaks) return start_lines(output_line);
+      // A ';' for each line passed; the output column counts from 0 again.
+      while (output_line_ != output_line) {
+        *out++ = ';';
+        ++output_line_;
+      }
+      previous_output_column_ = 0;
+    } else if (line_has_segment_) {
+      *out++ = ',';
+    }
+    line_has_segment_ = true;
+    return out;
+  }
+  char* start_lines(uint32_t output_line);
+  void grow(size_t at_least);
+
   void write_segment(uint32_t output_line, uint32_t output_column, uint32_t source, uint32_t line, uint32_t column,
                      uint32_t name) {
-    start_segment(output_line);
-    char digits[48];
-    char* end = write_vlq(digits, int64_t(output_column) - previous_output_column_);
-    end = write_vlq(end, int64_t(source) - previous_source_);
-    end = write_vlq(end, int64_t(line) - previous_line_);
-    end = write_vlq(end, int64_t(column) - previous_column_);
+    char* out = start_segment(output_line);
+    // The bases are read before the first digit is stored: a store through
+    // a char pointer could alias them and force a reload after each digit.
+    int64_t column_step = int64_t(output_column) - previous_output_column_;
+    int64_t source_step = int64_t(source) - previous_source_;
+    int64_t line_step = int64_t(line) - previous_line_;
+    int64_t original_column_step = int64_t(column) - previous_column_;
+    int64_t name_step = int64_t(name) - previous_name_;
+    out = write_vlq(out, column_step);
+    out = write_vlq(out, source_step);
+    out = write_vlq(out, line_step);
+    out = write_vlq(out, original_column_step);
     if (name != kNoIndex) {
-      end = write_vlq(end, int64_t(name) - previous_name_);
+      out = write_vlq(out, name_step);
       previous_name_ = name;
     }
-    json_.append(digits, end);
+    size_ = static_cast<size_t>(out - mappings_.data());
     previous_output_column_ = output_column;
     previous_source_ = source;
     previous_line_ = line;
@@ -66,7 +107,10 @@ class SourceMapWriter {
   }
 
   const InputMap* input_;
-  std::string json_;  // the map so far: its head, then "mappings" as it grows
+  // "mappings" so far in mappings_[0, size_): segments are written in place,
+  // and the string is cut to size_ at the end.
+  std::string mappings_;
+  size_t size_ = 0;
   uint32_t output_line_ = 0;
   bool line_has_segment_ = false;
   // Base values of the relative fields.
@@ -76,6 +120,11 @@ class SourceMapWriter {
   uint32_t previous_column_ = 0;
   uint32_t previous_name_ = 0;
 };
+
+// The whole map as JSON text: "version", "file", then "sources",
+// "sourcesContent" and "names" from `fields` or, when composed, those of the
+// input map (with its "sourceRoot" and "ignoreList"), and "mappings".
+std::string source_map_json(std::string_view mappings, const SourceMapFields& fields, const InputMap* input);
 
 // The comment that carries `map_json` inside the code it maps, as a data URL,
 // on a line of its own at the end of `code`.

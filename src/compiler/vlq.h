@@ -14,6 +14,12 @@ namespace rsc::compiler {
 // and returns the end.
 inline char* write_vlq(char* out, int64_t value) {
   static constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  // Most steps between neighbouring segments fit one digit: -15..15 by table.
+  static constexpr char kOneDigit[] = "fdbZXVTRPNLJHFDACEGIKMOQSUWYace";
+  if (static_cast<uint64_t>(value + 15) < 31) {
+    *out++ = kOneDigit[value + 15];
+    return out;
+  }
   uint64_t rest = value < 0 ? ((uint64_t(0) - uint64_t(value)) << 1) | 1 : uint64_t(value) << 1;
   do {
     unsigned digit = static_cast<unsigned>(rest & 31);
@@ -26,7 +32,7 @@ inline char* write_vlq(char* out, int64_t value) {
 
 inline void append_vlq(std::string& out, int64_t value) {
   char digits[16];
-  out.append(digits, write_vlq(digits, value));
+  out.append(digits, static_cast<size_t>(write_vlq(digits, value) - digits));
 }
 
 enum class VlqRead { Value, Invalid };
