@@ -229,54 +229,75 @@ function rscBoundary(options = {}) {
     }
     for (const diagnostic of result.diagnostics) this.warn(toViteError([diagnostic], id));
     found.record(environment, file, moduleId, result.references);
-    const isServerEntry = name !== 'client' && file === entries[name];
-    if (result.unchanged && !isServerEntry) return null;
     let out = result.unchanged ? code : result.code;
-    let map = result.unchanged ? null : result.map;
     if (name === 'rsc' && found.serverModules.has(file)) {
       out += loading.selfRegistrationSource(VIRTUAL.serverRequire, file, `rsc:${moduleId}`);
     }
-    if (isServerEntry) {
-      // One line in front; the map moves down a line with it.
-      const table = name === 'rsc' ? VIRTUAL.rscExtraModules : VIRTUAL.ssrClientModules;
-      out = `import ${JSON.stringify(VIRTUAL.serverRequire)}; import ${JSON.stringify(table)};\n` + out;
-      if (map) map = { ...map, mappings: ';' + map.mappings };
-    }
     if (out === code) return null;
-    return { code: out, map };
+    return { code: out, map: result.unchanged ? null : result.map };
   }
 
-  const environmentFilter = (environment) => environment.name in ENVIRONMENT_OF;
-  // Application modules: every one. Packages: only the files that carry a
-  // directive, found by Vite's own filter before any of our code runs.
-  const compileAppPlugin = {
-    name: `${PLUGIN_NAME}:compile`,
-    enforce: 'pre',
-    sharedDuringBuild: true,
-    applyToEnvironment: environmentFilter,
-    transform: {
-      filter: { id: { include: SCRIPT_ID, exclude: [/^\0/, IN_NODE_MODULES] } },
-      handler: compileHandler,
-    },
+  // The compiler only changes a module that names a directive: "use client"
+  // or "use server" in the rsc build, "use server" in the others (a module's
+  // or a function's). Where neither text stands in a module, nor a backslash
+  // (an escape could spell one), the module is left as it is by Vite's own
+  // filter, before any of our code runs.
+  const mayChange = {
+    rsc: ['use client', 'use server', '\\'],
+    ssr: ['use server', '\\'],
+    client: ['use server', '\\'],
   };
-  const compilePackagesPlugin = {
-    name: `${PLUGIN_NAME}:compile-packages`,
-    enforce: 'pre',
+  const compilePlugins = [];
+  for (const [side, names] of [
+    ['server', ['rsc']],
+    ['client', ['ssr', 'client']],
+  ]) {
+    for (const [where, id] of [
+      ['app', { include: SCRIPT_ID, exclude: [/^\0/, IN_NODE_MODULES] }],
+      ['packages', { include: [IN_NODE_MODULES], exclude: [/^\0/] }],
+    ]) {
+      compilePlugins.push({
+        name: `${PLUGIN_NAME}:compile-${side}-${where}`,
+        enforce: 'pre',
+        sharedDuringBuild: true,
+        applyToEnvironment: (environment) => names.includes(environment.name),
+        transform: {
+          filter: { id, code: { include: mayChange[names[0]] } },
+          handler(code, moduleId) {
+            if (where === 'packages' && !SCRIPT_ID.test(moduleId)) return null;
+            return compileHandler.call(this, code, moduleId);
+          },
+        },
+      });
+    }
+  }
+
+  // The rsc and ssr entries import their build's module table. Imports are
+  // hoisted wherever they stand, so they go at the end, and no line moves.
+  const serverEntryFilter = { id: { include: [] } };
+  const serverEntriesPlugin = {
+    name: `${PLUGIN_NAME}:server-entries`,
     sharedDuringBuild: true,
-    applyToEnvironment: environmentFilter,
+    applyToEnvironment: (environment) => environment.name === 'rsc' || environment.name === 'ssr',
+    configResolved() {
+      serverEntryFilter.id.include = [exactPath(entries.rsc), exactPath(entries.ssr)];
+    },
     transform: {
-      filter: {
-        id: { include: IN_NODE_MODULES, exclude: /^\0/ },
-        code: { include: ['use client', 'use server'] },
-      },
+      filter: serverEntryFilter,
       handler(code, id) {
-        if (!SCRIPT_ID.test(id)) return null;
-        return compileHandler.call(this, code, id);
+        const name = this.environment.name;
+        if (id !== entries[name]) return null;
+        const table = name === 'rsc' ? VIRTUAL.rscExtraModules : VIRTUAL.ssrClientModules;
+        return { code: `${code}\nimport ${JSON.stringify(table)};\n`, map: null };
       },
     },
   };
 
-  return [setupPlugin, loadingPlugin, compileAppPlugin, compilePackagesPlugin];
+  return [setupPlugin, loadingPlugin, ...compilePlugins, serverEntriesPlugin];
+}
+
+function exactPath(file) {
+  return new RegExp(`^${file.replace(/[.*+?^${}()|[\]\\]/g, '\\$&')}$`);
 }
 
 // A client module's chunk is named after its file, or after its folder for an
