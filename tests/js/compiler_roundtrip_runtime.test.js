@@ -262,3 +262,12 @@ if (underReactServer) {
     assert.throws(() => createServerConsumerManifest([{ id: 'ssr:x' }]), /needs its bundler clientId/);
   });
 }
+
+if (!underReactServer) {
+  test('the runtime typings compile TypeScript callers, ECMAScript module and CommonJS', () => {
+    const tsc = require.resolve('typescript/bin/tsc');
+    const project = path.join(__dirname, 'fixtures/compiler_roundtrip/typings/tsconfig.json');
+    const { status, stdout, stderr } = spawnSync(process.execPath, [tsc, '-p', project], { encoding: 'utf8' });
+    assert.equal(status, 0, stdout + stderr);
+  });
+}
