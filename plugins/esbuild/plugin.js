@@ -167,7 +167,6 @@ function toMessage(diagnostic, code, file, workingDir) {
   const before = place.lineText.slice(0, place.column);
   const marked = place.lineText.slice(place.column, place.column + place.length);
   return {
-    id: diagnostic.code,
     pluginName: PLUGIN_NAME,
     text: diagnostic.message,
     location: {

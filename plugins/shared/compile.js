@@ -11,8 +11,11 @@ const { mayCarryDirective, isPackageFile } = require('./directives.js');
 // What the compile step hands back when a module is left as it is.
 const UNCHANGED = Object.freeze({ unchanged: true, references: Object.freeze([]), diagnostics: Object.freeze([]) });
 
+// options.runtime: the compiler's runtime option. options.transform: what
+// compiles (default: the compiler's transform); measurements put a
+// pass-through here to see the compiler's share of a build.
 function createCompileStep(options = {}) {
-  const { transform } = require('../../compiler.js');
+  const transform = options.transform ?? require('../../compiler.js').transform;
   const runtime = options.runtime;
   const cache = new Map(); // `${environment}\0${moduleId}\0${file}` -> { hash, result: Promise }
 
