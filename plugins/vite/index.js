@@ -82,7 +82,8 @@ function rscBoundary(options = {}) {
       },
     };
     if (name === 'client') {
-      return { consumer: 'client', build };
+      // Files straight in client/, served under the base URL (see config()).
+      return { consumer: 'client', build: { ...build, assetsDir: '' } };
     }
     // ES modules named .js: the manifest writer puts a package.json with
     // "type": "module" beside the builds.
@@ -102,8 +103,11 @@ function rscBoundary(options = {}) {
   const setupPlugin = {
     name: `${PLUGIN_NAME}:setup`,
     sharedDuringBuild: true,
-    config() {
+    config(userConfig) {
       return {
+        // The browser build's files are served under /assets/ unless the app
+        // says otherwise.
+        base: userConfig.base ?? '/assets/',
         builder: {},
         environments: {
           rsc: environmentConfig('rsc'),
