@@ -117,14 +117,16 @@ void render(CompileOutput& output, std::string_view source, const EditList& edit
     }
     input_map.emplace(std::move(decoded).value());
   }
-  MapRequest request;
-  request.fields.file = options.filename;
-  request.fields.source_name = options.filename;
-  request.input_map = input_map ? &*input_map : nullptr;
-  Rendered rendered = render_with_map(source, edits, request);
+  const InputMap* input = input_map ? &*input_map : nullptr;
+  Rendered rendered = render_with_map(source, edits, input);
   output.code = std::move(rendered.code);
-  if (options.source_map == SourceMapMode::Inline) append_inline_source_map(output.code, rendered.map);
-  output.map = std::move(rendered.map);
+  SourceMapFields fields;
+  fields.file = options.filename;
+  fields.source_name = options.filename;
+  fields.source_text = source;
+  std::string map = source_map_json(rendered.mappings, fields, input);
+  if (options.source_map == SourceMapMode::Inline) append_inline_source_map(output.code, map);
+  output.map = std::move(map);
 }
 
 }  // namespace
