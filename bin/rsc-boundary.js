@@ -36,7 +36,7 @@ Options of transform:
                            FILE; only with one FILE)
   --out OUT                Write the one FILE's result to OUT instead of standard output
   --out-dir DIR            Write each result under DIR: a folder's modules at their path
-                           inside it, a named file under its own name
+                           inside it, a named file at its path from the current folder
 
   -h, --help               Show this help
   -v, --version            Show the version

@@ -18,6 +18,13 @@ const { walk_folder } = require('./walk');
 const NO_FILTER = { default_excludes: true, excluded: () => false, included: null };
 const EXTENSIONS = '.js, .mjs, .cjs, .jsx, .ts, .mts, .cts or .tsx';
 
+// Where a named file goes under --out-dir: at its path from the working
+// directory, or under its own name when it lies outside it.
+function out_dir_path(file) {
+  const relative = path.relative('.', file);
+  return relative.startsWith('..') || path.isAbsolute(relative) ? path.basename(file) : relative;
+}
+
 // Each module to rewrite: { file, file_name, out, in_out_dir } (out: a path, or
 // null for standard output; in_out_dir: its folders are made as needed).
 async function collect_jobs(options) {
@@ -45,7 +52,7 @@ async function collect_jobs(options) {
     } catch (error) {
       throw new Failure(`cannot read ${input}: ${error.message}`);
     }
-    const out = options.out_dir !== undefined ? path.join(options.out_dir, path.basename(input)) : (options.out ?? null);
+    const out = options.out_dir !== undefined ? path.join(options.out_dir, out_dir_path(input)) : (options.out ?? null);
     jobs.push({ file: input, file_name, out, in_out_dir: options.out_dir !== undefined });
   }
   // Two inputs must never overwrite each other's result.

@@ -247,11 +247,13 @@ test('transform of one file prints exactly what reactServerAction resolves with'
 
 test('transform of several files and folders writes each result under --out-dir, in one process', () => {
   const tree = writeTree(path.join(dir, 'many'), { ...APP, 'app/broken.js': 'let x = ;\n', 'app/notes.md': '# no module\n' });
+  fs.writeFileSync(path.join(dir, 'outside.js'), 'export const outside = 1;\n');
   // [arguments, [input file, file written under the out folder]...]
   const cases = [
     [['app', 'lib'], ['app/actions.ts', 'actions.ts'], ['app/page.tsx', 'page.tsx'], ['app/like-button.jsx', 'like-button.jsx'], ['lib/format-date.js', 'format-date.js']],
     [['.'], ...Object.keys(APP).map((file) => [file, file])],
-    [['app/page.tsx', 'lib/format-date.js'], ['app/page.tsx', 'page.tsx'], ['lib/format-date.js', 'format-date.js']],
+    [['app/page.tsx', 'lib/format-date.js'], ['app/page.tsx', 'app/page.tsx'], ['lib/format-date.js', 'lib/format-date.js']],
+    [['app/actions.ts', path.join(dir, 'outside.js')], ['app/actions.ts', 'app/actions.ts'], [path.join(dir, 'outside.js'), 'outside.js']],
   ];
   for (const side of ['--server', '--client']) {
     for (const [inputs, ...written] of cases) {
