@@ -9,7 +9,7 @@
 //   last '#', taking the export name from the rest; a module proxy of a
 //   CommonJS module is "<moduleId>" itself, whose name '*' is the whole module.
 // - server manifest, for decodeReply and decodeAction: one entry per server
-//   reference, keyed by its full action id. React reads an exact key first, so
+//   function, keyed by its full action id. React reads an exact key first, so
 //   only the registered server functions can be reached; keyed by module, any
 //   export of a module that holds one would be callable by name.
 // - server consumer manifest, for createFromNodeStream in server-side
@@ -31,7 +31,10 @@ function createServerManifest(modules) {
   for (const module of modules) {
     for (const reference of references(module, 'createServerManifest')) {
       if (reference.kind !== 'server') continue;
-      add(manifest, reference.id, moduleEntry(module, 'createServerManifest', reference.exportName), 'createServerManifest');
+      // A function exported under several names has one id, that of one of
+      // them: the export React reads is the one the id names.
+      const exportName = reference.id.slice(reference.id.lastIndexOf('#') + 1);
+      add(manifest, reference.id, moduleEntry(module, 'createServerManifest', exportName), 'createServerManifest');
     }
   }
   return manifest;

@@ -76,13 +76,16 @@ test('client references of every export form reach the Flight payload and render
   const payload = await (await fetch(origin + pagePath)).text();
   // React's module rows, "<row>:I[<client build id>,<chunks>,<export name>]".
   const names = [...payload.matchAll(/^[0-9a-f]+:I\[.*,"([^"]*)"\]$/gm)].map((row) => row[1]);
-  assert.deepEqual(names.sort(), ['Badge', 'Card', 'Legacy', 'SaveForm', 'VisitButtons', 'default', 'palette']);
+  assert.deepEqual(names.sort(), ['Badge', 'Card', 'Legacy', 'SaveForm', 'VisitButtons', 'default', 'default', 'default', 'default', 'palette']);
   const { html } = runHost('ssr_host.mjs', [origin + pagePath]);
   for (const rendered of [
     '<button class="btn-teal">hello Ada</button>',
     '<span class="badge">new</span>',
     '<section class="panel"><p>inside the card</p></section>',
     '<em class="legacy">from commonjs</em>',
+    '<aside>a note</aside>',
+    '<q>a quote</q>',
+    '<small>#tag</small>',
     '<input type="hidden" name="$ACTION_ID_actions.js#default"/>',
     '<div id="visit"><button>describe</button><button>ping</button></div>',
   ]) {
@@ -120,6 +123,7 @@ test('client stubs and bound server functions call the server through callServer
     save: { value: 'saved doc' },
     rename: { value: 'renamed a.txt to b.txt' },
     remove: { value: { removed: 7, at: { $date: '2024-01-02T00:00:00.000Z' } } },
+    archive: { value: 1 },
     stash: { value: 3 },
     guarded: { value: { user: 'ada', result: { $bigint: '42' } } },
     default: { value: 'posted memo' },
@@ -134,6 +138,7 @@ test('client stubs and bound server functions call the server through callServer
       },
     },
     ping: { value: 'pong from docs' },
+    add: { value: 18 },
     'rename form': { value: 'u1 renamed to final' },
     'read sealed': { value: 'string' },
     tampered: { error: refusal('describe', 'it was altered, or sealed for another server function or with another key') },
@@ -145,7 +150,7 @@ test('client stubs and bound server functions call the server through callServer
 // The refusal message for the hoisted function that `local` became.
 function refusal(local, why) {
   const { references } = compiled.server['page.js'];
-  const index = { describe: 0, ping: 1, rename: 2 }[local];
+  const index = { describe: 0 }[local];
   return `rsc-boundary: refused the bound values of server function ${JSON.stringify(references[index].id)}: ${why}`;
 }
 

@@ -232,6 +232,8 @@ if (underReactServer) {
       { references: [client('*', 'legacy.cjs')], id: 7, async: true },
       { references: [server('actions.js', 'save'), server('actions.js', 'default')], id: 's:actions' },
       { references: [server('page.js', '$$rsc_action_0')], id: 's:page', chunks: ['s:page', 'page.js'] },
+      // One function exported as `archive` and `stash`: one id.
+      { references: [server('lib.js', 'archive'), { ...server('lib.js', 'archive'), exportName: 'stash' }], id: 's:lib' },
       { references: [], id: 'plain' },
     ];
     assert.deepEqual(JSON.parse(JSON.stringify(createClientManifest(modules))), {
@@ -243,6 +245,7 @@ if (underReactServer) {
       'actions.js#save': { id: 's:actions', chunks: [], name: 'save' },
       'actions.js#default': { id: 's:actions', chunks: [], name: 'default' },
       'page.js#$$rsc_action_0': { id: 's:page', chunks: ['s:page', 'page.js'], name: '$$rsc_action_0' },
+      'lib.js#archive': { id: 's:lib', chunks: [], name: 'archive' },
     });
     assert.equal(Object.getPrototypeOf(serverManifest), null);
     assert.equal(serverManifest.constructor, undefined);
