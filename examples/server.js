@@ -84,17 +84,15 @@ async function startServer({ dist, port = 3000, host = '127.0.0.1', log = consol
     if (typeof actionId === 'string') {
       const body = await readBody(req);
       let returnValue;
-      let status = 200;
       try {
         returnValue = await rsc.callAction(actionId, body, serverManifest);
       } catch (error) {
-        // React sends the error to the client, which throws it where the call
-        // is awaited, and reports it to onError.
-        status = 500;
+        // React's protocol carries the failure: the client throws it where
+        // the call is awaited, and onError logs it here with its digest.
         returnValue = Promise.reject(error);
         returnValue.catch(() => {});
       }
-      return sendFlight(res, status, { returnValue });
+      return sendFlight(res, 200, { returnValue });
     }
 
     const form = await readBody(req);

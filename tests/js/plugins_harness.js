@@ -123,7 +123,7 @@ function exampleAppSuite(bundler, build) {
     // A throwing server function: React sends an error row with the digest the
     // server logged, and no message.
     const failed = await callAction('src/likes.js#closeLikes', []);
-    assert.equal(failed.status, 500);
+    assert.equal(failed.status, 200);
     const digest = /^[0-9a-f]+:E\{"digest":"([0-9a-f]+)"\}$/m.exec(failed.text)[1];
     assert.ok(!failed.text.includes('Likes are closed'), 'the message stays on the server');
     assert.ok(logged.some((line) => line.startsWith(`server error ${digest}: Error: Likes are closed for maintenance`)));
@@ -132,7 +132,7 @@ function exampleAppSuite(bundler, build) {
     // of a module with an inline one, and an unknown module.
     for (const id of ['src/page.jsx#default', 'src/db.js#addLike', 'nowhere.js#x']) {
       const refused = await callAction(id, []);
-      assert.equal(refused.status, 500, id);
+      assert.match(refused.text, /^0:\{"root":"\$L1","returnValue":"\$@2",[^]*^2:E\{"digest":"[0-9a-f]+"\}$/m, id);
       assert.ok(logged.some((line) => line.includes(`No server function has the id ${JSON.stringify(id)}`)), id);
     }
   });
@@ -149,7 +149,7 @@ function exampleAppSuite(bundler, build) {
     const tampered = sealed.slice(0, middle) + (sealed[middle] === 'A' ? 'B' : 'A') + sealed.slice(middle + 1);
     for (const value of [tampered, 'rsc1.', 42]) {
       const refused = await callAction(id, [value, 'visitor']);
-      assert.equal(refused.status, 500);
+      assert.match(refused.text, /^2:E\{"digest":"[0-9a-f]+"\}$/m);
       assert.ok(!refused.text.includes('Hello visitor'));
     }
     assert.ok(logged.some((line) => /refused the bound values of server function/.test(line)));

@@ -20,7 +20,9 @@ export function LikeButton() {
           try {
             await closeLikes();
           } catch (failure) {
-            setError(failure.message);
+            // In production builds React sends no message, only the digest
+            // the server logged the error under.
+            setError(failure.digest ? `${failure.message} (digest ${failure.digest})` : failure.message);
           }
         }}
       >

@@ -23,8 +23,9 @@ export default async function Page() {
       <head>
         <meta charSet="utf-8" />
         <meta name="viewport" content="width=device-width, initial-scale=1" />
+        <link rel="icon" href="data:," />
         <title>Guestbook</title>
-        <style>{'body { font-family: sans-serif; max-width: 40rem; margin: 2rem auto; } section { margin: 1rem 0; }'}</style>
+        <style>{'body { font-family: sans-serif; max-width: 40rem; margin: 2rem auto; } section { margin: 1rem 0; } output { margin: 0 0.5rem; }'}</style>
       </head>
       <body>
         <main>
