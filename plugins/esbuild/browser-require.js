@@ -17,3 +17,8 @@ export function __webpack_chunk_load__(chunkId) {
     loaded.set(chunkId, chunk.namespace);
   });
 }
+
+// React's development client names a chunk's script in its debug info.
+export function __webpack_get_script_filename__(chunkId) {
+  return chunkId;
+}
