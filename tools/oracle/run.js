@@ -102,7 +102,7 @@ function main() {
     }
     if (key === undefined) {
       bump(signatures, signature);
-      const small = shrink(input.name, input.source, result.kind);
+      const small = shrink(input.name, input.source, result);
       const finding = small.finding ?? result;
       key = findingKey(result.kind, input.name, small.source);
       shrunk.set(memo, key);

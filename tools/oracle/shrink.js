@@ -1,7 +1,7 @@
 'use strict';
-// Shrinks an input while a disagreement of the same kind stays: first whole
-// runs of lines, halving the run, then single tokens, then runs of spaces and
-// line breaks. Each round tries every candidate of one size in one batch and
+// Shrinks an input while the same disagreement stays (see signatureOf): first whole
+// runs of lines, halving the run, then bracketed spans, single tokens, long
+// names and runs of spaces and line breaks. Each round tries every candidate of one size in one batch and
 // keeps the smallest that still disagrees.
 
 const { compareBatch } = require('./compare');
@@ -17,6 +17,25 @@ function lineCandidates(source, run) {
 function tokenCandidates(source) {
   const out = [];
   for (const { start, end } of tokenSpans(source)) out.push(source.slice(0, start) + source.slice(end));
+  return out;
+}
+
+// Every bracketed span removed, and every bracket emptied, so that the shrink
+// can take out whole calls, blocks and lists, which single tokens cannot do
+// without leaving the brackets unbalanced.
+function bracketCandidates(source) {
+  const pairs = { ')': '(', ']': '[', '}': '{' };
+  const open = [];
+  const out = [];
+  for (const { start, end } of tokenSpans(source)) {
+    const text = source.slice(start, end);
+    if (text === '(' || text === '[' || text === '{') open.push({ text, start, end });
+    else if (pairs[text] && open.length > 0 && open[open.length - 1].text === pairs[text]) {
+      const opening = open.pop();
+      out.push(source.slice(0, opening.start) + source.slice(end));
+      if (start > opening.end) out.push(source.slice(0, opening.end) + source.slice(start));
+    }
+  }
   return out;
 }
 
@@ -46,22 +65,33 @@ function spaceCandidates(source) {
   return out;
 }
 
-function smallestStillDisagreeing(name, kind, candidates, budget) {
+// What a shrink must keep: the kind of disagreement and, for acceptance, the
+// rejecting side's first message, so that the input does not drift to
+// another fault of the same kind.
+function signatureOf(result) {
+  const message = (text) => text.replace(/;.*/, '').replace(/\(at -?\d+\)|\(\d+:\d+\)/g, '');
+  if (result.kind === 'we accept, the oracle rejects') return `${result.kind}\0${message(result.oracle)}`;
+  if (result.kind === 'we reject, the oracle accepts') return `${result.kind}\0${message(result.ours)}`;
+  return result.kind;
+}
+
+function smallestStillDisagreeing(name, signature, candidates, budget) {
   const unique = [...new Set(candidates)].sort((a, b) => a.length - b.length).slice(0, 400);
   if (unique.length === 0) return null;
   budget.batches++;
   const results = compareBatch(unique.map((source) => ({ name, source })));
-  const index = results.findIndex((result) => result && result.kind === kind);
+  const index = results.findIndex((result) => result && signatureOf(result) === signature);
   return index < 0 ? null : unique[index];
 }
 
-// → the smallest source found, and the finding on it.
-function shrink(name, source, kind, maxBatches = 200) {
+// → the smallest source found that disagrees as `result` does, and the finding on it.
+function shrink(name, source, result, maxBatches = 200) {
+  const signature = signatureOf(result);
   const budget = { batches: 0 };
   let current = source;
   const step = (candidates) => {
     if (budget.batches >= maxBatches) return false;
-    const smaller = smallestStillDisagreeing(name, kind, candidates.filter((c) => c.length < current.length), budget);
+    const smaller = smallestStillDisagreeing(name, signature, candidates.filter((c) => c.length < current.length), budget);
     if (smaller === null) return false;
     current = smaller;
     return true;
@@ -72,6 +102,7 @@ function shrink(name, source, kind, maxBatches = 200) {
   let changed = true;
   while (changed) {
     changed = false;
+    while (step(bracketCandidates(current))) changed = true;
     while (step(tokenCandidates(current))) changed = true;
     while (step(nameCandidates(current))) changed = true;
     while (step(spaceCandidates(current))) changed = true;

@@ -34,6 +34,7 @@ const kNotGrammar = new Map([
   [1320, 'type of await operand'],
   [1331, 'type of a decorated parameter (type information)'],
   [1225, 'an asserted parameter that is not found (names)'],
+  [1355, 'a const assertion on a name (symbols: an enum member may stand there)'],
   [1361, 'a type-only import used as a value (symbols)'],
   [1362, 'a type-only export used as a value (symbols)'],
   [1479, 'CommonJS importing ESM (module resolution)'],
@@ -63,9 +64,9 @@ const kEarlyErrors = new Set([
 function isGrammar(code) {
   if (code < 2000) return !kNotGrammar.has(code);
   // 8002-8017: TypeScript syntax in a JavaScript file; 8020: a JSDoc-only type in TypeScript.
-  // 17000-17008, 17014, 17015: JSX; 17020, 17021: a JSDoc-only token in a type.
+  // 17000-17008, 17014, 17015: JSX; 17019-17021: a JSDoc-only token in a type.
   return kEarlyErrors.has(code) || (code >= 8002 && code <= 8017) || code === 8020 ||
-    (code >= 17000 && code <= 17008) || code === 17014 || code === 17015 || code === 17020 || code === 17021;
+    (code >= 17000 && code <= 17008) || code === 17014 || code === 17015 || (code >= 17019 && code <= 17021);
 }
 
 function describe(diagnostic) {
