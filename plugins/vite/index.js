@@ -37,6 +37,11 @@ const VIRTUAL = {
 const RESOLVED_PREFIX = '\0';
 
 const SCRIPT_ID = /\.[cm]?[jt]sx?(?:$|\?)/;
+// A directive as it can stand in a package's file: a quoted string alone in
+// its statement, after the start, a brace, a semicolon, white space or a
+// comment, and before a semicolon, a brace, a comment, a line end or the end.
+const DIRECTIVE_STATEMENT = /(?:^|[\s{;/])(['"])use (?:client|server)\1\s*(?:[;}/\r\n]|$)/;
+const SERVER_DIRECTIVE_STATEMENT = /(?:^|[\s{;/])(['"])use server\1\s*(?:[;}/\r\n]|$)/;
 // What generated code imports, taken from this package itself wherever the
 // app sits (Vite does not resolve a package's imports of its own name).
 const RUNTIME_FILES = {
@@ -243,22 +248,28 @@ function rscBoundary(options = {}) {
 
   // The compiler only changes a module that names a directive: "use client"
   // or "use server" in the rsc build, "use server" in the others (a module's
-  // or a function's). Where neither text stands in a module, nor a backslash
-  // (an escape could spell one), the module is left as it is by Vite's own
-  // filter, before any of our code runs.
-  const mayChange = {
-    rsc: ['use client', 'use server', '\\'],
-    ssr: ['use server', '\\'],
+  // or a function's). Application modules where neither text stands, nor a
+  // backslash (an escape could spell one), are left as they are by Vite's own
+  // filter, before any of our code runs. In packages the filter asks more: the
+  // text must stand where a directive can, as a quoted string alone in its
+  // statement, so React's own files, whose messages quote the directives, are
+  // not compiled on every build.
+  const appText = {
+    server: ['use client', 'use server', '\\'],
     client: ['use server', '\\'],
+  };
+  const packageText = {
+    server: DIRECTIVE_STATEMENT,
+    client: SERVER_DIRECTIVE_STATEMENT,
   };
   const compilePlugins = [];
   for (const [side, names] of [
     ['server', ['rsc']],
     ['client', ['ssr', 'client']],
   ]) {
-    for (const [where, id] of [
-      ['app', { include: SCRIPT_ID, exclude: [/^\0/, IN_NODE_MODULES] }],
-      ['packages', { include: [IN_NODE_MODULES], exclude: [/^\0/] }],
+    for (const [where, id, text] of [
+      ['app', { include: SCRIPT_ID, exclude: [/^\0/, IN_NODE_MODULES] }, appText[side]],
+      ['packages', { include: [IN_NODE_MODULES], exclude: [/^\0/] }, packageText[side]],
     ]) {
       compilePlugins.push({
         name: `${PLUGIN_NAME}:compile-${side}-${where}`,
@@ -266,7 +277,7 @@ function rscBoundary(options = {}) {
         sharedDuringBuild: true,
         applyToEnvironment: (environment) => names.includes(environment.name),
         transform: {
-          filter: { id, code: { include: mayChange[names[0]] } },
+          filter: { id, code: { include: text } },
           handler(code, moduleId) {
             if (where === 'packages' && !SCRIPT_ID.test(moduleId)) return null;
             return compileHandler.call(this, code, moduleId);
