@@ -95,10 +95,19 @@ function encodeReply(values) {
   return replyEncoder(values);
 }
 
-async function encryptBoundArgs(actionId, values) {
+// Checks its arguments and the key at once, so a missing key fails the render
+// that binds the values; the encoding, asynchronous, gives the promise.
+function encryptBoundArgs(actionId, values) {
   checkActionId(actionId, 'encryptBoundArgs');
   if (!Array.isArray(values)) throw new TypeError('rsc-boundary: encryptBoundArgs expects an array of values');
-  const key = actionKey();
+  const sealed = seal(actionId, values, actionKey());
+  // A bound function that is never rendered is never read: its failure must not
+  // end the process as an unhandled rejection. Whoever reads it gets the error.
+  sealed.catch(() => {});
+  return sealed;
+}
+
+async function seal(actionId, values, key) {
   let reply;
   try {
     reply = await encodeReply(values);

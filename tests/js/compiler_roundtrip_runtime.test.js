@@ -27,9 +27,9 @@ const SEAL_AND_OPEN = `
   const runtime = require('./runtime/server.js');
   const sealed = process.env.SEALED;
   const report = (outcome) => console.log(JSON.stringify(outcome));
-  (sealed
+  new Promise((resolve) => resolve(sealed
     ? runtime.decryptBoundArgs('page#a', sealed).then((values) => ({ values }))
-    : runtime.encryptBoundArgs('page#a', ['kept']).then((sealed) => ({ sealed })))
+    : runtime.encryptBoundArgs('page#a', ['kept']).then((sealed) => ({ sealed }))))
     .then(report, (error) => report({ error: error.message, code: error.code }));
 `;
 
@@ -114,8 +114,17 @@ if (underReactServer) {
         return true;
       });
     }
-    await assert.rejects(runtime.encryptBoundArgs('page.js#act', 'not a list'), /expects an array of values/);
-    await assert.rejects(runtime.encryptBoundArgs('', []), /expects the action id as a non-empty string/);
+    assert.throws(() => runtime.encryptBoundArgs('page.js#act', 'not a list'), /expects an array of values/);
+    assert.throws(() => runtime.encryptBoundArgs('', []), /expects the action id as a non-empty string/);
+
+    // A bound function that is never rendered: nobody reads its failure.
+    let unhandled = null;
+    const onUnhandled = (reason) => (unhandled = reason);
+    process.on('unhandledRejection', onUnhandled);
+    runtime.encryptBoundArgs('page.js#unused', [Symbol('never rendered')]);
+    await new Promise((resolve) => setTimeout(resolve, 20));
+    process.off('unhandledRejection', onUnhandled);
+    assert.equal(unhandled, null);
   });
 
   test('registerServerReference registers functions and names the export of any other value', () => {
