@@ -35,6 +35,7 @@ const kNotGrammar = new Map([
   [1331, 'type of a decorated parameter (type information)'],
   [1225, 'an asserted parameter that is not found (names)'],
   [1355, 'a const assertion on a name (symbols: an enum member may stand there)'],
+  [1345, 'a void expression tested for truthiness (types)'],
   [1361, 'a type-only import used as a value (symbols)'],
   [1362, 'a type-only export used as a value (symbols)'],
   [1479, 'CommonJS importing ESM (module resolution)'],
@@ -51,6 +52,11 @@ const kNotGrammar = new Map([
 const kEarlyErrors = new Set([
   2451, // Cannot redeclare block-scoped variable
   2480, // 'let' is not allowed to be used as a name in 'let' or 'const' declarations
+  2777, // The operand of an increment or decrement operator may not be an optional property access
+  2778, // The target of an object rest assignment may not be an optional property access
+  2779, // The left-hand side of an assignment expression may not be an optional property access
+  2499, // An interface can only extend an identifier/qualified-name with optional type arguments
+  2500, // A class can only implement an identifier/qualified-name with optional type arguments
   2669, // Augmentations for the global scope can only be directly nested in external modules or ambient module declarations
   2369, // A parameter property is only allowed in a constructor implementation
   2670, // Augmentations for the global scope should have 'declare' modifier unless they appear in already ambient context
