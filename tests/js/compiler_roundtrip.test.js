@@ -92,6 +92,7 @@ for (const mode of ['development', 'production']) {
         '<small>#tag</small>',
         '<input type="hidden" name="$ACTION_ID_actions.js#default"/>',
         '<div id="visit"><button>describe</button><button>ping</button></div>',
+        '<button class="btn-tsx">Ada</button>',
       ]) {
         assert.ok(html.includes(rendered), `${rendered} is missing from ${html}`);
       }
@@ -102,6 +103,7 @@ for (const mode of ['development', 'production']) {
       assert.equal(await postForm(formFields(html, 'save-form')), 'posted draft');
       const rename = formFields(html, 'rename-form');
       assert.equal(await postForm(rename), 'u1 renamed to draft');
+      assert.equal(await postForm(formFields(html, 'profile-form')), 'profile of u1: draft');
 
       // The sealed captured values travel in one of the form's fields.
       const tampered = new FormData();
