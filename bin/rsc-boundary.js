@@ -161,6 +161,9 @@ async function main(argv) {
     return 0;
   }
   const commands = { scan: [scan_options, scan], transform: [transform_options, transform] };
+  if (command.startsWith('-')) {
+    throw new UsageError(`rsc-boundary has no option ${command}; before a command it takes --help or --version, and the commands are scan and transform`);
+  }
   if (!Object.hasOwn(commands, command)) {
     throw new UsageError(`unknown command ${JSON.stringify(command)}; the commands are scan and transform`);
   }

@@ -305,6 +305,7 @@ test('usage errors name the option and the valid ones and point to --help; other
   const cases = [
     [[], /Usage: rsc-boundary/, false],
     [['lint'], /unknown command "lint"; the commands are scan and transform/, true],
+    [['--json', 'scan'], 'rsc-boundary has no option --json; before a command it takes --help or --version, and the commands are scan and transform', true],
     [['scan', '--bogus'], `scan has no option --bogus; its options are ${scanOptions}`, true],
     [['scan', '-x'], `scan has no option -x; its options are ${scanOptions}`, true],
     [['scan', '--server'], `scan has no option --server; its options are ${scanOptions}`, true],
