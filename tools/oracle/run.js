@@ -6,7 +6,7 @@
 // list.
 //
 //   node tools/oracle/run.js [--seed N] [--generated N|all] [--mutants N]
-//        [--seconds S] [--findings FILE] [--dump FILE] [--grep REGEX] [--batch N]
+//        [--seconds S] [--findings FILE] [--dump FILE] [--grep REGEX] [--recheck FILE] [--batch N]
 //
 // --generated  how many of the systematic inputs to try, a seeded sample (default 1500)
 // --mutants    how many corpus mutants to try (default 300)
@@ -14,6 +14,7 @@
 // --findings   append each new distinct disagreement to FILE
 // --dump       write every distinct disagreement to FILE as JSON
 // --grep       only the generated inputs whose text matches this regular expression
+// --recheck    instead of new inputs, the disagreements of an earlier --dump FILE, to see which remain
 // The reprint binary is build/tests/reprint, or $RSC_REPRINT.
 
 const path = require('node:path');
@@ -26,12 +27,12 @@ const { findingKey, readExpected, appendFindings } = require('./findings');
 const fs = require('node:fs');
 
 function parseArguments(argv) {
-  const options = { seed: 1, generated: 1500, mutants: 300, seconds: Infinity, findings: null, dump: null, grep: null, batch: 400 };
+  const options = { seed: 1, generated: 1500, mutants: 300, seconds: Infinity, findings: null, dump: null, grep: null, recheck: null, batch: 400 };
   for (let i = 0; i < argv.length; i += 2) {
     const name = argv[i].replace(/^--/, '');
     const value = argv[i + 1];
     if (!(name in options) || value === undefined) throw new Error(`unknown or incomplete option ${argv[i]}`);
-    options[name] = ['findings', 'dump', 'grep'].includes(name) ? value : value === 'all' ? Infinity : Number(value);
+    options[name] = ['findings', 'dump', 'grep', 'recheck'].includes(name) ? value : value === 'all' ? Infinity : Number(value);
     if (Number.isNaN(options[name])) throw new Error(`${argv[i]} needs a number`);
   }
   return options;
@@ -76,6 +77,14 @@ function* mutantBatches(random, count, size) {
 
 const kShrinksPerSignature = 4;
 
+// The shrunk inputs of an earlier run, as they were recorded.
+function* recheckBatches(file, size) {
+  const findings = JSON.parse(fs.readFileSync(file, 'utf8'));
+  for (let at = 0; at < findings.length; at += size) {
+    yield findings.slice(at, at + size).map(({ name, source, origin, category }) => ({ name, source, origin, category }));
+  }
+}
+
 function main() {
   const options = parseArguments(process.argv.slice(2));
   const started = Date.now();
@@ -116,7 +125,10 @@ function main() {
   }
 
   // The two sources take turns, so a run cut short by --seconds has some of each.
-  const sources = [generatedBatches(random, options.generated, options.batch, options.grep && new RegExp(options.grep)), mutantBatches(random, options.mutants, options.batch)];
+  const sources = options.recheck ? [recheckBatches(options.recheck, options.batch)] : [
+    generatedBatches(random, options.generated, options.batch, options.grep && new RegExp(options.grep)),
+    mutantBatches(random, options.mutants, options.batch),
+  ];
   for (let turn = 0; sources.length > 0 && (Date.now() - started) / 1000 < options.seconds; turn++) {
     const next = sources[turn % sources.length].next();
     if (next.done) {
