@@ -37,24 +37,46 @@ function fence(text) {
   return `\`\`\`\n${text.replace(/```/g, '`\u200b``')}\n\`\`\``;
 }
 
-// Appends the findings whose key the file does not hold yet; → how many.
-function appendFindings(file, findings, expected) {
+const oneLine = (text) => JSON.stringify(text).slice(1, -1);
+
+// Appends the findings whose key the file does not hold yet, grouped by the
+// expectation that explains them (its reason, or KEPT and its rule), the
+// smallest input of each group in full and the others one a line.
+// → how many were added.
+function appendFindings(file, findings, expected, runLabel) {
   const existing = fs.existsSync(file) ? fs.readFileSync(file, 'utf8') : '';
-  let text = existing ? '' : '# Oracle findings\n\nDisagreements between our parser+printer and TypeScript 5.9 / @babel/parser 7, found by\n`npm run oracle` (tools/oracle), each shrunk to the smallest input that keeps it. Entries marked\nKEPT are ones where the language settles it in our favour; the key names a finding across runs.\n';
-  let added = 0;
-  for (const finding of findings) {
-    if (existing.includes(`key ${finding.key}`)) continue;
+  const fresh = findings.filter((finding) => !existing.includes(`key ${finding.key}`));
+  if (fresh.length === 0) return 0;
+  const groups = new Map();
+  for (const finding of fresh) {
     const entry = expected(finding);
-    text += `\n## ${finding.kind}: \`${JSON.stringify(finding.source).slice(1, -1).slice(0, 80)}\` (${finding.name})\n\n`;
-    text += `key ${finding.key}, seen ${finding.count} time(s), first from ${finding.origin}\n\n`;
-    text += `${fence(finding.source)}\n\n- ours: ${finding.ours}\n- oracle: ${finding.oracle}\n`;
-    if (finding.detail) text += `- ${finding.detail}\n`;
-    if (entry?.kept) text += `- KEPT: ${entry.kept}\n`;
-    else if (entry?.reason) text += `- note: ${entry.reason}\n`;
-    added++;
+    const title = entry ? (entry.kept ? `KEPT: ${entry.kept}` : entry.reason) : 'Not yet in tools/oracle/expected.json';
+    const group = groups.get(title) ?? [];
+    group.push(finding);
+    groups.set(title, group);
   }
-  if (added > 0) fs.appendFileSync(file, text);
-  return added;
+  let text = existing ? '' : `# Oracle findings
+
+Disagreements between our parser and printer and TypeScript 5.9 / @babel/parser 7, found by \`npm run oracle\`
+(tools/oracle), each shrunk to a small input that keeps it. They are grouped by the cause that
+tools/oracle/expected.json gives; a group marked KEPT is one the language settles in our favour (the rule is
+given), every other group is a fault of ours to fix. The key names one finding across runs.
+`;
+  text += `\n## ${runLabel}\n`;
+  for (const [title, group] of [...groups].sort((a, b) => b[1].length - a[1].length)) {
+    group.sort((a, b) => a.source.length - b.source.length);
+    const [first, ...others] = group;
+    const seen = group.reduce((sum, finding) => sum + finding.count, 0);
+    text += `\n### ${title}\n\n${first.kind}; ${group.length} distinct input(s), seen ${seen} time(s).\n\n`;
+    text += `${fence(first.source)}\n\n- file: ${first.name} (key ${first.key}, from ${first.origin})\n- ours: ${first.ours}\n- oracle: ${first.oracle}\n`;
+    if (first.detail) text += `- ${first.detail}\n`;
+    if (others.length > 0) text += '\nThe others:\n\n';
+    for (const finding of others) {
+      text += `- \`${oneLine(finding.source).slice(0, 160)}\` (${finding.name}, key ${finding.key}): ours ${finding.ours.slice(0, 120)}; oracle ${finding.oracle.slice(0, 120)}\n`;
+    }
+  }
+  fs.appendFileSync(file, text);
+  return fresh.length;
 }
 
 module.exports = { findingKey, readExpected, appendFindings };

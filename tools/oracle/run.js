@@ -161,7 +161,10 @@ function main() {
     for (const [key, value] of [...map].sort((a, b) => b[1] - a[1])) console.log(`  ${String(value).padStart(6)}  ${key}`);
   }
   if (options.dump) fs.writeFileSync(options.dump, JSON.stringify([...distinct.values()], null, 1));
-  if (options.findings) console.log(`${appendFindings(options.findings, [...distinct.values()], expected)} new findings appended to ${options.findings}`);
+  if (options.findings) {
+    const label = `Run of ${new Date().toISOString().slice(0, 16)} UTC: seed ${options.seed}, ${counts.inputs} inputs, ${distinct.size} distinct disagreements`;
+    console.log(`${appendFindings(options.findings, [...distinct.values()], expected, label)} new findings appended to ${options.findings}`);
+  }
   if (fresh.length > 0) {
     console.log(`\nnew disagreements (list them in tools/oracle/expected.json with a reason once filed):`);
     console.log(JSON.stringify(fresh.map(({ kind, name, source }) => ({ kind, name, source, reason: '' })), null, 2));
