@@ -85,7 +85,24 @@ function nativeArguments(code, options) {
   return [code, filename, environment, moduleId, runtime, SOURCE_MAP_MODES.get(sourceMap), inputMap];
 }
 
-function finish(raw, filename) {
+// The v3 map object from the native parts, in the order source_map_json
+// writes it: the input is the one source unless an input map was composed in,
+// whose members are passed on as they stand.
+function sourceMap(parts, code, filename) {
+  if (!parts.composed) {
+    return { version: 3, file: filename, sources: [filename], sourcesContent: [code], names: [], mappings: parts.mappings };
+  }
+  const map = { version: 3, file: filename };
+  if (parts.sourceRoot) map.sourceRoot = JSON.parse(parts.sourceRoot);
+  map.sources = JSON.parse(parts.sources);
+  if (parts.sourcesContent) map.sourcesContent = JSON.parse(parts.sourcesContent);
+  map.names = parts.names ? JSON.parse(parts.names) : [];
+  if (parts.ignoreList) map.ignoreList = JSON.parse(parts.ignoreList);
+  map.mappings = parts.mappings;
+  return map;
+}
+
+function finish(raw, code, filename) {
   const diagnostics = raw.diagnostics.map((diagnostic) => ({
     severity: diagnostic.severity,
     code: diagnostic.code,
@@ -100,8 +117,8 @@ function finish(raw, filename) {
   }));
   if (raw.failed) throw new CompileError(diagnostics);
   return {
-    code: raw.code,
-    map: raw.map === null ? null : JSON.parse(raw.map),
+    code: raw.unchanged ? code : raw.code,
+    map: raw.map === null ? null : sourceMap(raw.map, code, filename),
     fileType: raw.fileType,
     references: raw.references,
     diagnostics,
@@ -110,7 +127,7 @@ function finish(raw, filename) {
 
 function transformSync(code, options) {
   const args = nativeArguments(code, options);
-  return finish(native.transformSync(...args), args[1]);
+  return finish(native.transformSync(...args), code, args[1]);
 }
 
 function transform(code, options) {
@@ -120,7 +137,7 @@ function transform(code, options) {
   } catch (error) {
     return Promise.reject(error);
   }
-  return native.transform(...args).then((raw) => finish(raw, args[1]));
+  return native.transform(...args).then((raw) => finish(raw, code, args[1]));
 }
 
 module.exports = { transformSync, transform, CompileError };

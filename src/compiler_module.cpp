@@ -5,7 +5,8 @@
 //   transform(...the same)  -> a Promise, compiled on the runtime's workers
 // environment is "server" or "client"; sourceMap 0 (none), 1 (object) or 2
 // (inline); inputSourceMap a JSON string or null. The result is a plain
-// object: { failed, code, map (JSON text or null), fileType, references, diagnostics }.
+// object: { failed, unchanged, code (absent when unchanged), map (its parts, or
+// null: compiler.js builds the map object), fileType, references, diagnostics }.
 
 #include <node_api.h>
 
@@ -176,12 +177,28 @@ Result<napi_value> result_object(napi_env env, const PreparedOutput& prepared) {
   const CompileOutput& output = prepared.output;
   ObjectWriter result(env);
   result.boolean("failed", output.failed);
-  napi_value code = nullptr;
-  napi_status status = create_text(env, prepared.code, &code);
-  if (status != napi_ok) return napi_failure(status, "Failed to convert the compiled code into a JavaScript string");
-  result.set("code", code);
+  // An unchanged module's code is the caller's own string: compiler.js takes it.
+  result.boolean("unchanged", output.unchanged);
+  if (!output.unchanged) {
+    napi_value code = nullptr;
+    napi_status status = create_text(env, prepared.code, &code);
+    if (status != napi_ok) return napi_failure(status, "Failed to convert the compiled code into a JavaScript string");
+    result.set("code", code);
+  }
   if (output.map) {
-    result.string("map", *output.map);
+    ObjectWriter map(env);
+    map.string("mappings", output.map->mappings);
+    map.boolean("composed", output.map->composed);
+    if (output.map->composed) {
+      map.string("sourceRoot", output.map->source_root_json);
+      map.string("sources", output.map->sources_json);
+      map.string("sourcesContent", output.map->sources_content_json);
+      map.string("names", output.map->names_json);
+      map.string("ignoreList", output.map->ignore_list_json);
+    }
+    Result<napi_value> parts = map.finish();
+    if (!parts) return parts;
+    result.set("map", parts.value());
   } else {
     result.null("map");
   }

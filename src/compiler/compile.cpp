@@ -1,9 +1,12 @@
 #include "compiler/compile.h"
 
 #include <algorithm>
+#include <cstring>
+#include <optional>
 #include <string>
 #include <utility>
 
+#include "compiler/directive_scan.h"
 #include "compiler/input_map.h"
 #include "compiler/module_exports.h"
 #include "compiler/module_walk.h"
@@ -38,14 +41,69 @@ std::vector<PlannedDiagnostic> coded(std::vector<js::Diagnostic> diagnostics, st
   return list;
 }
 
+// Positions of byte offsets, found by a forward scan from the previous one
+// (from the start again when an offset goes back): references come in
+// source order and diagnostics are few, so a module costs at most a scan up
+// to its last position, eight ASCII bytes at a time where it can.
+class PositionCursor {
+ public:
+  explicit PositionCursor(std::string_view text) : text_(text) {}
+
+  Utf16Position at(uint32_t offset) {
+    offset = std::min<uint32_t>(offset, static_cast<uint32_t>(text_.size()));
+    if (offset < offset_) *this = PositionCursor(text_);
+    while (offset_ < offset) {
+      if (offset_ + 8 <= offset && plain_ascii_word(offset_)) {
+        offset_ += 8;
+        column_ += 8;
+        units_ += 8;
+        continue;
+      }
+      size_t terminator = line_terminator_length(text_, offset_);
+      if (terminator != 0) {
+        ++line_;
+        column_ = 0;
+        units_ += terminator == 3 ? 1 : static_cast<uint32_t>(terminator);
+        offset_ += static_cast<uint32_t>(terminator);
+        continue;
+      }
+      uint32_t units = utf16_units_of_byte(static_cast<unsigned char>(text_[offset_]));
+      column_ += units;
+      units_ += units;
+      ++offset_;
+    }
+    return {line_, column_, units_};
+  }
+
+ private:
+  // Eight bytes of ASCII with no CR or LF.
+  bool plain_ascii_word(uint32_t at) const {
+    uint64_t word;
+    std::memcpy(&word, text_.data() + at, sizeof word);
+    constexpr uint64_t kOnes = 0x0101010101010101u;
+    constexpr uint64_t kHighs = 0x8080808080808080u;
+    auto has_byte = [&](uint64_t byte) {
+      uint64_t x = word ^ (kOnes * byte);
+      return ((x - kOnes) & ~x & kHighs) != 0;
+    };
+    return (word & kHighs) == 0 && !has_byte('\n') && !has_byte('\r');
+  }
+
+  std::string_view text_;
+  uint32_t offset_ = 0;
+  uint32_t line_ = 1;
+  uint32_t column_ = 0;
+  uint32_t units_ = 0;
+};
+
 // Diagnostics as data: positions in UTF-16, a plain code frame.
-void add_diagnostics(CompileOutput& output, std::string_view source, const LineIndex& lines,
+void add_diagnostics(CompileOutput& output, std::string_view source, PositionCursor& positions,
                      std::vector<PlannedDiagnostic>& planned) {
   for (PlannedDiagnostic& entry : planned) {
     const js::Diagnostic& diagnostic = entry.diagnostic;
     js::Span span = diagnostic.labels.empty() ? js::Span{} : diagnostic.labels.front().span;
-    Utf16Position start = lines.position_of(span.start);
-    Utf16Position end = lines.position_of(span.end);
+    Utf16Position start = positions.at(span.start);
+    Utf16Position end = positions.at(span.end);
     CompileDiagnostic out;
     out.is_error = diagnostic.severity == js::Severity::Error;
     out.code = std::string(entry.code);
@@ -103,7 +161,11 @@ void reserve_module_names(Plan& plan, const js::SemanticModel& model, const Modu
 void render(CompileOutput& output, std::string_view source, const EditList& edits, const CompileOptions& options,
             std::vector<PlannedDiagnostic>& problems) {
   if (options.source_map == SourceMapMode::None) {
-    output.code = render_code(source, edits);
+    if (edits.empty()) {
+      output.unchanged = true;
+    } else {
+      output.code = render_code(source, edits);
+    }
     return;
   }
   std::optional<InputMap> input_map;
@@ -120,20 +182,31 @@ void render(CompileOutput& output, std::string_view source, const EditList& edit
   const InputMap* input = input_map ? &*input_map : nullptr;
   Rendered rendered = render_with_map(source, edits, input);
   output.code = std::move(rendered.code);
-  SourceMapFields fields;
-  fields.file = options.filename;
-  fields.source_name = options.filename;
-  fields.source_text = source;
-  std::string map = source_map_json(rendered.mappings, fields, input);
-  if (options.source_map == SourceMapMode::Inline) append_inline_source_map(output.code, map);
-  output.map = std::move(map);
+  if (options.source_map == SourceMapMode::Inline) {
+    SourceMapFields fields;
+    fields.file = options.filename;
+    fields.source_name = options.filename;
+    fields.source_text = source;
+    append_inline_source_map(output.code, source_map_json(rendered.mappings, fields, input));
+  }
+  CompileOutput::MapParts parts;
+  parts.mappings = std::move(rendered.mappings);
+  if (input) {
+    parts.composed = true;
+    parts.source_root_json = input->source_root_json();
+    parts.sources_json = input->sources_json();
+    parts.sources_content_json = input->sources_content_json();
+    parts.names_json = input->names_json();
+    parts.ignore_list_json = input->ignore_list_json();
+  }
+  output.map = std::move(parts);
 }
 
 }  // namespace
 
 CompileOutput compile_module(std::string_view source, js::SourceType type, const CompileOptions& options) {
   CompileOutput output;
-  LineIndex lines(source);
+  PositionCursor lines(source);
   js::Arena arena;
   js::ParseResult parsed = js::parse(arena, source, type);
   if (!parsed.diagnostics.empty()) {
@@ -157,7 +230,13 @@ CompileOutput compile_module(std::string_view source, js::SourceType type, const
   if (!type.is_definition()) {
     ModuleExports exports = list_exports(program);
     ModuleWalk walk(semantic.model);
-    walk.walk(program);
+    // The walk finds inline server functions, names that use the generated
+    // prefix, and the free `module` / `exports` of a CommonJS client module;
+    // a module where none can be is not walked.
+    bool needs_walk = may_have_inline_server_function(source) ||
+                      source.find(kGeneratedPrefix) != std::string_view::npos ||
+                      (use_client && !exports.has_module_syntax);
+    if (needs_walk) walk.walk(program);
     if (walk.stack_exhausted()) {
       plan.error("nesting", "The module is nested too deeply to be compiled.", program.span);
     } else {
@@ -184,7 +263,7 @@ CompileOutput compile_module(std::string_view source, js::SourceType type, const
                    [](const PlannedReference& a, const PlannedReference& b) { return a.offset < b.offset; });
   output.references.reserve(plan.references.size());
   for (PlannedReference& planned : plan.references) {
-    Utf16Position position = lines.position_of(planned.offset);
+    Utf16Position position = lines.at(planned.offset);
     output.references.push_back(Reference{planned.kind, std::move(planned.export_name), std::move(planned.local_name),
                                           std::move(planned.id), {position.line, position.column},
                                           planned.inline_function});

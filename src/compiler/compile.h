@@ -56,9 +56,20 @@ struct CompileDiagnostic {
 };
 
 struct CompileOutput {
-  bool failed = false;  // some diagnostic is an error; code and map are then empty
+  bool failed = false;     // some diagnostic is an error; code and map are then empty
+  bool unchanged = false;  // the code is the input itself (then `code` is empty)
   std::string code;
-  std::optional<std::string> map;  // v3 source map JSON
+  // The source map, when asked for, in parts, so the caller can build the
+  // map object without reading JSON: its "mappings", and when it was composed
+  // with an input map, that map's members as JSON text (empty when absent).
+  // Without an input map the map's one source is the filename with the input
+  // as its content.
+  struct MapParts {
+    std::string mappings;
+    bool composed = false;
+    std::string source_root_json, sources_json, sources_content_json, names_json, ignore_list_json;
+  };
+  std::optional<MapParts> map;
   FileType file_type = FileType::Isomorphic;
   std::vector<Reference> references;
   std::vector<CompileDiagnostic> diagnostics;
