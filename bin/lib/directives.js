@@ -154,13 +154,35 @@ function prologue_at(tokens, index) {
   return directives;
 }
 
+// How far back a look over type parameters or a return type goes: they are
+// short, and a file full of '<' and '>' comparisons must still cost linear time.
+const MAX_LOOK_BACK = 256;
+
+// For each closing ')', ']' and '}', the index of the token that opens it
+// ('${' for the end of a template substitution); -1 elsewhere. One pass.
+function match_brackets(tokens) {
+  const opener_of = new Int32Array(tokens.length).fill(-1);
+  const open = [];
+  const pairs = { ')': '(', ']': '[', '}': '{' };
+  tokens.forEach((token, k) => {
+    if (token.kind !== 'punct') return;
+    if (token.text === '(' || token.text === '[' || token.text === '{' || token.text === '${') {
+      open.push(k);
+    } else if (Object.hasOwn(pairs, token.text) && open.length > 0) {
+      const top = tokens[open[open.length - 1]].text;
+      if (top === pairs[token.text] || (token.text === '}' && top === '${')) opener_of[k] = open.pop();
+    }
+  });
+  return opener_of;
+}
+
 // The index of the bracket that opens the one closing at tokens[close], or -1.
 function matching_open(tokens, close) {
-  const open = { ')': '(', ']': '[', '}': '{', '>': '<' }[tokens[close].text];
+  if (tokens[close].text !== '>') return tokens.opener_of[close];
   let depth = 0;
-  for (let k = close; k >= 0; k--) {
-    if (tokens[k].text === tokens[close].text) depth++;
-    else if (tokens[k].text === open && --depth === 0) return k;
+  for (let k = close; k >= 0 && close - k < MAX_LOOK_BACK; k--) {
+    if (tokens[k].text === '>') depth++;
+    else if (tokens[k].text === '<' && --depth === 0) return k;
   }
   return -1;
 }
@@ -169,7 +191,7 @@ function matching_open(tokens, close) {
 // TypeScript return type to the ':' after the parameters: the index of the ')'.
 function skip_return_type(tokens, last) {
   let depth = 0;
-  for (let k = last; k >= 0 && last - k < 256; k--) {
+  for (let k = last; k >= 0 && last - k < MAX_LOOK_BACK; k--) {
     const text = tokens[k].text;
     if (text === ')' || text === ']' || text === '}' || text === '>') depth++;
     else if (text === '(' || text === '[' || text === '{' || text === '<') {
@@ -276,12 +298,27 @@ function position_of(starts, offset) {
   return { line: low + 1, column: offset - starts[low] + 1 };
 }
 
+// The `import` keyword of the import declaration whose specifier is
+// tokens[specifier] (`import 'x'`, `import a, { b } from 'x'`), or -1 (a
+// re-export, a dynamic import, a plain string).
+function import_keyword_before(tokens, specifier) {
+  if (tokens[specifier - 1]?.text === 'import') return specifier - 1;
+  if (tokens[specifier - 1]?.text !== 'from') return -1;
+  for (let k = specifier - 2; k >= 0 && specifier - k < MAX_LOOK_BACK; k--) {
+    const text = tokens[k].text;
+    if (text === 'import') return k;
+    if (text === 'export' || text === ';') return -1;
+  }
+  return -1;
+}
+
 // What the scan needs to know of one module:
 //   moduleDirectives: [{ value, line, column }] of the module's prologue
 //   serverFunctions:  [{ name, async, line, column }] of functions whose body starts with "use server"
 //   markerImports:    [{ specifier, line, column }] of imports of "client-only" and "server-only"
 function find_directives(code) {
   const tokens = tokenize(code);
+  tokens.opener_of = match_brackets(tokens);
   const starts = line_starts(code);
   const at = (offset) => position_of(starts, offset);
   const moduleDirectives = prologue_at(tokens, 0).map(({ value, token }) => ({ value, ...at(token.start) }));
@@ -294,12 +331,8 @@ function find_directives(code) {
       const found = function_of_body(tokens, k);
       if (found !== null) serverFunctions.push({ name: found.name, async: found.async, ...at(found.start) });
     } else if (token.kind === 'string' && (token.text === 'client-only' || token.text === 'server-only')) {
-      const previous = tokens[k - 1];
-      if (previous?.text === 'import' || previous?.text === 'from') {
-        let statement = k - 1;
-        while (statement > 0 && tokens[statement].text !== 'import') statement--;
-        markerImports.push({ specifier: token.text, ...at(tokens[statement].start) });
-      }
+      const statement = import_keyword_before(tokens, k);
+      if (statement !== -1) markerImports.push({ specifier: token.text, ...at(tokens[statement].start) });
     }
   }
   return { moduleDirectives, serverFunctions, markerImports };

@@ -52,6 +52,13 @@ test('the module prologue and the imports of client-only and server-only', () =>
   for (const [code, expected] of cases) {
     assert.deepEqual(find_directives(code).moduleDirectives.map(({ value, line, column }) => [value, line, column]), expected, code);
   }
-  const imports = find_directives('import "client-only";\nimport x, { y } from \'server-only\';\nconst s = "server-only";\nimport("client-only");\n').markerImports;
+  const imports = find_directives('import "client-only";\nimport x, { y } from \'server-only\';\nconst s = "server-only";\nimport("client-only");\nexport { z } from "server-only";\n').markerImports;
   assert.deepEqual(imports.map(({ specifier, line, column }) => [specifier, line, column]), [['client-only', 1, 1], ['server-only', 2, 1]]);
+});
+
+test('look-backs are bounded: unmatched brackets before many directives cost linear time', () => {
+  const code = ') { "use server" } a > (b) { "use server" }: x { "use server" }\n'.repeat(20000);
+  const started = process.hrtime.bigint();
+  assert.deepEqual(find_directives(code).serverFunctions, []);
+  assert.ok(Number(process.hrtime.bigint() - started) / 1e6 < 1000);
 });
