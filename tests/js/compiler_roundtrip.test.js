@@ -133,6 +133,8 @@ for (const mode of ['development', 'production']) {
         stash: { value: 3 },
         guarded: { value: { user: 'ada', result: { $bigint: '42' } } },
         default: { value: 'posted memo' },
+        task: { value: { id: 1, title: 'write' } },
+        complete: { value: { id: 2, title: 'read', done: true } },
         describe: {
           value: {
             greeting: 'hello Ada',
