@@ -58,7 +58,10 @@ function main() {
   const in_clone = fs.existsSync(path.join(ROOT, '.git'));
   const from_source = process.env.RSC_BOUNDARY_BUILD_FROM_SOURCE === '1' || process.env.npm_config_build_from_source === 'true';
   if (!in_clone && !from_source && prebuilt_modules_load()) return 0;
-  if (!build_from_source()) return 1;
+  if (!build_from_source()) {
+    if (!in_clone) fs.rmSync(BUILD, { recursive: true, force: true });  // a failed build leaves nothing behind either
+    return 1;
+  }
   if (!in_clone) {
     keep_only_native_modules();
     // The modules just built are the ones to load; prebuilt ones that did not load, or were passed over, go.
