@@ -36,8 +36,8 @@ function loadNative(name) {
       `No module prebuilt for ${process.platform}-${process.arch} loads here, so it has to be built from source:\n` +
       '  npm rebuild rsc-boundary   (in a clone of the repository: npm install)\n' +
       "npm runs the package's install script only once it is allowed: npm install-scripts approve rsc-boundary\n" +
-      'The build needs CMake 3.20 or later, a C++20 compiler (g++ 12 or clang 14) and bash\n' +
-      '(Debian: apt-get install cmake g++ bash).',
+      'The build needs CMake 3.20 or later, a C++20 compiler (g++ 12 or clang 14), make and bash\n' +
+      '(Debian: apt-get install cmake g++ make bash).',
   );
   error.code = 'RSC_NATIVE_MODULE_NOT_FOUND';
   throw error;

@@ -19,7 +19,7 @@ if ! { cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DRSC_BUILD_TESTS="$tests"
   cmake --build build -j"$jobs"; } >"$log" 2>&1; then
   cat "$log" >&2
   echo "rsc-boundary: the native build failed (output above). It needs CMake 3.20 or later, a C++20 compiler" \
-    "(g++ 12 or clang 14) and bash; on Debian: apt-get install cmake g++" >&2
+    "(g++ 12 or clang 14), make and bash; on Debian: apt-get install cmake g++ make" >&2
   exit 1
 fi
 if grep -q 'warning:' "$log"; then cat "$log" >&2; fi

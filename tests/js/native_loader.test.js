@@ -22,7 +22,7 @@ test('a module that is nowhere gives an error naming the places tried and how to
     for (const candidate of native_candidates('rsc_boundary_missing')) assert.ok(error.message.includes(`${candidate}: not found`));
     assert.match(error.message, /npm rebuild rsc-boundary/);
     assert.match(error.message, /npm install-scripts approve rsc-boundary/);
-    assert.match(error.message, /CMake 3\.20 or later, a C\+\+20 compiler .* and bash\n\(Debian: apt-get install cmake g\+\+ bash\)/);
+    assert.match(error.message, /CMake 3\.20 or later, a C\+\+20 compiler .*, make and bash\n\(Debian: apt-get install cmake g\+\+ make bash\)/);
     return true;
   });
 });
