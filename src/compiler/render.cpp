@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "compiler/utf16.h"
+#include "js/unicode/unicode.h"
 
 namespace rsc::compiler {
 
@@ -28,56 +29,75 @@ std::string render_code(std::string_view source, const EditList& edits) {
 
 namespace {
 
-// What a byte is to the scan that places segments in copied text. The first
-// three are the runs the scan takes in one step.
+// What a byte is to the scan that places segments in copied text. The scan
+// puts a segment wherever a tokenizer could start a name or a punctuator,
+// in code and in the text of strings, templates, patterns and JSX alike (an
+// extra segment costs nothing a consumer can see). The first four classes
+// are the runs the scan takes in one step.
 enum ByteClass : uint8_t {
   kSpace,           // no segment
   kWord,            // a segment where a run of these starts
-  kPunctuation,     // likewise, a run of its own
+  kDigit,           // likewise, but not after a word: `x12` is one name, `12px` a number and a name
+  kPunctuation,     // a run of its own
   kLineFeed,
   kCarriageReturn,
-  kMultiByteLead,   // decoded: a word character, white space or U+2028 / U+2029
+  kBackslash,       // a segment of its own, and another for the word after it (\u0061 in a name, \d in a pattern)
+  kMultiByteLead,   // decoded: a name character, punctuation, white space or U+2028 / U+2029
   kContinuation,    // inside a character whose lead byte was seen
 };
 
 constexpr std::array<uint8_t, 256> kByteClasses = [] {
   std::array<uint8_t, 256> classes{};
   for (int c = 0; c < 0x80; ++c) {
-    bool word = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$' ||
-                c == '\\';  // \u escapes in names
-    classes[c] = word ? kWord : kPunctuation;
+    // '#' begins a private name: `this.#x` gets a segment at the '#'.
+    bool word = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '$' || c == '#';
+    classes[c] = word ? kWord : (c >= '0' && c <= '9') ? kDigit : kPunctuation;
   }
   for (int c : {' ', '\t', '\v', '\f'}) classes[c] = kSpace;
   for (int c = 0; c < 0x20; ++c)
     if (classes[c] == kPunctuation) classes[c] = kSpace;
   classes['\n'] = kLineFeed;
   classes['\r'] = kCarriageReturn;
+  classes['\\'] = kBackslash;
   for (int c = 0x80; c < 0xC0; ++c) classes[c] = kContinuation;
   for (int c = 0xC0; c < 0x100; ++c) classes[c] = kMultiByteLead;
   return classes;
 }();
 
-enum class CharacterKind : uint8_t { Word, Space, LineTerminator };
+// Whether a run of `current` starting after a run of `previous` gets a segment.
+inline bool starts_segment(uint8_t current, uint8_t previous) {
+  return current != previous && current != kSpace && !(current == kDigit && previous == kWord);
+}
 
 struct MultiByteCharacter {
   uint32_t length;  // bytes
   uint32_t units;   // UTF-16 code units
-  CharacterKind kind;
+  // kWord, kPunctuation, kSpace or kLineFeed (U+2028, U+2029); a character
+  // that may continue a name but not start one (U+00B7, U+200C) is kWord
+  // only after a word.
+  uint8_t byte_class;
 };
 
-// The character whose lead byte is p[0], `available` bytes on. Anything not
-// white space counts as part of a word: an extra segment or a missing one
-// inside a run of letters costs nothing a consumer can see.
-MultiByteCharacter read_multibyte(const unsigned char* p, size_t available) {
+// The character whose lead byte is p[0], `available` bytes on, after a run
+// of `previous`: a name character (ID_Start, or ID_Continue inside a name,
+// as the lexer reads names), white space, a line terminator, or punctuation
+// (everything else, from '±' to '」').
+MultiByteCharacter read_multibyte(const unsigned char* p, size_t available, uint8_t previous) {
   uint32_t length = p[0] < 0xE0 ? 2 : p[0] < 0xF0 ? 3 : 4;
-  if (length > available) return {static_cast<uint32_t>(available), 1, CharacterKind::Word};
-  if (length == 4) return {4, 2, CharacterKind::Word};
-  uint32_t code_point = length == 2 ? (uint32_t(p[0] & 0x1F) << 6 | (p[1] & 0x3F))
-                                    : (uint32_t(p[0] & 0x0F) << 12 | uint32_t(p[1] & 0x3F) << 6 | (p[2] & 0x3F));
-  if (code_point == 0x2028 || code_point == 0x2029) return {length, 1, CharacterKind::LineTerminator};
-  bool space = code_point == 0xA0 || code_point == 0x1680 || (code_point >= 0x2000 && code_point <= 0x200A) ||
-               code_point == 0x202F || code_point == 0x205F || code_point == 0x3000 || code_point == 0xFEFF;
-  return {length, 1, space ? CharacterKind::Space : CharacterKind::Word};
+  if (length > available) return {static_cast<uint32_t>(available), 1, kPunctuation};
+  char32_t code_point = length == 2   ? (char32_t(p[0] & 0x1F) << 6 | (p[1] & 0x3F))
+                        : length == 3 ? (char32_t(p[0] & 0x0F) << 12 | char32_t(p[1] & 0x3F) << 6 | (p[2] & 0x3F))
+                                      : (char32_t(p[0] & 0x07) << 18 | char32_t(p[1] & 0x3F) << 12 |
+                                         char32_t(p[2] & 0x3F) << 6 | (p[3] & 0x3F));
+  uint32_t units = length == 4 ? 2 : 1;
+  if (code_point == 0x2028 || code_point == 0x2029) return {length, units, kLineFeed};
+  if (code_point == 0xA0 || code_point == 0x1680 || (code_point >= 0x2000 && code_point <= 0x200A) ||
+      code_point == 0x202F || code_point == 0x205F || code_point == 0x3000 || code_point == 0xFEFF)
+    return {length, units, kSpace};
+  bool name = previous == kWord || previous == kDigit
+                  ? code_point == 0x200C || code_point == 0x200D || js::unicode::is_id_continue(code_point)
+                  : js::unicode::is_id_start(code_point);
+  return {length, units, name ? kWord : kPunctuation};
 }
 
 struct Position {
@@ -150,8 +170,7 @@ class MappedRenderer {
     while (i < end) {
       uint8_t byte_class = kByteClasses[bytes[i]];
       if (byte_class <= kPunctuation) {
-        // A run of one class: a segment where a word or punctuation run starts.
-        if (byte_class != previous && byte_class != kSpace) map_.add(output_line, output_column, line, column);
+        if (starts_segment(byte_class, previous)) map_.add(output_line, output_column, line, column);
         previous = byte_class;
         uint32_t run_end = i + 1;
         while (run_end < end && kByteClasses[bytes[run_end]] == byte_class) ++run_end;
@@ -161,6 +180,13 @@ class MappedRenderer {
         continue;
       }
       switch (byte_class) {
+        case kBackslash:
+          map_.add(output_line, output_column, line, column);
+          previous = kBackslash;
+          ++column;
+          ++output_column;
+          ++i;
+          break;
         case kLineFeed:
           previous = kSpace;
           ++line;
@@ -189,19 +215,15 @@ class MappedRenderer {
           break;
         }
         case kMultiByteLead: {
-          MultiByteCharacter character = read_multibyte(bytes + i, end - i);
-          if (character.kind == CharacterKind::LineTerminator) {
+          MultiByteCharacter character = read_multibyte(bytes + i, end - i, previous);
+          if (character.byte_class == kLineFeed) {
             previous = kSpace;
             ++line;
             ++output_line;
             column = output_column = 0;
-          } else if (character.kind == CharacterKind::Space) {
-            previous = kSpace;
-            column += character.units;
-            output_column += character.units;
           } else {
-            if (previous != kWord) map_.add(output_line, output_column, line, column);
-            previous = kWord;
+            if (starts_segment(character.byte_class, previous)) map_.add(output_line, output_column, line, column);
+            previous = character.byte_class;
             column += character.units;
             output_column += character.units;
           }
@@ -249,8 +271,8 @@ class MappedRenderer {
         ++output_column_;
         ++i;
       } else if (c >= 0xC0) {
-        MultiByteCharacter character = read_multibyte(bytes + i, text.size() - i);
-        if (character.kind == CharacterKind::LineTerminator)
+        MultiByteCharacter character = read_multibyte(bytes + i, text.size() - i, kSpace);
+        if (character.byte_class == kLineFeed)
           line_break = true;
         else
           output_column_ += character.units;
@@ -291,8 +313,8 @@ class MappedRenderer {
         }
         ++i;
       } else if (c >= 0xC0) {
-        MultiByteCharacter character = read_multibyte(bytes_ + i, offset - i);
-        if (character.kind == CharacterKind::LineTerminator) {
+        MultiByteCharacter character = read_multibyte(bytes_ + i, offset - i, kSpace);
+        if (character.byte_class == kLineFeed) {
           ++position.line;
           position.column = 0;
         } else {

@@ -15,6 +15,7 @@
 #include "compiler/source_map.h"
 #include "compiler/utf16.h"
 #include "compiler/vlq.h"
+#include "js/unicode/unicode.h"
 
 namespace rsc::compiler {
 namespace {
@@ -112,14 +113,15 @@ const Segment* lookup(const std::vector<Segment>& segments, Pos output) {
   return found;
 }
 
-// Whether a name character starts at text[i]: ASCII letters, digits, _ and $,
-// and every character beyond ASCII but white space and line terminators.
+// Whether a name character starts at text[i]: ASCII letters, digits, _, $
+// and #, and beyond ASCII what the lexer takes into names (ID_Continue).
 bool is_name_at(std::string_view text, size_t i) {
   unsigned char c = static_cast<unsigned char>(text[i]);
-  if (c < 0x80) return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$';
-  for (std::string_view space : {"\u00a0", "\u3000", "\ufeff", "\u2028", "\u2029"})
-    if (text.substr(i, space.size()) == space) return false;
-  return (c & 0xC0) != 0x80;
+  if (c < 0x80)
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$' || c == '#';
+  char32_t code_point = 0;
+  if (js::unicode::decode_utf8(text.data() + i, text.data() + text.size(), code_point) == 0) return false;
+  return js::unicode::is_id_continue(code_point);
 }
 
 // The start of the character that holds text[i].
@@ -382,10 +384,11 @@ TEST(Render, AnEditInsideCrlfKeepsBothSidesRight) {
 }
 
 TEST(Render, RandomEditsKeepEveryCopiedWordMapped) {
-  const std::string pieces[] = {"foo", " ", "bar.baz", "(", ")", ";", "\n", "\r\n", "\r", "é", "😀", "€x", "\u2028",
-                                "\"s t\"", "/* c */", "\t", "$$x", "=>", "{", "}", "\u00a0", "12.5"};
+  const std::string pieces[] = {"foo", " ", "bar.baz", "(", ")", ";", "\n", "\r\n", "\r", "é", "😀", "€x", "\u2028", "「一」", "𝒳",
+                                "\"s t\"", "/* c */", "\t", "$$x", "=>", "{", "}", "\u00a0", "12.5", "/\\d+\\s/",
+                                "\\u0061b", "this.#p"};
   std::mt19937 random(20261225);
-  for (int round = 0; round < 300; ++round) {
+  for (int round = 0; round < 500; ++round) {
     std::string source;
     int length = static_cast<int>(random() % 40);
     for (int i = 0; i < length; ++i) source += pieces[random() % std::size(pieces)];
@@ -412,7 +415,15 @@ TEST(Render, RandomEditsKeepEveryCopiedWordMapped) {
         }
       }
     }
-    SCOPED_TRACE("round " + std::to_string(round));
+    std::string plan;
+    for (const Edit& edit : edits.edits()) {
+      plan += "[" + std::to_string(edit.start) + "," + std::to_string(edit.end) + ")";
+      for (const Piece& piece : edits.pieces_of(edit))
+        plan += piece.kind == Piece::Kind::Text ? " text '" + std::string(edits.text_of(piece)) + "'"
+                                                : " copy " + std::to_string(piece.begin) + "-" + std::to_string(piece.end);
+      plan += "; ";
+    }
+    SCOPED_TRACE("round " + std::to_string(round) + ": edits " + plan + "\nsource:\n" + source);
     check_render(source, edits);
     if (HasFailure()) break;
   }
