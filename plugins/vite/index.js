@@ -108,11 +108,16 @@ function rscBoundary(options = {}) {
   const setupPlugin = {
     name: `${PLUGIN_NAME}:setup`,
     sharedDuringBuild: true,
-    config(userConfig) {
+    config(userConfig, { mode }) {
+      const nodeEnv = userConfig.define?.['process.env.NODE_ENV'];
       return {
         // The browser build's files are served under /assets/ unless the app
         // says otherwise.
         base: userConfig.base ?? '/assets/',
+        // The server builds take React's development or production build as
+        // the browser build does (Vite's own value for it): a Flight payload
+        // of one cannot be read by the other.
+        define: { 'process.env.NODE_ENV': nodeEnv ?? JSON.stringify(process.env.NODE_ENV || mode) },
         builder: {},
         environments: {
           rsc: environmentConfig('rsc'),
