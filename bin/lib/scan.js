@@ -78,8 +78,8 @@ function violations_of(file, rule, directives) {
   if (rule === 'ServerActionMustBeAsync') {
     for (const fn of directives.serverFunctions) {
       if (fn.async) continue;
-      const name = fn.name ?? '(anonymous)';
-      found.push(at(fn.line, fn.column, name, `function ${name} is marked "use server" but is not async`));
+      const what = fn.name === null ? 'an unnamed function' : `function ${fn.name}`;
+      found.push(at(fn.line, fn.column, fn.name, `${what} is marked "use server" but is not async`));
     }
   } else if (rule === 'CannotUseBothClientAndServer') {
     const markers = [

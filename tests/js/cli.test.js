@@ -94,6 +94,7 @@ test('scan: each violation with its file, line, column and function', () => {
     ['arrow.js', 'const go = () => {\n  "use server";\n};\n', [1, 12, 'go']],
     ['object.js', 'export const api = {\n  remove: function () { \'use server\' },\n};\n', [2, 11, 'remove']],
     ['two.js', 'function a() { "use server" }\nasync function ok() { "use server" }\nfunction b() { "use server" }\n', [1, 1, 'a'], [3, 1, 'b']],
+    ['unnamed.js', 'register(function () {\n  "use server";\n});\n', [1, 10, null]],
     ['both.js', '"use client";\n"use server";\nexport const a = 1;\n', [2, 1, null]],
     ['both-import.js', '"use client";\nimport "server-only";\n', [2, 1, null]],
   ];
@@ -106,11 +107,12 @@ test('scan: each violation with its file, line, column and function', () => {
   assert.deepEqual(report.violations.map((entry) => [entry.file, entry.line, entry.column, entry.function]), expected);
   assert.equal(report.summary.violations, expected.length);
   for (const entry of report.violations) {
-    assert.equal(entry.rule, entry.function === null ? 'CannotUseBothClientAndServer' : 'ServerActionMustBeAsync');
+    assert.equal(entry.rule, entry.file.startsWith('both') ? 'CannotUseBothClientAndServer' : 'ServerActionMustBeAsync');
   }
 
   const text = run(['scan', '.'], tree);
   assert.match(text.stdout, /\n  declaration\.js:1:8: ServerActionMustBeAsync: function save is marked "use server" but is not async\n/);
+  assert.match(text.stdout, /\n  unnamed\.js:1:10: ServerActionMustBeAsync: an unnamed function is marked "use server" but is not async\n/);
   assert.match(text.stdout, /\n  both-import\.js:2:1: CannotUseBothClientAndServer: "use client" at 1:1 marks it as client code, the import of "server-only" at 2:1 as server code\n/);
 });
 
