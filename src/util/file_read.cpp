@@ -12,7 +12,7 @@ namespace {
 
 // strerror_r has two forms: GNU's returns the text (which may lie outside the
 // buffer), the POSIX one (macOS, the BSDs, musl) fills the buffer and returns 0.
-// Overloading on the return type picks the right reading at compile time.
+// Overloading on what it returns picks the right reading at compile time.
 [[maybe_unused]] const char* error_text(const char* returned, const char*) { return returned; }
 [[maybe_unused]] const char* error_text(int status, const char* buffer) { return status == 0 ? buffer : "Unknown error"; }
 
