@@ -223,24 +223,39 @@ class ServerFunctionPlanner {
 
   // What takes the function's place: a reference, bound to the sealed
   // captured values; a declaration becomes a `let` of it. The line breaks of
-  // the function follow, so the lines after it keep their numbers.
+  // the function follow, so the lines after it keep their numbers. In an
+  // expression they stand inside parentheses: after the expression they
+  // could end it before a TypeScript `as`, `satisfies` or `!` that follows.
   void add_use_site(uint32_t i) {
     const InlineServerFunction& function = facts_.walk.functions[i];
     const Hoisted& info = hoisted_info_[i];
+    js::Span span = function.node->span;
+    std::string line_breaks;
+    for (char c : facts_.source.substr(span.start, span.end - span.start)) {
+      if (c == '\n') line_breaks += '\n';
+    }
     std::string text;
-    bool declaration = function.node->kind == js::Kind::FunctionDeclaration;
-    if (declaration) text = "let " + std::string(function.node->as<js::Function>()->id_or_null->name) + " = ";
-    text += info.name;
-    if (!function.captured.empty()) {
-      text += ".bind(null, " + encrypt_name() + "(" + json_string(info.action_id) + ", [" + joined(function.captured) +
-              "]))";
+    if (function.node->kind == js::Kind::FunctionDeclaration) {
+      text = "let " + std::string(function.node->as<js::Function>()->id_or_null->name) + " = " + reference_to(i) + ";" +
+             line_breaks;
+    } else if (!function.captured.empty()) {
+      text = reference_to(i);
+      text.insert(text.size() - 1, line_breaks);  // before the closing parenthesis of the bind call
+    } else if (!line_breaks.empty()) {
+      text = "(" + info.name + line_breaks + ")";
+    } else {
+      text = info.name;
     }
-    if (declaration) text += ";";
-    std::string_view replaced = facts_.source.substr(function.node->span.start, function.node->span.end - function.node->span.start);
-    for (char c : replaced) {
-      if (c == '\n') text += '\n';
-    }
-    plan_.edits.add_text(text, function.node->span.start);
+    plan_.edits.add_text(text, span.start);
+  }
+
+  // `$$rsc_action_N`, bound to the sealed captured values if there are any.
+  std::string reference_to(uint32_t i) {
+    const InlineServerFunction& function = facts_.walk.functions[i];
+    const Hoisted& info = hoisted_info_[i];
+    if (function.captured.empty()) return info.name;
+    return info.name + ".bind(null, " + encrypt_name() + "(" + json_string(info.action_id) + ", [" +
+           joined(function.captured) + "]))";
   }
 
   // Appends the function at module level: `export async function <name>(`,

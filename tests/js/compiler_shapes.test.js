@@ -346,11 +346,11 @@ export async function $$rsc_action_0(data) { "use server"; return prefix + data.
 }
 `,
     server: String.raw`import { registerServerReference as $$rsc_registerServerReference, encryptBoundArgs as $$rsc_encryptBoundArgs, decryptBoundArgs as $$rsc_decryptBoundArgs } from "rsc-boundary/runtime/server"; $$rsc_registerServerReference($$rsc_action_0, "app/nested.js", "$$rsc_action_0"); $$rsc_registerServerReference($$rsc_action_1, "app/nested.js", "$$rsc_action_1"); export function outer(items) {
-  return items.map((item) => $$rsc_action_0.bind(null, $$rsc_encryptBoundArgs("app/nested.js#$$rsc_action_0", [item]))
+  return items.map((item) => $$rsc_action_0.bind(null, $$rsc_encryptBoundArgs("app/nested.js#$$rsc_action_0", [item])
 
 
 
-);
+));
 }
 
 export async function $$rsc_action_0($$rsc_bound, x) {
@@ -385,6 +385,45 @@ export default $$rsc_registerServerReference(async () => { "use server"; }, "app
       ["server","$$rsc_action_0","hidden","app/module-level.js#$$rsc_action_0",3,0,true],
       ["server","$$rsc_action_1","arrow","app/module-level.js#$$rsc_action_1",4,14,true],
       ["server","default","","app/module-level.js#default",5,15,false],
+    ],
+    client: UNCHANGED,
+  },
+  {
+    name: 'multi-line inline functions before a TypeScript `as`',
+    filename: 'app/typed-inline.ts',
+    input: String.raw`export function make(user: string) {
+  const load = async function () {
+    "use server";
+    return 1;
+  } as () => Promise<number>;
+  return async function () {
+    "use server";
+    return user;
+  }!;
+}
+`,
+    server: String.raw`import { registerServerReference as $$rsc_registerServerReference, encryptBoundArgs as $$rsc_encryptBoundArgs, decryptBoundArgs as $$rsc_decryptBoundArgs } from "rsc-boundary/runtime/server"; $$rsc_registerServerReference($$rsc_action_0, "app/typed-inline.ts", "$$rsc_action_0"); $$rsc_registerServerReference($$rsc_action_1, "app/typed-inline.ts", "$$rsc_action_1"); export function make(user: string) {
+  const load = ($$rsc_action_0
+
+
+) as () => Promise<number>;
+  return $$rsc_action_1.bind(null, $$rsc_encryptBoundArgs("app/typed-inline.ts#$$rsc_action_1", [user])
+
+
+)!;
+}
+
+export async function $$rsc_action_0() {
+    "use server";
+    return 1;
+  }
+export async function $$rsc_action_1($$rsc_bound) {
+    "use server"; const [user] = await $$rsc_decryptBoundArgs("app/typed-inline.ts#$$rsc_action_1", $$rsc_bound);
+    return user;
+  }`,
+    serverReferences: [
+      ["server","$$rsc_action_0","$$rsc_action_0","app/typed-inline.ts#$$rsc_action_0",2,15,true],
+      ["server","$$rsc_action_1","$$rsc_action_1","app/typed-inline.ts#$$rsc_action_1",6,9,true],
     ],
     client: UNCHANGED,
   },
