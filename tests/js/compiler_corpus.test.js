@@ -5,7 +5,9 @@
 // both builds, unchanged byte for byte when it has no directive to act on.
 // real-world: every file compiles in both builds, or breaks a rule of the
 // boundary (never a syntax error); what it gives parses again, and a
-// module with nothing to rewrite comes back as it went in.
+// module with nothing to rewrite comes back as it went in. And with a
+// "use server" directive put into every async function of those modules,
+// every one is hoisted into code that still parses.
 const test = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
@@ -103,4 +105,57 @@ test('real-world: every module compiles in both builds, and what comes out parse
   }
   assert.deepEqual(wrong, []);
   assert.ok(rewritten > 0, 'some real-world module has a directive to act on');
+});
+
+// Every async function with a block body (methods aside) of a module, found with Babel.
+function asyncFunctionBodies(program) {
+  const starts = [];
+  const visit = (node, parent) => {
+    if (!node || typeof node.type !== 'string') return;
+    const isFunction = /^(?:FunctionDeclaration|FunctionExpression|ArrowFunctionExpression)$/.test(node.type);
+    const isMethod = parent && (parent.type === 'ObjectMethod' || parent.type === 'ClassMethod');
+    if (isFunction && node.async && node.body.type === 'BlockStatement' && !isMethod) starts.push(node.body.start + 1);
+    for (const [key, value] of Object.entries(node)) {
+      if (key === 'loc') continue;
+      if (Array.isArray(value)) value.forEach((child) => visit(child, node));
+      else if (value && typeof value.type === 'string') visit(value, node);
+    }
+  };
+  visit(program, null);
+  return starts;
+}
+
+test('real-world modules with "use server" in every async function compile, and the output parses', corpusTestOptions(), () => {
+  assertCorpusPresent();
+  const wrong = [];
+  let functions = 0;
+  for (const corpus of ['real-world', 'typescript']) {
+    for (const { file, expect, code } of manifest(corpus)) {
+      if (expect !== 'pass' || file.endsWith('.d.ts')) continue;
+      let program;
+      try {
+        program = babel.parse(code, { sourceType: 'module', plugins: babelPlugins(file) }).program;
+      } catch {
+        continue;
+      }
+      const starts = asyncFunctionBodies(program).sort((a, b) => b - a);
+      if (starts.length === 0) continue;
+      functions += starts.length;
+      let marked = code;
+      for (const start of starts) marked = `${marked.slice(0, start)} "use server"; ${marked.slice(start)}`;
+      let result;
+      try {
+        result = compile(marked, file, 'server');
+      } catch (error) {
+        // A "use client" module may not define server functions.
+        if (!(error instanceof CompileError) || error.diagnostics.some((d) => d.code !== 'server-function-in-client')) {
+          wrong.push(`${file}: ${error.message}`);
+        }
+        continue;
+      }
+      if (!babelParses(result.code, file)) wrong.push(`${file}: Babel cannot parse the output`);
+    }
+  }
+  assert.deepEqual(wrong, []);
+  assert.ok(functions > 1000, `only ${functions} functions were marked`);
 });
