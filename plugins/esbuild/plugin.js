@@ -77,7 +77,7 @@ function rscBoundary(options) {
         const file = args.path;
         if (TYPE_DECLARATIONS.test(file)) return undefined;
         const bytes = await fs.promises.readFile(file);
-        if (shared.isPackageFile(file) && !shared.mayCarryDirective(bytes)) return undefined;
+        if (!shared.mayCarryDirective(bytes, environment)) return undefined;
         const code = bytes.toString('utf8');
         const moduleId = shared.moduleIdOf(root, file);
         const ownMap = wantsMaps ? await shared.readOwnSourceMap(code, file) : null;

@@ -1,14 +1,14 @@
 'use strict';
-// The compile step every plugin shares: the boundary compiler on the runtime's
-// worker threads (bundlers hand us many modules at once), with one cache entry
-// per module and environment. An entry is reused while the module's text, its
+// The compile step every plugin shares: the quick test of directives.js, then
+// the boundary compiler for the modules it may change, with one cache entry per
+// module and environment. An entry is reused while the module's text, its
 // input map and the options are the same, so a rebuild or a dev-server edit
 // compiles only the modules that changed, and memory holds one result per
 // module however long a watch session runs.
 const crypto = require('node:crypto');
-const { mayCarryDirective, isPackageFile } = require('./directives.js');
+const { mayCarryDirective } = require('./directives.js');
 
-// What the compile step hands back when a module is left as it is.
+// What the compile step hands back for a module the compiler would leave as it is.
 const UNCHANGED = Object.freeze({ unchanged: true, references: Object.freeze([]), diagnostics: Object.freeze([]) });
 
 // options.runtime: the compiler's runtime option. options.transform: what
@@ -22,7 +22,7 @@ function createCompileStep(options = {}) {
   // `code` is the module's text as the bundler has it (after earlier loaders);
   // `sourceMap` is false, true or 'inline'; `inputSourceMap` an earlier map.
   function compile({ code, file, moduleId, environment, sourceMap = false, inputSourceMap }) {
-    if (isPackageFile(file) && !mayCarryDirective(code)) return Promise.resolve(UNCHANGED);
+    if (!mayCarryDirective(code, environment)) return Promise.resolve(UNCHANGED);
     const key = `${environment}\0${moduleId}\0${file}`;
     const hash = contentHash(code, inputSourceMap, sourceMap);
     const hit = cache.get(key);

@@ -32,7 +32,7 @@ test('esbuild: a rule violation fails the build with file, line, column and fram
   assert.match(text, /src\/settings\.js:3:13:\n\s+3 │ export const limit = 5;\n\s+╵\s+~~~~~~~~~/);
 });
 
-test('esbuild: package files are compiled only when they may carry a directive, and a rebuild compiles nothing unchanged', async (t) => {
+test('esbuild: only modules that may carry a directive reach the compiler, and a rebuild compiles nothing unchanged', async (t) => {
   const fs = require('node:fs');
   const os = require('node:os');
   const { createCompileStep } = require(path.join(repoRoot, 'plugins', 'shared', 'index.js'));
@@ -54,17 +54,19 @@ test('esbuild: package files are compiled only when they may carry a directive, 
     logLevel: 'silent',
   };
   await buildApp(options);
-  const packages = compiled.filter((entry) => entry.includes('node_modules/'));
-  assert.ok(packages.includes('server node_modules/example-ui/index.js'));
-  assert.ok(packages.includes('client node_modules/example-ui/index.js'));
-  // Every other package file compiled holds one of the directives' text somewhere.
-  for (const entry of packages) {
-    const text = fs.readFileSync(path.join(options.root, entry.slice(entry.indexOf(' ') + 1)), 'utf8');
-    assert.ok(text.includes('use client') || text.includes('use server'), entry);
-  }
-  assert.ok(compiled.length < 40, `${compiled.length} compiles: package files were not skipped`);
-  assert.ok(compiled.includes('server src/page.jsx') && compiled.includes('client src/counter.jsx'));
-
+  // The server build: every module with a directive (React's own files hold
+  // the words in messages, and are skipped); the browser and SSR builds: the
+  // "use server" module client code imports, once for both.
+  assert.deepEqual(compiled.sort(), [
+    'client src/likes.js',
+    'server node_modules/example-ui/index.js',
+    'server src/actions.js',
+    'server src/counter.jsx',
+    'server src/greet-button.jsx',
+    'server src/like-button.jsx',
+    'server src/likes.js',
+    'server src/page.jsx',
+  ]);
   const before = compiled.length;
   await buildApp(options);
   assert.equal(compiled.length, before, 'the second build compiled again');
