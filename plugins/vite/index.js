@@ -62,7 +62,9 @@ function rscBoundary(options = {}) {
   let base = '/';
   let entries = {};
   let outDir = '';
-  const compile = createCompileStep();
+  // options.compile: the compile step (the shared one by default);
+  // measurements put one over a pass-through here.
+  const compile = options.compile ?? createCompileStep();
 
   // What the builds have found. extraServerModules (file -> module id): the
   // modules client code imports that the rsc build must import itself.
