@@ -16,6 +16,17 @@ export interface RscBoundaryViteOptions {
    * ssr-manifest.json). Default 'dist'.
    */
   outDir?: string;
+  /**
+   * The compile step (default: the shared one over rsc-boundary/compiler, with
+   * its cache). examples/build-overhead.js passes a pass-through here.
+   */
+  compile?: (input: {
+    code: string;
+    file: string;
+    moduleId: string;
+    environment: 'server' | 'client';
+    sourceMap?: boolean | 'inline';
+  }) => Promise<{ code?: string; map?: object | null; unchanged?: boolean; references: readonly object[]; diagnostics: readonly object[] }>;
 }
 
 declare function rscBoundary(options: RscBoundaryViteOptions): Plugin[];

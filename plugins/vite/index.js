@@ -166,6 +166,7 @@ function rscBoundary(options = {}) {
       if (url === undefined) throw new Error(`rsc-boundary/vite: the client build has no chunk for ${entry.moduleId}`);
       clientModules.push({ moduleId: entry.moduleId, clientId: url, chunks: [url, url], ssrId: `ssr:${entry.moduleId}` });
     }
+    if (bootstrapUrl === null) throw new Error(`rsc-boundary/vite: the client build has no chunk for its entry ${entries.client}`);
     const serverActions = serverActionsOf(found, (file, moduleId) => `rsc:${moduleId}`);
     writeManifests(outDir, buildManifests({ clientModules, serverActions }), { bootstrapModules: [bootstrapUrl] });
   }
@@ -182,8 +183,9 @@ function rscBoundary(options = {}) {
         found.begin('server');
       } else if (name === 'ssr') {
         found.begin('client');
-      } else if (name === 'client') {
+      } else if (name === 'client' && this.environment.mode === 'build') {
         clientChunks.clear();
+        bootstrapUrl = null;
         for (const [file] of found.clientModules) {
           this.emitFile({ type: 'chunk', id: file, name: chunkNameOf(file), preserveSignature: 'strict' });
         }
