@@ -202,60 +202,63 @@ void render(CompileOutput& output, std::string_view source, const EditList& edit
   output.map = std::move(parts);
 }
 
-}  // namespace
-
-CompileOutput compile_module(std::string_view source, js::SourceType type, const CompileOptions& options) {
-  CompileOutput output;
-  PositionCursor lines(source);
+// Parses, analyses and plans. The tree is gone when this returns (the plan
+// holds offsets and its own text), so the output is rendered in the memory
+// the tree took.
+Plan plan_source(std::string_view source, js::SourceType type, const CompileOptions& options, FileType& file_type) {
+  Plan plan;
   js::Arena arena;
   js::ParseResult parsed = js::parse(arena, source, type);
   if (!parsed.diagnostics.empty()) {
-    std::vector<PlannedDiagnostic> problems = coded(std::move(parsed.diagnostics), "syntax");
-    add_diagnostics(output, source, lines, problems);
-    return output;
+    plan.diagnostics = coded(std::move(parsed.diagnostics), "syntax");
+    return plan;
   }
   js::Program& program = *parsed.program;
   js::SemanticResult semantic = js::analyze(program, source, type);
   if (!semantic.diagnostics.empty()) {
-    std::vector<PlannedDiagnostic> problems = coded(std::move(semantic.diagnostics), "");
-    add_diagnostics(output, source, lines, problems);
-    return output;
+    plan.diagnostics = coded(std::move(semantic.diagnostics), "");
+    return plan;
   }
 
   bool use_client = transform::has_directive(program.directives, transform::kUseClient);
   bool use_server = transform::has_directive(program.directives, transform::kUseServer);
-  output.file_type = file_type_of(program, use_client, use_server);
+  file_type = file_type_of(program, use_client, use_server);
+  if (type.is_definition()) return plan;
 
-  Plan plan;
-  if (!type.is_definition()) {
-    ModuleExports exports = list_exports(program);
-    ModuleWalk walk(semantic.model);
-    // The walk finds inline server functions, names that use the generated
-    // prefix, and the free `module` / `exports` of a CommonJS client module;
-    // a module where none can be is not walked.
-    bool needs_walk = may_have_inline_server_function(source) ||
-                      source.find(kGeneratedPrefix) != std::string_view::npos ||
-                      (use_client && !exports.has_module_syntax);
-    if (needs_walk) walk.walk(program);
-    if (walk.stack_exhausted()) {
-      plan.error("nesting", "The module is nested too deeply to be compiled.", program.span);
-    } else {
-      reserve_module_names(plan, semantic.model, walk, exports);
-      ModuleFacts facts{source, program, options, exports, walk, use_client, use_server};
-      plan_module(facts, plan);
-    }
+  ModuleExports exports = list_exports(program);
+  ModuleWalk walk(semantic.model);
+  // The walk finds inline server functions, names that use the generated
+  // prefix, and the free `module` / `exports` of a CommonJS client module;
+  // a module where none can be is not walked.
+  bool needs_walk = may_have_inline_server_function(source) ||
+                    source.find(kGeneratedPrefix) != std::string_view::npos ||
+                    (use_client && !exports.has_module_syntax);
+  if (needs_walk) walk.walk(program);
+  if (walk.stack_exhausted()) {
+    plan.error("nesting", "The module is nested too deeply to be compiled.", program.span);
+    return plan;
   }
-  if (!plan.has_errors()) {
-    if (!plan.edits.finish()) {
-      plan.error("internal", "The compiler planned overlapping edits; please report this module.", program.span);
-    } else {
-      render(output, source, plan.edits, options, plan.diagnostics);
-    }
+  reserve_module_names(plan, semantic.model, walk, exports);
+  ModuleFacts facts{source, program, options, exports, walk, use_client, use_server};
+  plan_module(facts, plan);
+  if (!plan.has_errors() && !plan.edits.finish()) {
+    plan.error("internal", "The compiler planned overlapping edits; please report this module.", program.span);
   }
-  add_diagnostics(output, source, lines, plan.diagnostics);
+  return plan;
+}
+
+}  // namespace
+
+CompileOutput compile_module(std::string_view source, js::SourceType type, const CompileOptions& options) {
+  CompileOutput output;
+  Plan plan = plan_source(source, type, options, output.file_type);
+  if (!plan.has_errors()) render(output, source, plan.edits, options, plan.diagnostics);
+  PositionCursor positions(source);
+  add_diagnostics(output, source, positions, plan.diagnostics);
   if (output.failed) {
     output.code.clear();
     output.map.reset();
+    output.unchanged = false;
     return output;
   }
 
@@ -263,7 +266,7 @@ CompileOutput compile_module(std::string_view source, js::SourceType type, const
                    [](const PlannedReference& a, const PlannedReference& b) { return a.offset < b.offset; });
   output.references.reserve(plan.references.size());
   for (PlannedReference& planned : plan.references) {
-    Utf16Position position = lines.at(planned.offset);
+    Utf16Position position = positions.at(planned.offset);
     output.references.push_back(Reference{planned.kind, std::move(planned.export_name), std::move(planned.local_name),
                                           std::move(planned.id), {position.line, position.column},
                                           planned.inline_function});
