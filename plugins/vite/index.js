@@ -35,6 +35,10 @@ const VIRTUAL = {
   rscExtraModules: 'virtual:rsc-boundary/rsc-extra-modules',
 };
 const RESOLVED_PREFIX = '\0';
+// The browser chunk of a client module: a module that exports the client
+// module's namespace as `namespace` (a CommonJS module's exports included,
+// which an ES chunk of its own would only offer as `default`).
+const CLIENT_MODULE_PREFIX = 'virtual:rsc-boundary/client-module:';
 
 const SCRIPT_ID = /\.[cm]?[jt]sx?(?:$|\?)/;
 // A directive as it can stand in a package's file: a quoted string alone in
@@ -187,7 +191,7 @@ function rscBoundary(options = {}) {
         clientChunks.clear();
         bootstrapUrl = null;
         for (const [file] of found.clientModules) {
-          this.emitFile({ type: 'chunk', id: file, name: chunkNameOf(file), preserveSignature: 'strict' });
+          this.emitFile({ type: 'chunk', id: CLIENT_MODULE_PREFIX + file, name: chunkNameOf(file), preserveSignature: 'strict' });
         }
       }
     },
@@ -195,13 +199,19 @@ function rscBoundary(options = {}) {
       filter: { id: /^(?:virtual:)?rsc-boundary\// },
       handler(id) {
         if (Object.hasOwn(RUNTIME_FILES, id)) return RUNTIME_FILES[id];
+        if (id.startsWith(CLIENT_MODULE_PREFIX)) return RESOLVED_PREFIX + id;
         return Object.values(VIRTUAL).includes(id) ? RESOLVED_PREFIX + id : null;
       },
     },
     load: {
       filter: { id: /^\0virtual:rsc-boundary\// },
       handler(id) {
-        switch (id.slice(RESOLVED_PREFIX.length)) {
+        const virtual = id.slice(RESOLVED_PREFIX.length);
+        if (virtual.startsWith(CLIENT_MODULE_PREFIX)) {
+          const file = virtual.slice(CLIENT_MODULE_PREFIX.length);
+          return `import * as namespace from ${JSON.stringify(file)};\nexport { namespace };\n`;
+        }
+        switch (virtual) {
           case VIRTUAL.serverRequire:
             return loading.serverRequireSource();
           case VIRTUAL.browserRequire:
@@ -223,7 +233,10 @@ function rscBoundary(options = {}) {
       if (this.environment.name !== 'client') return;
       for (const chunk of Object.values(bundle)) {
         if (chunk.type !== 'chunk' || !chunk.facadeModuleId) continue;
-        if (found.clientModules.has(chunk.facadeModuleId)) clientChunks.set(chunk.facadeModuleId, base + chunk.fileName);
+        const facade = chunk.facadeModuleId.startsWith(RESOLVED_PREFIX + CLIENT_MODULE_PREFIX)
+          ? chunk.facadeModuleId.slice(RESOLVED_PREFIX.length + CLIENT_MODULE_PREFIX.length)
+          : null;
+        if (facade !== null && found.clientModules.has(facade)) clientChunks.set(facade, base + chunk.fileName);
         if (chunk.facadeModuleId === entries.client) bootstrapUrl = base + chunk.fileName;
       }
     },

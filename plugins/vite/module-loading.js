@@ -10,7 +10,8 @@
 // Every module is loaded with the build, so chunk loading is a no-op.
 //
 // Browser: a client module's chunk id and module id are both its chunk's URL;
-// loading the chunk imports the URL and keeps its namespace.
+// loading the chunk imports the URL and keeps the module's namespace, which
+// the chunk exports as `namespace`.
 
 function serverRequireSource() {
   return `const table = new Map();
@@ -38,8 +39,8 @@ export function __webpack_require__(id) {
 // React reads and wraps webpack's chunk-file function when it loads.
 __webpack_require__.u = (chunkId) => chunkId;
 export function __webpack_chunk_load__(chunkId) {
-  return import(/* @vite-ignore */ chunkId).then((namespace) => {
-    loaded.set(chunkId, namespace);
+  return import(/* @vite-ignore */ chunkId).then((chunk) => {
+    loaded.set(chunkId, chunk.namespace);
   });
 }
 `;
