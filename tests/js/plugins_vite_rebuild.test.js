@@ -40,16 +40,19 @@ test('vite: a rebuild compiles only the modules whose text changed, each for its
   }
   fs.symlinkSync(path.join(repoRoot, 'node_modules'), path.join(root, 'node_modules'), 'dir');
 
-  // The real compiler, with each call noted.
+  // The real compiler, with each call noted, through whichever of its two
+  // entry points the compile step takes.
   const calls = [];
-  const transform = compiler.transform;
-  compiler.transform = (code, options) => {
-    calls.push(`${options.environment} ${options.moduleId}`);
-    return transform(code, options);
-  };
-  t.after(() => {
-    compiler.transform = transform;
-  });
+  for (const name of ['transform', 'transformSync']) {
+    const original = compiler[name];
+    compiler[name] = (code, options) => {
+      calls.push(`${options.environment} ${options.moduleId}`);
+      return original(code, options);
+    };
+    t.after(() => {
+      compiler[name] = original;
+    });
+  }
   const rscBoundary = require(path.join(repoRoot, 'plugins', 'vite', 'index.js'));
   const plugin = rscBoundary({ entries: { rsc: 'entry.rsc.jsx', ssr: 'entry.ssr.jsx', client: 'entry.client.jsx' } });
   const { createBuilder } = await import('vite');
