@@ -12,10 +12,12 @@ const { mayCarryDirective } = require('./directives.js');
 const UNCHANGED = Object.freeze({ unchanged: true, references: Object.freeze([]), diagnostics: Object.freeze([]) });
 
 // options.runtime: the compiler's runtime option. options.transform: what
-// compiles (default: the compiler's transform); measurements put a
-// pass-through here to see the compiler's share of a build.
+// compiles, (code, options) -> Promise of a result; measurements put a
+// pass-through here to see the compiler's share of a build. The default is the
+// compiler's transformSync: a module with a directive compiles in tens of
+// microseconds, less than a hand-over to the worker threads costs.
 function createCompileStep(options = {}) {
-  const transform = options.transform ?? require('../../compiler.js').transform;
+  const transform = options.transform ?? compileNow;
   const runtime = options.runtime;
   const cache = new Map(); // `${environment}\0${moduleId}\0${file}` -> { hash, result: Promise }
 
@@ -40,6 +42,15 @@ function createCompileStep(options = {}) {
   }
 
   return compile;
+}
+
+function compileNow(code, options) {
+  const { transformSync } = require('../../compiler.js');
+  try {
+    return Promise.resolve(transformSync(code, options));
+  } catch (error) {
+    return Promise.reject(error);
+  }
 }
 
 function contentHash(code, inputSourceMap, sourceMap) {
