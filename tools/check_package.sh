@@ -3,8 +3,9 @@
 #   prebuilt: the prebuilt module, with no compiler, CMake or make on PATH;
 #   source:   RSC_BOUNDARY_BUILD_FROM_SOURCE=1, a build from the packed sources.
 # Each time it checks that the install printed nothing, left what it should,
-# and that require, import, tsc on the typings and `npx rsc-boundary --version`
-# work. Offline: npm may take only what its cache holds (npm ci filled it).
+# and that require, import (of the compiler entry too, when the package has
+# it), tsc on the typings and `npx rsc-boundary --version` work. Offline: npm
+# may take only what its cache holds (npm ci filled it).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 repo="$PWD"
@@ -70,6 +71,18 @@ JSON
     import addon, { validate, FileType } from "rsc-boundary";
     assert.equal(validate("\"use client\";\n", "b.jsx", false).fileType, FileType.Client);
     assert.equal(addon.validate, validate);'
+  if [[ -f "$package/compiler.js" ]]; then
+    # The second native module travels the same way: prebuilt, or built from source beside the first.
+    PATH="$no_compiler" node -e '
+      const assert = require("node:assert/strict");
+      const { transformSync } = require("rsc-boundary/compiler");
+      const result = transformSync("\"use server\";\nexport async function save() {}\n", { filename: "a.js", environment: "client" });
+      assert.equal(result.fileType, "Server");'
+    PATH="$no_compiler" node --input-type=module -e '
+      import assert from "node:assert/strict";
+      import { transformSync } from "rsc-boundary/compiler";
+      assert.equal(typeof transformSync, "function");'
+  fi
   cat >use.mts <<'TS'
 import { validate, FileType, RSCError, type ValidationResult } from 'rsc-boundary';
 const result: ValidationResult = validate('export {};', 'a.ts', true);
