@@ -15,8 +15,24 @@ void ModuleWalk::walk(js::Program& program) {
 }
 
 void ModuleWalk::visit_expression(js::Expression*& slot) {
-  if (slot->kind == js::Kind::IdentifierReference) return reference(slot->as<js::IdentifierReference>()->name);
-  if (!is_leaf_expression(slot->kind)) Visitor::visit_expression(slot);
+  switch (slot->kind) {
+    case js::Kind::IdentifierReference:
+      return reference(slot->as<js::IdentifierReference>()->name, slot->span);
+    case js::Kind::ThisExpression:
+    case js::Kind::Super: return receiver_use(slot->span);
+    default:
+      if (!is_leaf_expression(slot->kind)) Visitor::visit_expression(slot);
+  }
+}
+
+void ModuleWalk::receiver_use(js::Span span) {
+  if (open_inline_.empty()) return;
+  const OpenInline& open = open_inline_.back();
+  InlineServerFunction& function = functions[open.index];
+  if (function.arrow && !function.module_level && open.non_arrow_depth == non_arrow_depth_ &&
+      function.outer_this_use.end == 0) {
+    function.outer_this_use = span;
+  }
 }
 
 uint32_t ModuleWalk::binding_depth(std::string_view name) const {
@@ -28,7 +44,7 @@ uint32_t ModuleWalk::binding_depth(std::string_view name) const {
   return UINT32_MAX;
 }
 
-void ModuleWalk::reference(std::string_view name) {
+void ModuleWalk::reference(std::string_view name, js::Span span) {
   if (name.starts_with(kGeneratedPrefix)) prefixed_names.push_back(name);
   if (open_inline_.empty()) {
     if ((name == "module" || name == "exports") && !uses_free_module_or_exports) {
@@ -38,12 +54,22 @@ void ModuleWalk::reference(std::string_view name) {
   }
   uint32_t depth = binding_depth(name);
   if (depth == UINT32_MAX && (name == "module" || name == "exports")) uses_free_module_or_exports = true;
+  if (depth == UINT32_MAX && name == "arguments") receiver_use(span);
   // Innermost first: a name bound inside a server function is inside every
   // one around it too.
   for (size_t i = open_inline_.size(); i-- > 0;) {
     const OpenInline& open = open_inline_[i];
+    InlineServerFunction& function = functions[open.index];
+    // Its own name: a declaration's is bound just outside it, a function
+    // expression's inside. It is bound again in the moved function.
+    bool declaration = function.node->kind == js::Kind::FunctionDeclaration;
+    if (!function.own_name.empty() && name == function.own_name &&
+        depth == (declaration ? open.scope_depth - 1 : open.scope_depth)) {
+      function.refers_to_itself = true;
+      continue;
+    }
     if (depth == 0 || depth == UINT32_MAX || depth >= open.scope_depth) break;
-    std::vector<std::string_view>& captured = functions[open.index].captured;
+    std::vector<std::string_view>& captured = function.captured;
     bool known = false;
     for (std::string_view seen : captured) known = known || seen == name;
     if (!known) captured.push_back(name);
@@ -63,14 +89,22 @@ void ModuleWalk::function_scope(js::Node& node, js::FunctionBody* body_or_null, 
     found.module_level = function_depth_ == 0;
     found.async = async;
     found.method = method;
+    found.arrow = node.kind == js::Kind::ArrowFunctionExpression;
+    if (!found.arrow && node.as<js::Function>()->id_or_null) found.own_name = node.as<js::Function>()->id_or_null->name;
     functions.push_back(std::move(found));
   }
+  bool arrow = node.kind == js::Kind::ArrowFunctionExpression;
   ++function_depth_;
+  if (!arrow) ++non_arrow_depth_;
   in_scope(scope_id, [&] {
-    if (is_inline) open_inline_.push_back({static_cast<uint32_t>(functions.size() - 1), static_cast<uint32_t>(scopes_.size() - 1)});
+    if (is_inline) {
+      open_inline_.push_back({static_cast<uint32_t>(functions.size() - 1), static_cast<uint32_t>(scopes_.size() - 1),
+                              non_arrow_depth_});
+    }
     walk();
     if (is_inline) open_inline_.pop_back();
   });
+  if (!arrow) --non_arrow_depth_;
   --function_depth_;
 }
 
@@ -119,11 +153,16 @@ void ModuleWalk::visit_CatchClause(js::CatchClause& node) {
 void ModuleWalk::visit_StaticBlock(js::StaticBlock& node) {
   in_scope(node.scope_id, [&] { walk_StaticBlock(node); });
 }
+// A class body has a `this` of its own (fields, static blocks), as a function does.
 void ModuleWalk::visit_ClassDeclaration(js::ClassDeclaration& node) {
+  ++non_arrow_depth_;
   in_scope(node.scope_id, [&] { walk_ClassDeclaration(node); });
+  --non_arrow_depth_;
 }
 void ModuleWalk::visit_ClassExpression(js::ClassExpression& node) {
+  ++non_arrow_depth_;
   in_scope(node.scope_id, [&] { walk_ClassExpression(node); });
+  --non_arrow_depth_;
 }
 void ModuleWalk::visit_TSModuleDeclaration(js::TSModuleDeclaration& node) {
   in_scope(node.scope_id, [&] { walk_TSModuleDeclaration(node); });

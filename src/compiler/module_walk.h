@@ -29,6 +29,12 @@ struct InlineServerFunction {
   bool module_level = false;          // no function encloses it
   bool async = false;
   bool method = false;                // an object or class method, getter or setter
+  bool arrow = false;
+  std::string_view own_name;          // a function's name, empty for an arrow or an anonymous function
+  bool refers_to_itself = false;      // its body uses its own name
+  // An arrow's use of `this`, `super` or `arguments` of the function around
+  // it: meaningless once it moves to module level. {0, 0} when none.
+  js::Span outer_this_use;
   std::vector<std::string_view> captured;  // in order of first use
 };
 
@@ -65,8 +71,9 @@ class ModuleWalk : public js::Visitor<ModuleWalk> {
 
  private:
   struct OpenInline {
-    uint32_t index;        // into `functions`
-    uint32_t scope_depth;  // the index of its own scope in scopes_
+    uint32_t index;          // into `functions`
+    uint32_t scope_depth;    // the index of its own scope in scopes_
+    uint32_t non_arrow_depth;  // non_arrow_depth_ inside it
   };
 
   // Runs `walk` with `scope_id` open (kNoScope: nothing to open).
@@ -83,7 +90,9 @@ class ModuleWalk : public js::Visitor<ModuleWalk> {
   template <class Walk>
   void function_scope(js::Node& node, js::FunctionBody* body_or_null, uint32_t scope_id, bool async, bool method,
                       Walk walk);
-  void reference(std::string_view name);
+  void reference(std::string_view name, js::Span span);
+  // `this`, `super` or `arguments` that belongs to the nearest non-arrow function.
+  void receiver_use(js::Span span);
   // The depth in scopes_ of the scope that binds `name`, or UINT32_MAX.
   uint32_t binding_depth(std::string_view name) const;
 
@@ -91,6 +100,7 @@ class ModuleWalk : public js::Visitor<ModuleWalk> {
   std::vector<uint32_t> scopes_;  // the scopes open at the current node, module scope first
   std::vector<OpenInline> open_inline_;  // innermost last
   uint32_t function_depth_ = 0;
+  uint32_t non_arrow_depth_ = 0;  // functions entered that are no arrows
   js::Statement* top_statement_ = nullptr;
   const js::Node* method_function_ = nullptr;  // the function value of the method being entered
 };

@@ -321,13 +321,22 @@ class ServerFunctionPlanner {
       copy(i, params_end, kept_end);
       copy(i, arrow_token + 2, body_open);
     }
-    uint32_t directives_end = function.body->directives.back()->span.end;
+    // After the directives: the captured values, and the function's own
+    // name where its body uses it (bound to the same sealed values).
+    std::string prologue;
     if (!function.captured.empty()) {
+      prologue += " const [" + joined(function.captured) + "] = await " + decrypt_name() + "(" +
+                  json_string(info.action_id) + ", " + bound_name() + ");";
+    }
+    if (function.refers_to_itself) {
+      prologue += " const " + std::string(function.own_name) + " = " + info.name +
+                  (function.captured.empty() ? std::string() : ".bind(null, " + bound_name() + ")") + ";";
+    }
+    uint32_t directives_end = function.body->directives.back()->span.end;
+    if (!prologue.empty()) {
       copy(i, body_open, directives_end);
-      std::string open = source[directives_end - 1] == ';' ? " " : "; ";
-      edits.add_text(open + "const [" + joined(function.captured) + "] = await " + decrypt_name() + "(" +
-                         json_string(info.action_id) + ", " + bound_name() + ");",
-                     directives_end);
+      if (source[directives_end - 1] != ';') prologue.insert(0, ";");
+      edits.add_text(prologue, directives_end);
       copy(i, directives_end, function.node->span.end);
     } else {
       copy(i, body_open, function.node->span.end);

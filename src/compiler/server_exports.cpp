@@ -123,6 +123,11 @@ void check_inline_functions(const ModuleFacts& facts, Plan& plan) {
     } else if (!function.async) {
       plan.error("action-not-async", "A function with a \"use server\" directive must be async.",
                  js::Span{function.node->span.start, function.body->span.start}, "not async");
+    } else if (function.outer_this_use.end != 0) {
+      plan.error("server-function-this",
+                 "A \"use server\" arrow function inside another function cannot use `this`, `super` or `arguments`: "
+                 "it moves to module level, where they would mean something else. Use a value in a variable instead.",
+                 function.outer_this_use, "of the enclosing function");
     } else if (function.method) {
       plan.error("server-function-method",
                  "A \"use server\" directive is not supported in a method, getter or setter; use an async function "

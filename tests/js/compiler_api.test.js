@@ -29,6 +29,8 @@ const RULES = [
   ['export * in a "use server" module', 'a.js', '"use server";\nexport * from "./other";', ['server', 'client'], 'export-star-in-server', 2, 0],
   ['export * in a "use client" module', 'a.js', '"use client";\nexport * from "./other";', ['server'], 'export-star-in-client', 2, 0],
   ['an inline server function in a "use client" module', 'a.jsx', '"use client";\nexport function F() {\n  return <form action={async () => { "use server"; }} />;\n}', ['server', 'client'], 'server-function-in-client', 3, 37],
+  ['a nested "use server" arrow that uses this', 'a.js', 'export function F() {\n  return async () => { "use server"; return this.id; };\n}', ['server', 'client'], 'server-function-this', 2, 44],
+  ['a nested "use server" arrow that uses arguments', 'a.js', 'export function F() {\n  return async () => { "use server"; return arguments; };\n}', ['server', 'client'], 'server-function-this', 2, 44],
   ['a "use server" method', 'a.js', 'export const api = {\n  async save() { "use server"; },\n};', ['server', 'client'], 'server-function-method', 2, 17],
 ];
 

@@ -427,6 +427,34 @@ export async function $$rsc_action_1($$rsc_bound) {
     ],
     client: UNCHANGED,
   },
+  {
+    name: 'an inline server function that calls itself by name',
+    filename: 'app/retry.js',
+    input: String.raw`export function Retry({ id }) {
+  async function retry(attempt) {
+    "use server";
+    return attempt > 0 ? retry(attempt - 1) : id;
+  }
+  return retry;
+}
+`,
+    server: String.raw`import { registerServerReference as $$rsc_registerServerReference, encryptBoundArgs as $$rsc_encryptBoundArgs, decryptBoundArgs as $$rsc_decryptBoundArgs } from "rsc-boundary/runtime/server"; $$rsc_registerServerReference($$rsc_action_0, "app/retry.js", "$$rsc_action_0"); export function Retry({ id }) {
+  let retry = $$rsc_action_0.bind(null, $$rsc_encryptBoundArgs("app/retry.js#$$rsc_action_0", [id]));
+
+
+
+  return retry;
+}
+
+export async function $$rsc_action_0($$rsc_bound, attempt) {
+    "use server"; const [id] = await $$rsc_decryptBoundArgs("app/retry.js#$$rsc_action_0", $$rsc_bound); const retry = $$rsc_action_0.bind(null, $$rsc_bound);
+    return attempt > 0 ? retry(attempt - 1) : id;
+  }`,
+    serverReferences: [
+      ["server","$$rsc_action_0","$$rsc_action_0","app/retry.js#$$rsc_action_0",2,2,true],
+    ],
+    client: UNCHANGED,
+  },
 ];
 
 function parses(code, filename) {
