@@ -12,7 +12,8 @@
 // with no references; its syntax and early errors are the bundler's to report,
 // as for any module. The test errs only towards compiling (a string that merely
 // looks like a directive, in a comment or a template, costs one compile): the
-// compiler decides from the real prologues.
+// compiler decides from the real prologues. A directive is its text as
+// written, as ECMAScript reads "use strict": 'use\x20client' is no directive.
 
 const IN_NODE_MODULES = /[\\/]node_modules[\\/]/;
 const LOOKS_LIKE = {

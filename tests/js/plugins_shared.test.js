@@ -31,6 +31,7 @@ test('the quick test finds every form of directive, and not the words in message
     ['a, "use client"', false, false],
     ['"use client\'', false, false],
     ['"use  client"', false, false],
+    ["'use\\x20client';", false, false],
     ['nothing here', false, false],
   ];
   for (const [source, server, client] of cases) {
