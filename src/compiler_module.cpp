@@ -10,6 +10,7 @@
 
 #include <node_api.h>
 
+#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
@@ -246,7 +247,13 @@ Result<napi_value> run_transform_sync(napi_env env, napi_callback_info info) {
   Result<CompileRequest> request = read_request(env, info);
   if (!request) return std::move(request).error();
   const CompileRequest& input = request.value();
-  return result_object(env, prepare(compiler::compile_module(input.code, input.type, input.options)));
+  // An exception must not leave a Node-API callback (memory running out is
+  // the one the compiler can meet): it becomes the call's error.
+  try {
+    return result_object(env, prepare(compiler::compile_module(input.code, input.type, input.options)));
+  } catch (const std::exception& failure) {
+    return AddonError{Status::GenericFailure, std::string("The compile failed: ") + failure.what()};
+  }
 }
 
 napi_value transform_sync(napi_env env, napi_callback_info info) {

@@ -43,8 +43,9 @@ void for_each_bound_name(js::Node* pattern, Found&& found) {
 bool is_type_only_namespace(const js::TSModuleDeclaration& declaration) {
   if (declaration.declare) return true;
   const js::Node* body = declaration.body_or_null;
+  // `namespace a.b.c {}` nests one declaration per name: a loop, however long.
+  while (body && body->kind == js::Kind::TSModuleDeclaration) body = body->as<js::TSModuleDeclaration>()->body_or_null;
   if (!body) return true;
-  if (const auto* inner = body->try_as<js::TSModuleDeclaration>()) return is_type_only_namespace(*inner);
   for (const js::Statement* statement : body->as<js::TSModuleBlock>()->body) {
     const js::Statement* declared = statement;
     if (const auto* exported = statement->try_as<js::ExportNamedDeclaration>()) {
