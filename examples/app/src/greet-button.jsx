@@ -7,10 +7,10 @@ export function GreetButton({ greet }) {
   const [message, setMessage] = useState('');
   return (
     <div className="greet">
-      <button type="button" onClick={async () => setMessage(await greet('visitor'))}>
+      <button type="button" data-testid="inline-button" onClick={async () => setMessage(await greet('visitor'))}>
         Greet
       </button>
-      <output className="greeting">{message}</output>
+      <output className="greeting" data-testid="inline-result">{message}</output>
     </div>
   );
 }

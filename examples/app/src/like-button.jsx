@@ -9,13 +9,14 @@ export function LikeButton() {
   const [error, setError] = useState(null);
   return (
     <div className="likes">
-      <button type="button" className="like" onClick={async () => setLikes(await like())}>
+      <button type="button" className="like" data-testid="action-button" onClick={async () => setLikes(await like())}>
         Like
       </button>
-      <output className="like-count">{likes === null ? 'No likes yet' : `Likes: ${likes}`}</output>
+      <output className="like-count" data-testid="action-result">{likes === null ? 'No likes yet' : `Likes: ${likes}`}</output>
       <button
         type="button"
         className="close-likes"
+        data-testid="throw-button"
         onClick={async () => {
           try {
             await closeLikes();
@@ -28,7 +29,7 @@ export function LikeButton() {
       >
         Close likes
       </button>
-      {error === null ? null : <p className="error" role="alert">{error}</p>}
+      {error === null ? null : <p className="error" role="alert" data-testid="throw-error">{error}</p>}
     </div>
   );
 }

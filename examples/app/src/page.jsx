@@ -34,13 +34,13 @@ export default async function Page() {
             <CounterLabel>Clicks on this page:</CounterLabel> <Counter start={0} />
           </section>
           <section className="guestbook">
-            <ul className="entries">
+            <ul className="entries" data-testid="note-list">
               {entries.map((entry) => (
                 <li key={entry.id}>{entry.text}</li>
               ))}
             </ul>
-            <form action={signGuestbook}>
-              <input name="text" placeholder="Say something" required />
+            <form action={signGuestbook} data-testid="note-form">
+              <input name="text" placeholder="Say something" required data-testid="note-input" />
               <button type="submit">Sign</button>
             </form>
           </section>
