@@ -71,3 +71,38 @@ test('esbuild: only modules that may carry a directive reach the compiler, and a
   await buildApp(options);
   assert.equal(compiled.length, before, 'the second build compiled again');
 });
+
+test('esbuild: with sourcemap on, the bundles map compiled code back to the app source, a moved inline action included', async (t) => {
+  const fs = require('node:fs');
+  const os = require('node:os');
+  const { SourceMapConsumer } = require('source-map');
+  const outDir = fs.mkdtempSync(path.join(os.tmpdir(), 'rsc-esbuild-maps-'));
+  t.after(() => fs.rmSync(outDir, { recursive: true, force: true }));
+  const root = path.join(repoRoot, 'examples', 'app');
+  await buildApp({
+    root,
+    entries: { rsc: 'entry.rsc.jsx', ssr: 'entry.ssr.jsx', client: 'entry.client.jsx' },
+    outDir,
+    sourcemap: true,
+    logLevel: 'silent',
+  });
+  // [bundle, text in the bundle, source file, line, column]
+  const cases = [
+    ['rsc/index.js', 'return `Hello ${name}', 'src/page.jsx', 18, 4], // hoisted to module level by the compiler
+    ['rsc/index.js', 'throw new Error("Likes are closed', 'src/likes.js', 11, 2],
+    ['rsc/index.js', 'await addEntry(text.slice(0, 200))', 'src/actions.js', 10, 2],
+    ['client/index.js', 'setServerCallback(callServer)', 'entry.client.jsx', 22, 0],
+  ];
+  for (const [bundle, needle, source, line, column] of cases) {
+    const file = path.join(outDir, bundle);
+    const lines = fs.readFileSync(file, 'utf8').split('\n');
+    const at = lines.findIndex((text) => text.includes(needle));
+    assert.notEqual(at, -1, needle);
+    const map = JSON.parse(fs.readFileSync(`${file}.map`, 'utf8'));
+    const original = await SourceMapConsumer.with(map, null, (consumer) =>
+      consumer.originalPositionFor({ line: at + 1, column: lines[at].indexOf(needle) }),
+    );
+    assert.equal(path.resolve(path.dirname(file), original.source), path.join(root, source), needle);
+    assert.deepEqual([original.line, original.column], [line, column], needle);
+  }
+});

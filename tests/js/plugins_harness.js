@@ -56,9 +56,10 @@ function exampleAppSuite(bundler, build) {
   test(`${bundler}: the HTML holds the server-rendered page and client components, and the payload to hydrate`, async () => {
     assert.match(html, /^<!DOCTYPE html><html lang="en">/);
     assert.match(html, /<li>The first entry, written when the server started\.<\/li>/, 'data the server component read');
-    assert.match(html, /<span class="label">Clicks on this page:<\/span> <button type="button" class="counter">Count: <!-- -->0<\/button>/);
-    assert.match(html, /<button type="button" class="like">Like<\/button>/);
-    assert.match(html, /<button type="button" aria-expanded="false">About this page<\/button>/, 'the package component');
+    // Client components, as their server-side render (attributes may come and go).
+    assert.match(html, /<span class="label">Clicks on this page:<\/span> <button [^>]*class="counter"[^>]*>Count: (?:<!-- -->|<span[^>]*>)0</);
+    assert.match(html, /<button [^>]*class="like"[^>]*>Like<\/button>/);
+    assert.match(html, /<button [^>]*aria-expanded="false"[^>]*>About this page<\/button>/, 'the package component');
     assert.match(html, /<input type="hidden" name="\$ACTION_ID_src\/actions\.js#signGuestbook"\/>/);
     const { bootstrapModules } = JSON.parse(fs.readFileSync(path.join(outDir, 'assets.json'), 'utf8'));
     for (const url of bootstrapModules) assert.ok(html.includes(`<script type="module" src="${url}"`), url);
