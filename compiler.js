@@ -85,42 +85,61 @@ function nativeArguments(code, options) {
   return [code, filename, environment, moduleId, runtime, SOURCE_MAP_MODES.get(sourceMap), inputMap];
 }
 
-// The v3 map object from the native parts, in the order source_map_json
-// writes it: the input is the one source unless an input map was composed in,
-// whose members are passed on as they stand.
+const FILE_TYPES = ['Client', 'Server', 'Isomorphic'];
+
+// The v3 map object from the native parts [mappings, composed, sourceRoot,
+// sources, sourcesContent, names, ignoreList], in the order source_map_json
+// writes it: the input is the one source unless an input map was composed
+// in, whose members are passed on as they stand.
 function sourceMap(parts, code, filename) {
-  if (!parts.composed) {
-    return { version: 3, file: filename, sources: [filename], sourcesContent: [code], names: [], mappings: parts.mappings };
-  }
+  const [mappings, composed, sourceRoot, sources, sourcesContent, names, ignoreList] = parts;
+  if (!composed) return { version: 3, file: filename, sources: [filename], sourcesContent: [code], names: [], mappings };
   const map = { version: 3, file: filename };
-  if (parts.sourceRoot) map.sourceRoot = JSON.parse(parts.sourceRoot);
-  map.sources = JSON.parse(parts.sources);
-  if (parts.sourcesContent) map.sourcesContent = JSON.parse(parts.sourcesContent);
-  map.names = parts.names ? JSON.parse(parts.names) : [];
-  if (parts.ignoreList) map.ignoreList = JSON.parse(parts.ignoreList);
-  map.mappings = parts.mappings;
+  if (sourceRoot) map.sourceRoot = JSON.parse(sourceRoot);
+  map.sources = JSON.parse(sources);
+  if (sourcesContent) map.sourcesContent = JSON.parse(sourcesContent);
+  map.names = names ? JSON.parse(names) : [];
+  if (ignoreList) map.ignoreList = JSON.parse(ignoreList);
+  map.mappings = mappings;
   return map;
 }
 
+// The result object from the native module's array (src/compiler_module.cpp, result_array).
 function finish(raw, code, filename) {
-  const diagnostics = raw.diagnostics.map((diagnostic) => ({
-    severity: diagnostic.severity,
-    code: diagnostic.code,
-    message: diagnostic.message,
-    file: filename,
-    line: diagnostic.line,
-    column: diagnostic.column,
-    endLine: diagnostic.endLine,
-    endColumn: diagnostic.endColumn,
-    span: { start: diagnostic.start, end: diagnostic.end },
-    frame: diagnostic.frame,
-  }));
-  if (raw.failed) throw new CompileError(diagnostics);
+  const [failed, unchanged, outputCode, mapParts, fileType, flatReferences, flatDiagnostics] = raw;
+  const diagnostics = [];
+  for (let i = 0; i < flatDiagnostics.length; i += 10) {
+    diagnostics.push({
+      severity: flatDiagnostics[i] ? 'error' : 'warning',
+      code: flatDiagnostics[i + 1],
+      message: flatDiagnostics[i + 2],
+      file: filename,
+      line: flatDiagnostics[i + 3],
+      column: flatDiagnostics[i + 4],
+      endLine: flatDiagnostics[i + 5],
+      endColumn: flatDiagnostics[i + 6],
+      span: { start: flatDiagnostics[i + 7], end: flatDiagnostics[i + 8] },
+      frame: flatDiagnostics[i + 9],
+    });
+  }
+  if (failed) throw new CompileError(diagnostics);
+  const references = [];
+  for (let i = 0; i < flatReferences.length; i += 7) {
+    references.push({
+      kind: flatReferences[i] === 0 ? 'client' : 'server',
+      exportName: flatReferences[i + 1],
+      localName: flatReferences[i + 2],
+      id: flatReferences[i + 3],
+      line: flatReferences[i + 4],
+      column: flatReferences[i + 5],
+      inline: flatReferences[i + 6],
+    });
+  }
   return {
-    code: raw.unchanged ? code : raw.code,
-    map: raw.map === null ? null : sourceMap(raw.map, code, filename),
-    fileType: raw.fileType,
-    references: raw.references,
+    code: unchanged ? code : outputCode,
+    map: mapParts === null ? null : sourceMap(mapParts, code, filename),
+    fileType: FILE_TYPES[fileType],
+    references,
     diagnostics,
   };
 }

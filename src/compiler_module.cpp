@@ -4,9 +4,9 @@
 //   transformSync(code, filename, environment, moduleId, runtime, sourceMap, inputSourceMap)
 //   transform(...the same)  -> a Promise, compiled on the runtime's workers
 // environment is "server" or "client"; sourceMap 0 (none), 1 (object) or 2
-// (inline); inputSourceMap a JSON string or null. The result is a plain
-// object: { failed, unchanged, code (absent when unchanged), map (its parts, or
-// null: compiler.js builds the map object), fileType, references, diagnostics }.
+// (inline); inputSourceMap a JSON string or null. The result is an array of
+// the outcome's parts (see result_array), which compiler.js makes into the
+// result object.
 
 #include <node_api.h>
 
@@ -86,33 +86,44 @@ Result<CompileRequest> read_request(napi_env env, napi_callback_info info) {
   return request;
 }
 
-// ---- the result object --------------------------------------------------------
+// ---- the result --------------------------------------------------------------
 
-class ObjectWriter {
+// The result is made of arrays, which compiler.js turns into the objects of
+// the API: setting named properties from here costs a lookup of each name,
+// more than the compile of a small module takes to plan.
+class ArrayWriter {
  public:
-  explicit ObjectWriter(napi_env env) : env_(env) { check(napi_create_object(env, &object_)); }
+  explicit ArrayWriter(napi_env env) : env_(env) { check(napi_create_array(env, &array_)); }
 
-  void string(const char* key, std::string_view text) {
+  void string(std::string_view text) {
     napi_value value = nullptr;
-    if (check(napi_create_string_utf8(env_, text.data(), text.size(), &value))) set(key, value);
+    if (check(napi_create_string_utf8(env_, text.data(), text.size(), &value))) push(value);
   }
-  void number(const char* key, uint32_t number) {
+  void number(uint32_t number) {
     napi_value value = nullptr;
-    if (check(napi_create_uint32(env_, number, &value))) set(key, value);
+    if (check(napi_create_uint32(env_, number, &value))) push(value);
   }
-  void boolean(const char* key, bool flag) {
+  void boolean(bool flag) {
     napi_value value = nullptr;
-    if (check(napi_get_boolean(env_, flag, &value))) set(key, value);
+    if (check(napi_get_boolean(env_, flag, &value))) push(value);
   }
-  void null(const char* key) {
+  void null() {
     napi_value value = nullptr;
-    if (check(napi_get_null(env_, &value))) set(key, value);
+    if (check(napi_get_null(env_, &value))) push(value);
   }
-  void set(const char* key, napi_value value) { check(napi_set_named_property(env_, object_, key, value)); }
+  void push(napi_value value) { check(napi_set_element(env_, array_, length_++, value)); }
+  void push(Result<napi_value> value) {
+    if (!value) {
+      if (!error_) error_ = std::move(value).error();
+      return;
+    }
+    push(value.value());
+  }
 
   Result<napi_value> finish() {
+    if (error_) return std::move(*error_);
     if (failure_ != napi_ok) return napi_failure(failure_, "Failed to build the compile result");
-    return object_;
+    return array_;
   }
 
  private:
@@ -122,34 +133,11 @@ class ObjectWriter {
   }
 
   napi_env env_;
-  napi_value object_ = nullptr;
+  napi_value array_ = nullptr;
+  uint32_t length_ = 0;
   napi_status failure_ = napi_ok;
+  std::optional<AddonError> error_;
 };
-
-template <class Item, class Write>
-Result<napi_value> array_of(napi_env env, const std::vector<Item>& items, Write write) {
-  napi_value array = nullptr;
-  napi_status status = napi_create_array_with_length(env, items.size(), &array);
-  if (status != napi_ok) return napi_failure(status, "Failed to create an array of the compile result");
-  for (size_t i = 0; i < items.size(); ++i) {
-    ObjectWriter entry(env);
-    write(entry, items[i]);
-    Result<napi_value> value = entry.finish();
-    if (!value) return value;
-    status = napi_set_element(env, array, static_cast<uint32_t>(i), value.value());
-    if (status != napi_ok) return napi_failure(status, "Failed to fill an array of the compile result");
-  }
-  return array;
-}
-
-std::string_view file_type_name(compiler::FileType type) {
-  switch (type) {
-    case compiler::FileType::Client: return "Client";
-    case compiler::FileType::Server: return "Server";
-    case compiler::FileType::Isomorphic: return "Isomorphic";
-  }
-  return "Isomorphic";
-}
 
 napi_status create_text(napi_env env, const addon::ResultText& text, napi_value* value) {
   switch (text.form) {
@@ -174,64 +162,73 @@ PreparedOutput prepare(CompileOutput output) {
   return {std::move(output), std::move(code)};
 }
 
-Result<napi_value> result_object(napi_env env, const PreparedOutput& prepared) {
+Result<napi_value> code_value(napi_env env, const PreparedOutput& prepared) {
+  napi_value code = nullptr;
+  napi_status status = create_text(env, prepared.code, &code);
+  if (status != napi_ok) return napi_failure(status, "Failed to convert the compiled code into a JavaScript string");
+  return code;
+}
+
+Result<napi_value> map_parts(napi_env env, const CompileOutput::MapParts& map) {
+  ArrayWriter parts(env);
+  parts.string(map.mappings);
+  parts.boolean(map.composed);
+  if (map.composed) {
+    parts.string(map.source_root_json);
+    parts.string(map.sources_json);
+    parts.string(map.sources_content_json);
+    parts.string(map.names_json);
+    parts.string(map.ignore_list_json);
+  }
+  return parts.finish();
+}
+
+// [failed, unchanged, code (null when unchanged), map parts or null, file type
+// (0 Client, 1 Server, 2 Isomorphic), references (7 values each),
+// diagnostics (10 values each)]; compiler.js reads them in this order.
+Result<napi_value> result_array(napi_env env, const PreparedOutput& prepared) {
   const CompileOutput& output = prepared.output;
-  ObjectWriter result(env);
-  result.boolean("failed", output.failed);
-  // An unchanged module's code is the caller's own string: compiler.js takes it.
-  result.boolean("unchanged", output.unchanged);
-  if (!output.unchanged) {
-    napi_value code = nullptr;
-    napi_status status = create_text(env, prepared.code, &code);
-    if (status != napi_ok) return napi_failure(status, "Failed to convert the compiled code into a JavaScript string");
-    result.set("code", code);
+  ArrayWriter result(env);
+  result.boolean(output.failed);
+  result.boolean(output.unchanged);
+  if (output.unchanged) {
+    result.null();  // the code is the caller's own string
+  } else {
+    result.push(code_value(env, prepared));
   }
   if (output.map) {
-    ObjectWriter map(env);
-    map.string("mappings", output.map->mappings);
-    map.boolean("composed", output.map->composed);
-    if (output.map->composed) {
-      map.string("sourceRoot", output.map->source_root_json);
-      map.string("sources", output.map->sources_json);
-      map.string("sourcesContent", output.map->sources_content_json);
-      map.string("names", output.map->names_json);
-      map.string("ignoreList", output.map->ignore_list_json);
-    }
-    Result<napi_value> parts = map.finish();
-    if (!parts) return parts;
-    result.set("map", parts.value());
+    result.push(map_parts(env, *output.map));
   } else {
-    result.null("map");
+    result.null();
   }
-  result.string("fileType", file_type_name(output.file_type));
+  result.number(static_cast<uint32_t>(output.file_type));
 
-  Result<napi_value> references = array_of(env, output.references, [](ObjectWriter& entry, const compiler::Reference& reference) {
-    entry.string("kind", reference.kind == compiler::Reference::Kind::Client ? "client" : "server");
-    entry.string("exportName", reference.export_name);
-    entry.string("localName", reference.local_name);
-    entry.string("id", reference.id);
-    entry.number("line", reference.position.line);
-    entry.number("column", reference.position.column);
-    entry.boolean("inline", reference.inline_function);
-  });
-  if (!references) return references;
-  result.set("references", references.value());
+  ArrayWriter references(env);
+  for (const compiler::Reference& reference : output.references) {
+    references.number(reference.kind == compiler::Reference::Kind::Client ? 0 : 1);
+    references.string(reference.export_name);
+    references.string(reference.local_name);
+    references.string(reference.id);
+    references.number(reference.position.line);
+    references.number(reference.position.column);
+    references.boolean(reference.inline_function);
+  }
+  result.push(references.finish());
 
-  Result<napi_value> diagnostics =
-      array_of(env, output.diagnostics, [](ObjectWriter& entry, const compiler::CompileDiagnostic& diagnostic) {
-        entry.string("severity", diagnostic.is_error ? "error" : "warning");
-        entry.string("code", diagnostic.code);
-        entry.string("message", diagnostic.message);
-        entry.number("line", diagnostic.start.line);
-        entry.number("column", diagnostic.start.column);
-        entry.number("endLine", diagnostic.end.line);
-        entry.number("endColumn", diagnostic.end.column);
-        entry.number("start", diagnostic.span_start);
-        entry.number("end", diagnostic.span_end);
-        entry.string("frame", diagnostic.frame);
-      });
-  if (!diagnostics) return diagnostics;
-  result.set("diagnostics", diagnostics.value());
+  ArrayWriter diagnostics(env);
+  for (const compiler::CompileDiagnostic& diagnostic : output.diagnostics) {
+    diagnostics.boolean(diagnostic.is_error);
+    diagnostics.string(diagnostic.code);
+    diagnostics.string(diagnostic.message);
+    diagnostics.number(diagnostic.start.line);
+    diagnostics.number(diagnostic.start.column);
+    diagnostics.number(diagnostic.end.line);
+    diagnostics.number(diagnostic.end.column);
+    diagnostics.number(diagnostic.span_start);
+    diagnostics.number(diagnostic.span_end);
+    diagnostics.string(diagnostic.frame);
+  }
+  result.push(diagnostics.finish());
   return result.finish();
 }
 
@@ -250,7 +247,7 @@ Result<napi_value> run_transform_sync(napi_env env, napi_callback_info info) {
   // An exception must not leave a Node-API callback (memory running out is
   // the one the compiler can meet): it becomes the call's error.
   try {
-    return result_object(env, prepare(compiler::compile_module(input.code, input.type, input.options)));
+    return result_array(env, prepare(compiler::compile_module(input.code, input.type, input.options)));
   } catch (const std::exception& failure) {
     return AddonError{Status::GenericFailure, std::string("The compile failed: ") + failure.what()};
   }
@@ -263,7 +260,7 @@ napi_value transform_sync(napi_env env, napi_callback_info info) {
 class CompiledValue final : public addon::AsyncValue {
  public:
   explicit CompiledValue(PreparedOutput prepared) : prepared_(std::move(prepared)) {}
-  Result<napi_value> to_js(napi_env env) override { return result_object(env, prepared_); }
+  Result<napi_value> to_js(napi_env env) override { return result_array(env, prepared_); }
 
  private:
   PreparedOutput prepared_;
