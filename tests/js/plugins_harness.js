@@ -88,8 +88,10 @@ function exampleAppSuite(bundler, build) {
     );
     for (const moduleId of clientModules) {
       const { chunks } = manifests.client[moduleId];
+      // A chunk's file is a URL (ES-module bundlers) or a path under the
+      // browser build's public path (webpack's chunk files).
       for (let i = 1; i < chunks.length; i += 2) {
-        const response = await fetch(new URL(chunks[i], base));
+        const response = await fetch(new URL(chunks[i], new URL('/assets/', base)));
         assert.equal(response.status, 200, chunks[i]);
         assert.match(response.headers.get('content-type'), /javascript/);
         await response.arrayBuffer();
