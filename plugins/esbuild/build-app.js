@@ -14,7 +14,7 @@ const crypto = require('node:crypto');
 const fs = require('node:fs');
 const path = require('node:path');
 const shared = require('../shared/index.js');
-const { rscBoundary, injectFor, VIRTUAL } = require('./plugin.js');
+const { rscBoundary, VIRTUAL } = require('./plugin.js');
 
 const MAX_ROUNDS = 8;
 // esbuild's ES-module output for Node calls require() for Node's own modules
@@ -69,7 +69,6 @@ async function buildApp(options) {
     platform: 'node',
     conditions: ['react-server'],
     outdir: path.join(outDir, 'rsc'),
-    inject: injectFor('rsc'),
     banner: { js: NODE_BANNER },
     plugins: [
       rscBoundary({
@@ -105,8 +104,7 @@ async function buildApp(options) {
           splitting: true,
           chunkNames: 'chunks/[name]-[hash]',
           outdir: path.join(outDir, 'client'),
-          inject: injectFor('client'),
-          plugins: [rscBoundary({ side: 'client', root, compile, collector })],
+                plugins: [rscBoundary({ side: 'client', root, compile, collector })],
         });
         clientBuiltFor = key;
       }
@@ -124,7 +122,6 @@ async function buildApp(options) {
     entryPoints: { index: entries.ssr },
     platform: 'node',
     outdir: path.join(outDir, 'ssr'),
-    inject: injectFor('ssr'),
     banner: { js: NODE_BANNER },
     plugins: [rscBoundary({ side: 'ssr', root, compile, clientModules: () => clientModules })],
   });

@@ -49,7 +49,14 @@ export interface RscBoundaryPluginOptions {
   side: 'rsc' | 'ssr' | 'client';
   /** The app's folder, which module ids are relative to. Default: the working folder. */
   root?: string;
+  /** rsc build: more modules to take in ("use server" modules only client code imports). */
+  extraServerModules?: () => Array<{ file: string; moduleId: string }>;
+  /** SSR build: the client modules to load and register (those the rsc build found). */
+  clientModules?: () => Array<{ file: string; moduleId: string }>;
 }
 
-/** The plugin of one build (buildApp puts it in each of its builds). */
+/**
+ * The plugin of one build (buildApp puts it in each of its builds): compiles each module for the side's
+ * environment and injects the side's __webpack_require__ and __webpack_chunk_load__.
+ */
 export declare function rscBoundary(options: RscBoundaryPluginOptions): Plugin;

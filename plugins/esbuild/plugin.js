@@ -51,6 +51,9 @@ function rscBoundary(options) {
     name: PLUGIN_NAME,
     setup(build) {
       const initial = build.initialOptions;
+      // The modules through which react-server-dom-webpack loads modules in
+      // this build (esbuild reads the options after its plugins' set-up).
+      initial.inject = [...(initial.inject ?? []), ...injectFor(side)];
       const wantsMaps = Boolean(initial.sourcemap);
       const loaders = initial.loader ?? {};
       const workingDir = initial.absWorkingDir ?? process.cwd();
@@ -131,9 +134,9 @@ function rscBoundary(options) {
   };
 }
 
-// The build options through which a side's modules reach
-// react-server-dom-webpack: esbuild puts the right __webpack_require__ where
-// React's code names it, and the SSR build loads all client modules first.
+// What a side's build injects: esbuild puts the right __webpack_require__
+// where React's code names it, and the SSR build loads all client modules
+// first.
 function injectFor(side) {
   if (side === 'client') return [BROWSER_REQUIRE];
   if (side === 'ssr') return [SERVER_REQUIRE, VIRTUAL.clientModules];
@@ -180,4 +183,4 @@ function toMessage(diagnostic, code, file, workingDir) {
   };
 }
 
-module.exports = { rscBoundary, injectFor, VIRTUAL };
+module.exports = { rscBoundary, VIRTUAL };
