@@ -8,7 +8,7 @@
 const fs = require('node:fs');
 const { spawnSync } = require('node:child_process');
 const os = require('node:os');
-const { load_tools, load_addon } = require('./tools');
+const { load_tools, load_addon, load_compiler } = require('./tools');
 const { load_single_inputs, load_batch_files } = require('./inputs');
 const { median, now_ms, mb_per_s, format_ms, format_rate, format_bytes } = require('./stats');
 
@@ -79,6 +79,8 @@ async function bench_single(tools, inputs) {
   for (const [title, group_name] of [
     ['Parse only', 'parse'],
     ['Transform (parse + print), one file per call', 'transform'],
+    ['Compiler: transformSync, one file per call (server build, no source map)', 'compile'],
+    ['Compiler with source maps: transformSync, one file per call', 'compile_map'],
   ]) {
     const group = tools[group_name];
     report(`### ${title}`);
@@ -98,6 +100,14 @@ async function bench_single(tools, inputs) {
       }
       if (group_name === 'parse') {
         check_target(`validate / oxc-parser, ${input.label}`, medians.validate / medians['oxc-parser (lazy)'], 1.0);
+      } else if (group_name === 'compile') {
+        check_target(`transformSync / oxc-transform, ${input.label}`, medians.transformSync / medians['oxc-transform'], 0.5);
+      } else if (group_name === 'compile_map') {
+        check_target(
+          `transformSync / oxc-transform, source maps, ${input.label}`,
+          medians['transformSync (map)'] / medians['oxc-transform (map)'],
+          0.5,
+        );
       } else {
         const ours = medians.reactServerAction;
         check_target(`reactServerAction / oxc-transform, ${input.label}`, ours / medians['oxc-transform'], 1.0);
@@ -115,6 +125,7 @@ async function accepted_by_all(tools, files) {
   for (const file of files) {
     try {
       tools.parse.validate.run(file.code, file.name);
+      tools.compile.transformSync.run(file.code, file.name);
       for (const [name, tool] of Object.entries(tools.transform)) {
         if (!tools.transform[name].ours && name !== 'babel parse+generate') tool.run(file.code, file.name);
       }
@@ -164,6 +175,7 @@ async function bench_batch(tools, all_files) {
     );
     if (!tools.batch[name].ours) {
       check_target(`many files: reactServerAction / ${name}`, medians.reactServerAction / ms, 1.0);
+      check_target(`many files: transform (compiler) / ${name}`, medians['transform (compiler)'] / ms, 1.0);
     }
   }
   report();
@@ -185,6 +197,9 @@ function bench_memory(inputs) {
       ['transform', 'reactServerAction'],
       ['transform', 'oxc-transform'],
       ['transform', '@swc/core'],
+      ['compile', 'transformSync'],
+      ['compile_map', 'transformSync (map)'],
+      ['compile_map', 'oxc-transform (map)'],
     ]) {
       progress(`memory: ${inputs[index].label}, ${name}`);
       const probe = spawnSync(
@@ -200,6 +215,9 @@ function bench_memory(inputs) {
       );
       if (group === 'transform' && name === 'reactServerAction') {
         check_target(`peak growth / input size, ${inputs[index].label}`, ratio, 3.0);
+      }
+      if (group === 'compile' && name === 'transformSync') {
+        check_target(`transformSync peak growth / input size, ${inputs[index].label}`, ratio, 3.0);
       }
     }
   }
@@ -242,7 +260,7 @@ function report_targets() {
 
 async function main() {
   const addon = load_addon(addon_path);
-  const tools = await load_tools(addon);
+  const tools = await load_tools(addon, load_compiler());
   const inputs = load_single_inputs();
   const cpu = os.cpus()[0].model.trim();
   report(`Machine: ${cpu}, ${os.cpus().length} logical processors, Node ${process.version}, ${new Date().toISOString().slice(0, 10)}.`);

@@ -5,7 +5,7 @@
 // Writes one JSON line to file descriptor 3.
 
 const fs = require('node:fs');
-const { load_tools, load_addon } = require('./tools');
+const { load_tools, load_addon, load_compiler } = require('./tools');
 const { load_single_input } = require('./inputs');
 
 const [addon_path, mode, group, name, index] = process.argv.slice(2);
@@ -33,7 +33,7 @@ async function call(tool, input) {
 }
 
 async function main() {
-  const tools = await load_tools(load_addon(addon_path));
+  const tools = await load_tools(load_addon(addon_path), load_compiler());
   const tool = tools[group][name];
   // Only this input is read: memory freed before the call (another input's
   // text) would be reused by it and hide part of its growth.

@@ -38,7 +38,7 @@ function babel_plugins(file_name) {
   return file_name.endsWith('.tsx') ? ['typescript', 'jsx'] : [['typescript', { dts: file_name.includes('.d.') }]];
 }
 
-async function load_tools(addon) {
+async function load_tools(addon, compiler) {
   const oxc_parser = require('oxc-parser');
   const oxc_transform = require('oxc-transform');
   const swc = require('@swc/core');
@@ -47,6 +47,8 @@ async function load_tools(addon) {
   const babel_generate = require('@babel/generator').default;
 
   const oxc_transform_options = { target: 'esnext', jsx: 'preserve', sourcemap: false };
+  const oxc_transform_map_options = { ...oxc_transform_options, sourcemap: true };
+  const compile_options = (file_name, sourceMap) => ({ filename: file_name, environment: 'server', sourceMap });
   const esbuild_options = (file_name) => ({
     loader: esbuild_loader(file_name),
     jsx: 'preserve',
@@ -88,11 +90,34 @@ async function load_tools(addon) {
     },
   };
 
+  // The compiler (rsc-boundary/compiler) against the transform that is
+  // fastest per file, without and with source maps.
+  const compile = {
+    transformSync: {
+      ours: true,
+      run: (code, file_name) => compiler.transformSync(code, compile_options(file_name, false)),
+    },
+    'oxc-transform': transform['oxc-transform'],
+  };
+  const compile_map = {
+    'transformSync (map)': {
+      ours: true,
+      run: (code, file_name) => compiler.transformSync(code, compile_options(file_name, true)),
+    },
+    'oxc-transform (map)': {
+      run: (code, file_name) => oxc_transform.transformSync(file_name, code, oxc_transform_map_options),
+    },
+  };
+
   // Many files at once through each tool's asynchronous API.
   const batch = {
     reactServerAction: {
       ours: true,
       run: (file) => addon.reactServerAction(file.path, file.name, true),
+    },
+    'transform (compiler)': {
+      ours: true,
+      run: (file) => compiler.transform(file.code, compile_options(file.name, false)),
     },
     'oxc-transform': {
       run: (file) => oxc_transform.transform(file.name, file.code, oxc_transform_options),
@@ -105,11 +130,16 @@ async function load_tools(addon) {
     },
   };
 
-  return { parse, transform, batch, stop: () => esbuild.stop() };
+  return { parse, transform, compile, compile_map, batch, stop: () => esbuild.stop() };
 }
 
 function load_addon(addon_path) {
   return require(path.resolve(addon_path));
 }
 
-module.exports = { load_tools, load_addon };
+// The compiler entry of the package in this repository.
+function load_compiler() {
+  return require(path.join(__dirname, '..', 'compiler.js'));
+}
+
+module.exports = { load_tools, load_addon, load_compiler };
