@@ -43,7 +43,12 @@ async function buildApp(options) {
   }
   if (typeof options.outDir !== 'string') throw new TypeError('rsc-boundary/esbuild: outDir must be a path');
   const outDir = path.resolve(root, options.outDir);
-  const publicPath = options.publicPath ?? '/assets/';
+  // The builds' folders in outDir are emptied first, so it must not hold the app.
+  const appInOut = path.relative(outDir, root);
+  if (!appInOut.startsWith('..') && !path.isAbsolute(appInOut)) {
+    throw new TypeError(`rsc-boundary/esbuild: outDir (${outDir}) must be a folder of its own, not one that holds the app`);
+  }
+  const publicPath = (options.publicPath ?? '/assets/').replace(/\/?$/, '/');
   const mode = options.mode ?? 'production';
   const esbuild = options.esbuildModule ?? require('esbuild');
   const compile = options.compile ?? shared.createCompileStep();
@@ -139,7 +144,10 @@ async function buildApp(options) {
 
 // A file name for a client module's chunk: readable, and unique by the hash.
 function chunkNameOf(moduleId) {
-  const base = path.posix.basename(moduleId).replace(/\.[^.]*$/, '').replace(/[^A-Za-z0-9_-]/g, '_');
+  const parts = moduleId.replace(/\.[^./]*$/, '').split('/');
+  // A package's index file is named by its folder.
+  const name = parts.length > 1 && parts[parts.length - 1] === 'index' ? parts[parts.length - 2] : parts[parts.length - 1];
+  const base = name.replace(/[^A-Za-z0-9_-]/g, '_');
   const hash = crypto.createHash('sha1').update(moduleId).digest('hex').slice(0, 8);
   return `${base}-${hash}`;
 }
