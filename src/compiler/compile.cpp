@@ -239,7 +239,9 @@ Plan plan_source(std::string_view source, js::SourceType type, const CompileOpti
     return plan;
   }
   reserve_module_names(plan, semantic.model, walk, exports);
-  ModuleFacts facts{source, program, options, exports, walk, use_client, use_server};
+  std::optional<ModuleIndex> index;
+  if (use_server || !walk.functions.empty()) index.emplace(program, exports);
+  ModuleFacts facts{source, program, options, exports, index ? &*index : nullptr, walk, use_client, use_server};
   plan_module(facts, plan);
   if (!plan.has_errors() && !plan.edits.finish()) {
     plan.error("internal", "The compiler planned overlapping edits; please report this module.", program.span);

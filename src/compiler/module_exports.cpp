@@ -239,7 +239,11 @@ ModuleExports list_exports(js::Program& program) {
   return list;
 }
 
-LocalDeclaration find_local_declaration(js::Program& program, std::string_view name) {
+ModuleIndex::ModuleIndex(js::Program& program, const ModuleExports& exports) {
+  // The first declaration of a name is the one kept, as a reader meets it.
+  auto add = [&](std::string_view name, LocalDeclaration::Form form, js::Node* value, js::Statement* statement) {
+    locals_.emplace(name, LocalDeclaration{form, value, statement});
+  };
   for (js::Statement* statement : program.body) {
     js::Node* declaration = statement;
     if (auto* named = statement->try_as<js::ExportNamedDeclaration>()) {
@@ -251,28 +255,20 @@ LocalDeclaration find_local_declaration(js::Program& program, std::string_view n
     switch (declaration->kind) {
       case js::Kind::FunctionDeclaration: {
         auto* function = declaration->as<js::FunctionDeclaration>();
-        if (function->id_or_null && function->id_or_null->name == name) {
-          return {LocalDeclaration::Form::Function, function, statement};
-        }
+        if (function->id_or_null) add(function->id_or_null->name, LocalDeclaration::Form::Function, function, statement);
         break;
       }
       case js::Kind::ClassDeclaration: {
         auto* declared = declaration->as<js::ClassDeclaration>();
-        if (declared->id_or_null && declared->id_or_null->name == name) {
-          return {LocalDeclaration::Form::Class, declared, statement};
-        }
+        if (declared->id_or_null) add(declared->id_or_null->name, LocalDeclaration::Form::Class, declared, statement);
         break;
       }
       case js::Kind::VariableDeclaration:
         for (js::VariableDeclarator* declarator : declaration->as<js::VariableDeclaration>()->declarations) {
-          LocalDeclaration found;
           bool plain = declarator->id->kind == js::Kind::BindingIdentifier;
           for_each_bound_name(declarator->id, [&](js::BindingIdentifier& bound) {
-            if (bound.name == name) {
-              found = {LocalDeclaration::Form::Variable, plain ? declarator->init_or_null : nullptr, statement};
-            }
+            add(bound.name, LocalDeclaration::Form::Variable, plain ? declarator->init_or_null : nullptr, statement);
           });
-          if (found.form != LocalDeclaration::Form::None) return found;
         }
         break;
       case js::Kind::ImportDeclaration:
@@ -281,18 +277,34 @@ LocalDeclaration find_local_declaration(js::Program& program, std::string_view n
           if (auto* named = specifier->try_as<js::ImportSpecifier>()) local = named->local;
           if (auto* fallback = specifier->try_as<js::ImportDefaultSpecifier>()) local = fallback->local;
           if (auto* whole = specifier->try_as<js::ImportNamespaceSpecifier>()) local = whole->local;
-          if (local && local->name == name) return {LocalDeclaration::Form::Import, nullptr, statement};
+          if (local) add(local->name, LocalDeclaration::Form::Import, nullptr, statement);
         }
         break;
       case js::Kind::TSEnumDeclaration:
-        if (declaration->as<js::TSEnumDeclaration>()->id->name == name) {
-          return {LocalDeclaration::Form::Other, nullptr, statement};
-        }
+        add(declaration->as<js::TSEnumDeclaration>()->id->name, LocalDeclaration::Form::Other, nullptr, statement);
         break;
       default: break;
     }
   }
-  return {};
+  for (const ModuleExport& entry : exports.exports) {
+    if (registers_local(entry)) first_export_.emplace(entry.local, entry.name);
+  }
+}
+
+LocalDeclaration ModuleIndex::find(std::string_view name) const {
+  auto found = locals_.find(name);
+  return found == locals_.end() ? LocalDeclaration{} : found->second;
+}
+
+std::string_view ModuleIndex::registered_name(const ModuleExport& entry) const {
+  if (!registers_local(entry)) return entry.name;
+  return first_export_.at(entry.local);
+}
+
+bool ModuleIndex::registers_local(const ModuleExport& entry) {
+  return !entry.type_only && !entry.local.empty() &&
+         (entry.form == ModuleExport::Form::FunctionDeclaration || entry.form == ModuleExport::Form::Variable ||
+          entry.form == ModuleExport::Form::Local);
 }
 
 }  // namespace rsc::compiler

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "js/ast/ast.h"
@@ -47,8 +48,27 @@ struct LocalDeclaration {
   js::Statement* statement = nullptr;  // the top-level statement that declares it
 };
 
-// Looks `name` up among the top-level declarations (exported or not).
-LocalDeclaration find_local_declaration(js::Program& program, std::string_view name);
+// Lookups over the top-level declarations and the exports of a module, made
+// once for the planners that need them.
+class ModuleIndex {
+ public:
+  ModuleIndex(js::Program& program, const ModuleExports& exports);
+
+  // The top-level declaration of `name` (exported or not).
+  LocalDeclaration find(std::string_view name) const;
+
+  // The export name a "use server" export is registered under: its own, or
+  // for a local exported under several names the first of them (React gives
+  // a function one id).
+  std::string_view registered_name(const ModuleExport& entry) const;
+
+ private:
+  // Whether the export is registered through its local name.
+  static bool registers_local(const ModuleExport& entry);
+
+  std::unordered_map<std::string_view, LocalDeclaration> locals_;
+  std::unordered_map<std::string_view, std::string_view> first_export_;  // local -> export name
+};
 
 // Strips parentheses and TypeScript's `as`, `satisfies`, `!` and `<T>x`.
 js::Node* unwrap_expression(js::Node* expression);

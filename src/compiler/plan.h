@@ -22,6 +22,7 @@ struct ModuleFacts {
   js::Program& program;
   const CompileOptions& options;
   const ModuleExports& exports;
+  const ModuleIndex* index;  // made for "use server" modules and modules with inline server functions
   ModuleWalk& walk;
   bool use_client = false;  // module-level directives
   bool use_server = false;
@@ -98,11 +99,6 @@ struct ExportVerdict {
   js::Node* function_or_null = nullptr;  // AsyncFunction: the function itself
 };
 ExportVerdict judge_export(const ModuleFacts& facts, const ModuleExport& entry);
-
-// The export name a "use server" export is registered under: its own, or for
-// a local exported under several names the first of them (React gives a
-// function one id).
-std::string_view registered_export_name(const ModuleExports& exports, const ModuleExport& entry);
 
 // server, "use client" module: a client reference per export.
 void plan_client_references(const ModuleFacts& facts, Plan& plan);

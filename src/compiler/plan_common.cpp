@@ -53,19 +53,3 @@ std::string export_statement(Plan& plan, std::string_view name, std::string_view
 
 }  // namespace rsc::compiler
 
-namespace rsc::compiler {
-
-std::string_view registered_export_name(const ModuleExports& exports, const ModuleExport& entry) {
-  auto registers_local = [](const ModuleExport& candidate) {
-    return !candidate.type_only && !candidate.local.empty() &&
-           (candidate.form == ModuleExport::Form::FunctionDeclaration ||
-            candidate.form == ModuleExport::Form::Variable || candidate.form == ModuleExport::Form::Local);
-  };
-  if (!registers_local(entry)) return entry.name;
-  for (const ModuleExport& candidate : exports.exports) {
-    if (registers_local(candidate) && candidate.local == entry.local) return candidate.name;
-  }
-  return entry.name;
-}
-
-}  // namespace rsc::compiler

@@ -10,6 +10,8 @@
 // reference exists before any of the module's own code runs.
 
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "compiler/json_string.h"
@@ -29,7 +31,7 @@ class ServerFunctionPlanner {
       for (const ModuleExport& entry : facts_.exports.exports) {
         if (!entry.type_only) plan_export(entry, judge_export(facts_, entry));
       }
-    } else {
+    } else if (!in_place_.empty()) {
       // Only the exports that are inline server functions themselves.
       for (const ModuleExport& entry : facts_.exports.exports) {
         if (entry.type_only) continue;
@@ -67,6 +69,7 @@ class ServerFunctionPlanner {
       }
       std::string_view local;
       if (stays_in_place(function, local)) {
+        in_place_by_node_.emplace(function.node, static_cast<uint32_t>(in_place_.size()));
         in_place_.push_back({i, local});
       } else {
         hoisted_[i] = true;
@@ -102,10 +105,8 @@ class ServerFunctionPlanner {
   }
 
   uint32_t in_place_index(const js::Node* node) const {
-    for (uint32_t i = 0; i < in_place_.size(); ++i) {
-      if (facts_.walk.functions[in_place_[i].index].node == node) return i;
-    }
-    return kNoInlineFunction;
+    auto found = in_place_by_node_.find(node);
+    return found == in_place_by_node_.end() ? kNoInlineFunction : found->second;
   }
 
   void mark_handled(const js::Node* function_or_null) {
@@ -119,7 +120,7 @@ class ServerFunctionPlanner {
   void plan_export(const ModuleExport& entry, const ExportVerdict& verdict) {
     if (verdict.value == ExportVerdict::Value::NotAction) return;  // reported by check_server_exports
     mark_handled(verdict.function_or_null);
-    std::string id = facts_.options.module_id + "#" + std::string(registered_export_name(facts_.exports, entry));
+    std::string id = facts_.options.module_id + "#" + std::string(facts_.index->registered_name(entry));
     plan_.references.push_back(
         {Reference::Kind::Server, std::string(entry.name), std::string(entry.local), id, entry.span.start});
     switch (entry.form) {
@@ -137,11 +138,8 @@ class ServerFunctionPlanner {
   // Registers a module-level name once, where its value is defined. An
   // import is registered by its own module, so it is left alone.
   void register_local(std::string_view local, std::string_view export_name) {
-    for (std::string_view done : registered_) {
-      if (done == local) return;
-    }
-    registered_.push_back(local);
-    LocalDeclaration declaration = find_local_declaration(facts_.program, local);
+    if (!registered_.insert(local).second) return;
+    LocalDeclaration declaration = facts_.index->find(local);
     std::string call = registration(local, export_name);
     switch (declaration.form) {
       case LocalDeclaration::Form::Function: top_code_ += " " + call; break;
@@ -156,11 +154,10 @@ class ServerFunctionPlanner {
   }
 
   void after_statement(js::Statement* statement, const std::string& call) {
-    for (auto& [pending, text] : after_statements_) {
-      if (pending == statement) {
-        text += " " + call;
-        return;
-      }
+    auto [pending, added] = after_statement_index_.emplace(statement, after_statements_.size());
+    if (!added) {
+      after_statements_[pending->second].second += " " + call;
+      return;
     }
     uint32_t end = statement->span.end;
     std::string text = facts_.source[end - 1] == ';' ? " " : "; ";
@@ -398,8 +395,10 @@ class ServerFunctionPlanner {
   std::vector<InPlace> in_place_;
   std::vector<bool> hoisted_;  // per walk function
   std::vector<Hoisted> hoisted_info_;
-  std::vector<std::string_view> registered_;  // locals registered so far
-  std::vector<std::pair<js::Statement*, std::string>> after_statements_;
+  std::unordered_map<const js::Node*, uint32_t> in_place_by_node_;
+  std::unordered_set<std::string_view> registered_;  // locals registered so far
+  std::vector<std::pair<js::Statement*, std::string>> after_statements_;  // in the order first met
+  std::unordered_map<const js::Statement*, size_t> after_statement_index_;
   std::string top_code_;  // registrations and exports that follow the runtime import
   std::string register_name_, encrypt_name_, decrypt_name_, bound_name_;
   bool needs_sealing_ = false;

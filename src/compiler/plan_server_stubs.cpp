@@ -20,7 +20,7 @@ void plan_server_stubs(const ModuleFacts& facts, Plan& plan) {
                    0});
   for (const ModuleExport& entry : facts.exports.exports) {
     if (entry.type_only) continue;
-    std::string id = options.module_id + "#" + std::string(registered_export_name(facts.exports, entry));
+    std::string id = options.module_id + "#" + std::string(facts.index->registered_name(entry));
     std::string call = create_name + "(" + json_string(id) + ", " + call_name + ")";
     lines.push_back({export_statement(plan, entry.name, call), entry.span.start});
     plan.references.push_back(

@@ -24,7 +24,7 @@ ExportVerdict judge_function(js::Node* function, bool async) {
 
 ExportVerdict judge_local(const ModuleFacts& facts, std::string_view name, int steps) {
   if (steps > kMaxAliasSteps) return {};
-  LocalDeclaration declaration = find_local_declaration(facts.program, name);
+  LocalDeclaration declaration = facts.index->find(name);
   switch (declaration.form) {
     case LocalDeclaration::Form::Function:
       return judge_function(declaration.value_or_null, declaration.value_or_null->as<js::Function>()->async);
