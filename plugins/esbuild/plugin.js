@@ -7,6 +7,7 @@
 const fs = require('node:fs');
 const path = require('node:path');
 const shared = require('../shared/index.js');
+const commonjsProxy = require('./commonjs-proxy.js');
 
 const PLUGIN_NAME = 'rsc-boundary';
 const NAMESPACE = 'rsc-boundary';
@@ -16,6 +17,7 @@ const DEFAULT_LOADERS = { '.js': 'js', '.mjs': 'js', '.cjs': 'js', '.jsx': 'jsx'
 const SERVER_REQUIRE = path.join(__dirname, 'server-require.js');
 const PACKAGE_ROOT = path.join(__dirname, '..', '..');
 const RUNTIME_IMPORT = /^rsc-boundary\/runtime\/(?:server|client)$/;
+const RUNTIME_SERVER = 'rsc-boundary/runtime/server';
 const BROWSER_REQUIRE = path.join(__dirname, 'browser-require.js');
 
 // Virtual modules of the plugin (namespace 'rsc-boundary'):
@@ -100,6 +102,14 @@ function rscBoundary(options) {
         }
         collector?.record(environment, file, moduleId, result.references);
         const warnings = result.diagnostics.map((d) => toMessage(d, code, file, workingDir));
+        if (side === 'rsc' && result.references.some((reference) => reference.kind === 'client' && reference.exportName === '*')) {
+          const resolve = async (specifier, resolveDir) => {
+            const found = await build.resolve(specifier, { kind: 'require-call', resolveDir });
+            return found.errors.length === 0 && found.namespace === 'file' ? found.path : null;
+          };
+          const names = await commonjsProxy.exportNames(code, file, resolve);
+          return { contents: commonjsProxy.proxyModuleSource(moduleId, names, RUNTIME_SERVER), loader: 'js', warnings };
+        }
         let out = result.unchanged ? code : result.code;
         const registers = side === 'rsc' && result.references.some((reference) => reference.kind === 'server');
         if (out === code && !registers && warnings.length === 0) return undefined;

@@ -106,3 +106,59 @@ test('esbuild: with sourcemap on, the bundles map compiled code back to the app 
     assert.deepEqual([original.line, original.column], [line, column], needle);
   }
 });
+
+test('esbuild: a CommonJS "use client" package renders on the server and offers its names in the browser chunk', async (t) => {
+  const fs = require('node:fs');
+  const os = require('node:os');
+  const { PassThrough } = require('node:stream');
+  const { pathToFileURL } = require('node:url');
+  const root = fs.mkdtempSync(path.join(os.tmpdir(), 'rsc-esbuild-cjs-'));
+  t.after(() => fs.rmSync(root, { recursive: true, force: true }));
+  const files = {
+    'entry.rsc.jsx':
+      "import { renderToPipeableStream } from 'react-server-dom-webpack/server';\nimport { Badge } from 'cjs-ui';\n" +
+      'export const render = (manifest) => renderToPipeableStream(<main><Badge text="new" /></main>, manifest);\n',
+    'entry.ssr.jsx':
+      "import { use } from 'react';\nimport { renderToPipeableStream } from 'react-dom/server';\n" +
+      "import { createFromNodeStream } from 'react-server-dom-webpack/client';\n" +
+      'export function renderHTML(flight, manifest) {\n  const payload = createFromNodeStream(flight, manifest);\n' +
+      '  const Root = () => use(payload);\n  return renderToPipeableStream(<Root />);\n}\n',
+    'entry.client.jsx': 'export {};\n',
+    'node_modules/cjs-ui/package.json': '{ "name": "cjs-ui", "version": "1.0.0", "main": "index.js" }\n',
+    'node_modules/cjs-ui/index.js':
+      "'use client';\n'use strict';\nconst React = require('react');\n" +
+      "exports.Badge = function Badge(props) {\n  return React.createElement('b', null, 'badge: ' + props.text);\n};\n",
+  };
+  for (const [name, text] of Object.entries(files)) {
+    fs.mkdirSync(path.dirname(path.join(root, name)), { recursive: true });
+    fs.writeFileSync(path.join(root, name), text);
+  }
+  for (const name of ['react', 'react-dom', 'react-server-dom-webpack', 'scheduler']) {
+    fs.symlinkSync(path.join(repoRoot, 'node_modules', name), path.join(root, 'node_modules', name), 'dir');
+  }
+  const { manifests } = await buildApp({
+    root,
+    entries: { rsc: 'entry.rsc.jsx', ssr: 'entry.ssr.jsx', client: 'entry.client.jsx' },
+    outDir: 'dist',
+    logLevel: 'silent',
+  });
+  const entry = manifests.clientManifest['node_modules/cjs-ui/index.js'];
+  assert.ok(entry, 'the package is a client module');
+
+  const rsc = await import(pathToFileURL(path.join(root, 'dist', 'rsc', 'index.js')).href);
+  const ssr = await import(pathToFileURL(path.join(root, 'dist', 'ssr', 'index.js')).href);
+  const flight = new PassThrough();
+  rsc.render(manifests.clientManifest).pipe(flight);
+  const html = await new Promise((resolve, reject) => {
+    let text = '';
+    const out = new PassThrough();
+    out.on('data', (chunk) => (text += chunk));
+    out.on('end', () => resolve(text));
+    out.on('error', reject);
+    ssr.renderHTML(flight, manifests.ssrManifest).pipe(out);
+  });
+  assert.equal(html, '<main><b>badge: new</b></main>');
+
+  const chunk = await import(pathToFileURL(path.join(root, 'dist', 'client', entry.id.replace(/^\/assets\//, ''))).href);
+  assert.equal(typeof chunk.namespace.Badge, 'function');
+});
