@@ -12,7 +12,7 @@
 # --parallel    run the targets at the same time instead of one after another
 # --build       build directory (default build-fuzz); the grown corpus of each
 #               target stays in DIR/corpus/TARGET between runs
-# TARGET        lexer, parser, round_trip, validate, transform (default: all)
+# TARGET        lexer, parser, round_trip, validate, transform, compile (default: all)
 #
 # A finding is written to DIR/findings/ and makes the script fail; keep its
 # input (minimised with -minimize_crash=1) in fuzz/regressions/ once fixed.
@@ -38,29 +38,38 @@ while [[ $# -gt 0 ]]; do
     *) targets+=("$1"); shift ;;
   esac
 done
-if [[ ${#targets[@]} -eq 0 ]]; then targets=(lexer parser round_trip validate transform); fi
+if [[ ${#targets[@]} -eq 0 ]]; then targets=(lexer parser round_trip validate transform compile); fi
 
 CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRSC_SANITIZE=address \
   -DRSC_FUZZ=ON -DRSC_BUILD_TESTS=OFF -DRSC_WERROR=ON >/dev/null
 cmake --build "$build" -j"$(nproc)" --target "${targets[@]/%/_fuzzer}"
 
-seeds="$build/seeds-$per_corpus"
-if [[ ! -d "$seeds" ]]; then
+# The compile target's seeds add directive forms of each file (build_seeds.js --directives).
+make_seeds() {
+  local dir="$1"; shift
+  [[ -d "$dir" ]] && return
   if [[ "$per_corpus" == all ]]; then
-    node fuzz/build_seeds.js "$seeds"
+    node fuzz/build_seeds.js "$dir" "$@"
   else
-    node fuzz/build_seeds.js "$seeds" --per-corpus "$per_corpus"
+    node fuzz/build_seeds.js "$dir" --per-corpus "$per_corpus" "$@"
   fi
-fi
+}
+make_seeds "$build/seeds-$per_corpus"
+if [[ " ${targets[*]} " == *" compile "* ]]; then make_seeds "$build/seeds-compile-$per_corpus" --directives; fi
 mkdir -p "$build/findings" "$build/logs"
 
 run_target() {
   local target="$1"
+  local seeds="$build/seeds-$per_corpus" extra=()
+  if [[ "$target" == compile ]]; then
+    seeds="$build/seeds-compile-$per_corpus"
+    extra=(-dict=fuzz/compile.dict)
+  fi
   mkdir -p "$build/corpus/$target"
   # stdout is closed: validation prints every syntax error report there.
   # -timeout makes a single input that runs for 10 s a finding (a hang).
   "$build/fuzz/${target}_fuzzer" -max_total_time="$seconds" -seed="$seed" -timeout=10 -rss_limit_mb=2048 \
-    -close_fd_mask=1 -print_final_stats=1 -artifact_prefix="$build/findings/$target-" \
+    -close_fd_mask=1 -print_final_stats=1 -artifact_prefix="$build/findings/$target-" "${extra[@]}" \
     "$build/corpus/$target" fuzz/regressions "$seeds" >"$build/logs/$target.txt" 2>&1
 }
 
