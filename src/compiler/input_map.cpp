@@ -87,12 +87,17 @@ class InputMapDecoder {
     size_t line_first = 0;  // index of the current line's first segment
     bool line_sorted = true;
     auto end_line = [&] {
-      if (!line_sorted) {
-        std::stable_sort(map_.segments_.begin() + static_cast<ptrdiff_t>(line_first), map_.segments_.end(),
-                         [](const InputMap::Segment& a, const InputMap::Segment& b) {
-                           return a.generated_column < b.generated_column;
-                         });
-      }
+      auto line_begin = map_.segments_.begin() + static_cast<ptrdiff_t>(line_first);
+      auto by_column = [](const InputMap::Segment& a, const InputMap::Segment& b) {
+        return a.generated_column < b.generated_column;
+      };
+      if (!line_sorted) std::stable_sort(line_begin, map_.segments_.end(), by_column);
+      // Of several segments at one column, a lookup finds the first: the others go.
+      map_.segments_.erase(std::unique(line_begin, map_.segments_.end(),
+                                       [](const InputMap::Segment& a, const InputMap::Segment& b) {
+                                         return a.generated_column == b.generated_column;
+                                       }),
+                           map_.segments_.end());
       map_.line_starts_.push_back(static_cast<uint32_t>(map_.segments_.size()));
       line_first = map_.segments_.size();
       line_sorted = true;
@@ -202,7 +207,6 @@ bool InputMap::find(uint32_t line, uint32_t column, OriginalPosition* position) 
   }
   last_line_ = line;
   last_segment_ = found;
-  while (found > first && segments_[found - 1].generated_column == segments_[found].generated_column) --found;
   *position = segments_[found].original;
   return true;
 }

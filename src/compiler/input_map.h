@@ -27,8 +27,8 @@ class InputMap {
   static Result<InputMap> decode(std::string_view json);
 
   // The segment that covers generated `column` on `line` (the last one that
-  // starts at or before it, the first of several at one column); false when
-  // none does.
+  // starts at or before it; of several at one column, the first, which is the
+  // only one kept); false when none does.
   bool find(uint32_t line, uint32_t column, OriginalPosition* position) const;
 
   // The exact JSON text of these members ("sourceRoot" a string, the others

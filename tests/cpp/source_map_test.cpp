@@ -434,8 +434,9 @@ TEST(Render, RandomEditsKeepEveryCopiedWordMapped) {
 TEST(InputMap, DecodesAndFindsTheCoveringSegment) {
   // Line 0: col 0 -> a.ts 0:0, col 4 -> a.ts 0:10 "name", col 9 unmapped, col 12 -> b.ts 3:1.
   // Line 1: nothing.  Line 2: written out of order: col 5 -> a.ts 1:0, col 2 -> a.ts 1:4.
+  // Line 3: two segments at col 0, a.ts 1:4 and 2:4: the first one counts.
   std::string json = R"({"version":3,"sources":["a.ts",null],"names":["name"],)"
-                     R"("sourcesContent":["x\u00e9\ud83d\ude00",null],"mappings":"AAAA,IAAUA,K,GCGC;;KDFX,HAAI"})";
+                     R"("sourcesContent":["x\u00e9\ud83d\ude00",null],"mappings":"AAAA,IAAUA,K,GCGC;;KDFX,HAAI;AAAA,AACA"})";
   Result<InputMap> decoded = InputMap::decode(json);
   ASSERT_TRUE(decoded.ok()) << decoded.error().reason;
   const InputMap& map = decoded.value();
@@ -449,7 +450,7 @@ TEST(InputMap, DecodesAndFindsTheCoveringSegment) {
       {0, 9, true, {kNoIndex, 0, 0, kNoIndex}}, {0, 12, true, {1, 3, 11, kNoIndex}}, {0, 99, true, {1, 3, 11, kNoIndex}},
       {1, 0, false, {}},                  {2, 1, false, {}},                   {2, 2, true, {0, 1, 4, kNoIndex}},
       {2, 4, true, {0, 1, 4, kNoIndex}},  {2, 5, true, {0, 1, 0, kNoIndex}},  {2, 9, true, {0, 1, 0, kNoIndex}},
-      {3, 0, false, {}},
+      {3, 0, true, {0, 1, 4, kNoIndex}},  {3, 5, true, {0, 1, 4, kNoIndex}},  {4, 0, false, {}},
   };
   for (int pass = 0; pass < 2; ++pass) {
     for (const Case& c : cases) {
