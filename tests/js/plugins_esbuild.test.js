@@ -162,3 +162,45 @@ test('esbuild: a CommonJS "use client" package renders on the server and offers 
   const chunk = await import(pathToFileURL(path.join(root, 'dist', 'client', entry.id.replace(/^\/assets\//, ''))).href);
   assert.equal(typeof chunk.namespace.Badge, 'function');
 });
+
+test('esbuild: a module that names its own source map is mapped through it to its first source', async (t) => {
+  const fs = require('node:fs');
+  const os = require('node:os');
+  const { SourceMapConsumer, SourceMapGenerator } = require('source-map');
+  const root = fs.mkdtempSync(path.join(os.tmpdir(), 'rsc-esbuild-ownmap-'));
+  t.after(() => fs.rmSync(root, { recursive: true, force: true }));
+  // A "use server" module as a package ships it: built from src/save.ts, whose
+  // lines sit 10 lines further down, with the map beside it.
+  const built = "'use server';\nexport async function save(value) {\n  return 'saved ' + value;\n}\n";
+  const generator = new SourceMapGenerator({ file: 'save.js' });
+  built.split('\n').forEach((text, line) => {
+    for (const match of text.matchAll(/\S+/g)) {
+      generator.addMapping({ generated: { line: line + 1, column: match.index }, original: { line: line + 11, column: match.index }, source: '../src/save.ts' });
+    }
+  });
+  const files = {
+    'entry.rsc.jsx': "import { save } from 'saver';\nexport { save };\n",
+    'entry.ssr.jsx': 'export {};\n',
+    'entry.client.jsx': 'export {};\n',
+    'node_modules/saver/package.json': '{ "name": "saver", "version": "1.0.0", "main": "dist/save.js" }\n',
+    'node_modules/saver/dist/save.js': built + '//# sourceMappingURL=save.js.map\n',
+    'node_modules/saver/dist/save.js.map': generator.toString(),
+  };
+  for (const [name, text] of Object.entries(files)) {
+    fs.mkdirSync(path.dirname(path.join(root, name)), { recursive: true });
+    fs.writeFileSync(path.join(root, name), text);
+  }
+  fs.symlinkSync(path.join(repoRoot, 'node_modules', 'react-server-dom-webpack'), path.join(root, 'node_modules', 'react-server-dom-webpack'), 'dir');
+  for (const name of ['react', 'react-dom']) fs.symlinkSync(path.join(repoRoot, 'node_modules', name), path.join(root, 'node_modules', name), 'dir');
+  await buildApp({ root, entries: { rsc: 'entry.rsc.jsx', ssr: 'entry.ssr.jsx', client: 'entry.client.jsx' }, outDir: 'dist', sourcemap: true, logLevel: 'silent' });
+  const bundle = path.join(root, 'dist', 'rsc', 'index.js');
+  const lines = fs.readFileSync(bundle, 'utf8').split('\n');
+  const at = lines.findIndex((text) => text.includes("return 'saved ' + value;") || text.includes('return "saved " + value;'));
+  assert.notEqual(at, -1);
+  const original = await SourceMapConsumer.with(JSON.parse(fs.readFileSync(`${bundle}.map`, 'utf8')), null, (consumer) =>
+    consumer.originalPositionFor({ line: at + 1, column: lines[at].indexOf('return') }),
+  );
+  assert.equal(path.resolve(path.dirname(bundle), original.source), path.join(root, 'node_modules', 'saver', 'src', 'save.ts'));
+  assert.deepEqual([original.line, original.column], [13, 2]);
+  assert.ok(lines.some((text) => text.includes('registerServerReference')), 'the module was compiled');
+});
