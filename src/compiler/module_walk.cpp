@@ -35,25 +35,57 @@ void ModuleWalk::receiver_use(js::Span span) {
   }
 }
 
-uint32_t ModuleWalk::binding_depth(std::string_view name) const {
-  for (uint32_t depth = scopes_.size(); depth-- > 0;) {
-    for (js::Binding binding : model_.bindings(scopes_[depth])) {
-      if (binding.name == name) return depth;
-    }
+uint32_t ModuleWalk::binding_depth(std::string_view name, bool module_scope_too) {
+  uint32_t lowest = module_scope_too ? 0 : 1;
+  for (uint32_t depth = scopes_.size(); depth-- > lowest;) {
+    if (binds(scopes_[depth], name)) return depth;
   }
   return UINT32_MAX;
+}
+
+bool ModuleWalk::binds(uint32_t scope_id, std::string_view name) {
+  // A scope with many names (a long parameter list, a big module) is looked
+  // up by hash, made on its first lookup, so resolving stays linear.
+  constexpr uint32_t kLinearScan = 16;
+  constexpr uint32_t kUnknown = UINT32_MAX;
+  constexpr uint32_t kSmall = UINT32_MAX - 1;
+  if (scope_tables_.empty()) scope_tables_.assign(model_.scopes.size(), kUnknown);
+  uint32_t& table = scope_tables_[scope_id];
+  if (table == kUnknown) {
+    uint32_t count = 0;
+    for (js::Binding binding : model_.bindings(scope_id)) {
+      (void)binding;
+      if (++count > kLinearScan) break;
+    }
+    if (count <= kLinearScan) {
+      table = kSmall;
+    } else {
+      table = static_cast<uint32_t>(large_scopes_.size());
+      std::unordered_set<std::string_view>& names = large_scopes_.emplace_back();
+      for (js::Binding binding : model_.bindings(scope_id)) names.insert(binding.name);
+    }
+  }
+  if (table != kSmall) return large_scopes_[table].contains(name);
+  for (js::Binding binding : model_.bindings(scope_id)) {
+    if (binding.name == name) return true;
+  }
+  return false;
 }
 
 void ModuleWalk::reference(std::string_view name, js::Span span) {
   if (name.starts_with(kGeneratedPrefix)) prefixed_names.push_back(name);
   if (open_inline_.empty()) {
     if ((name == "module" || name == "exports") && !uses_free_module_or_exports) {
-      uses_free_module_or_exports = binding_depth(name) == UINT32_MAX;
+      uses_free_module_or_exports = binding_depth(name, true) == UINT32_MAX;
     }
     return;
   }
-  uint32_t depth = binding_depth(name);
-  if (depth == UINT32_MAX && (name == "module" || name == "exports")) uses_free_module_or_exports = true;
+  // A module-level name and a global are alike here: neither is captured, and
+  // the module scope can hold very many names.
+  uint32_t depth = binding_depth(name, false);
+  if (depth == UINT32_MAX && (name == "module" || name == "exports") && !uses_free_module_or_exports) {
+    uses_free_module_or_exports = binding_depth(name, true) == UINT32_MAX;
+  }
   if (depth == UINT32_MAX && name == "arguments") receiver_use(span);
   // Innermost first: a name bound inside a server function is inside every
   // one around it too.
@@ -68,11 +100,8 @@ void ModuleWalk::reference(std::string_view name, js::Span span) {
       function.refers_to_itself = true;
       continue;
     }
-    if (depth == 0 || depth == UINT32_MAX || depth >= open.scope_depth) break;
-    std::vector<std::string_view>& captured = function.captured;
-    bool known = false;
-    for (std::string_view seen : captured) known = known || seen == name;
-    if (!known) captured.push_back(name);
+    if (depth == UINT32_MAX || depth >= open.scope_depth) break;
+    if (open_inline_[i].captured_names.insert(name).second) function.captured.push_back(name);
   }
 }
 
@@ -99,7 +128,7 @@ void ModuleWalk::function_scope(js::Node& node, js::FunctionBody* body_or_null, 
   in_scope(scope_id, [&] {
     if (is_inline) {
       open_inline_.push_back({static_cast<uint32_t>(functions.size() - 1), static_cast<uint32_t>(scopes_.size() - 1),
-                              non_arrow_depth_});
+                              non_arrow_depth_, {}});
     }
     walk();
     if (is_inline) open_inline_.pop_back();

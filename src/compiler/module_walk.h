@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "js/semantic/semantic_model.h"
@@ -74,6 +75,7 @@ class ModuleWalk : public js::Visitor<ModuleWalk> {
     uint32_t index;          // into `functions`
     uint32_t scope_depth;    // the index of its own scope in scopes_
     uint32_t non_arrow_depth;  // non_arrow_depth_ inside it
+    std::unordered_set<std::string_view> captured_names;  // those in its `captured`
   };
 
   // Runs `walk` with `scope_id` open (kNoScope: nothing to open).
@@ -94,9 +96,15 @@ class ModuleWalk : public js::Visitor<ModuleWalk> {
   // `this`, `super` or `arguments` that belongs to the nearest non-arrow function.
   void receiver_use(js::Span span);
   // The depth in scopes_ of the scope that binds `name`, or UINT32_MAX.
-  uint32_t binding_depth(std::string_view name) const;
+  // The module scope is searched only when `module_scope_too`.
+  uint32_t binding_depth(std::string_view name, bool module_scope_too);
+  bool binds(uint32_t scope_id, std::string_view name);
 
   const js::SemanticModel& model_;
+  // Per scope, on first lookup: an index into large_scopes_, or a mark for a
+  // small scope (scanned) or one not looked at yet.
+  std::vector<uint32_t> scope_tables_;
+  std::vector<std::unordered_set<std::string_view>> large_scopes_;
   std::vector<uint32_t> scopes_;  // the scopes open at the current node, module scope first
   std::vector<OpenInline> open_inline_;  // innermost last
   uint32_t function_depth_ = 0;
