@@ -50,7 +50,7 @@ async function buildApp(options) {
   }
   const publicPath = (options.publicPath ?? '/assets/').replace(/\/?$/, '/');
   const mode = options.mode ?? 'production';
-  const esbuild = options.esbuildModule ?? require('esbuild');
+  const esbuild = require('esbuild');
   const compile = options.compile ?? shared.createCompileStep();
   const collector = new shared.ReferenceCollector();
 

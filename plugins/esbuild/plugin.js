@@ -1,9 +1,10 @@
 'use strict';
-// The esbuild plugin for one build of a server-components app: it runs the
-// boundary compiler on every JavaScript and TypeScript module (the react-server
-// build as 'server', the SSR and browser builds as 'client'), reports what it
-// finds to a ReferenceCollector, and provides the modules through which
-// react-server-dom-webpack loads client and server modules in that build.
+// The esbuild plugin for one build of a server-components app: it puts every
+// JavaScript and TypeScript module through the shared compile step (the
+// react-server build as 'server', the SSR and browser builds as 'client'),
+// reports what it finds to a ReferenceCollector, and provides the modules
+// through which react-server-dom-webpack loads client and server modules in
+// that build.
 const fs = require('node:fs');
 const path = require('node:path');
 const shared = require('../shared/index.js');
@@ -15,10 +16,10 @@ const SCRIPT_FILE = /\.[cm]?[jt]sx?$/;
 const TYPE_DECLARATIONS = /\.d\.[cm]?ts$/;
 const DEFAULT_LOADERS = { '.js': 'js', '.mjs': 'js', '.cjs': 'js', '.jsx': 'jsx', '.ts': 'ts', '.mts': 'ts', '.cts': 'ts', '.tsx': 'tsx' };
 const SERVER_REQUIRE = path.join(__dirname, 'server-require.js');
+const BROWSER_REQUIRE = path.join(__dirname, 'browser-require.js');
 const PACKAGE_ROOT = path.join(__dirname, '..', '..');
 const RUNTIME_IMPORT = /^rsc-boundary\/runtime\/(?:server|client)$/;
 const RUNTIME_SERVER = 'rsc-boundary/runtime/server';
-const BROWSER_REQUIRE = path.join(__dirname, 'browser-require.js');
 
 // Virtual modules of the plugin (namespace 'rsc-boundary'):
 //   server-modules   rsc build: imports the "use server" modules that only
