@@ -16,11 +16,7 @@ let standaloneCompile = null;
 module.exports = function rscBoundaryLoader(code, inputMap) {
   const callback = this.async();
   const file = this.resourcePath;
-  // Packages without a directive where one can stand are left as they are,
-  // before anything else is done for them.
-  if (TYPE_DECLARATIONS.test(file) || (shared.isPackageFile(file) && !shared.mayCarryDirective(code))) {
-    return callback(null, code, inputMap);
-  }
+  if (TYPE_DECLARATIONS.test(file)) return callback(null, code, inputMap);
   const options = this.getOptions();
   const owner = options.instance === undefined ? null : instanceOf(options.instance);
   const environment = owner === null ? options.environment : owner.environment;

@@ -126,6 +126,14 @@ class SidePlugin {
     return [...this.app.extraServerModules.keys()].map((file) => ({ file }));
   }
 
+  // Rspack can leave a module out of a loader by its text before calling into
+  // JavaScript: modules that cannot hold a directive for this environment never
+  // reach the loader (webpack has no such option).
+  codeFilter(compiler) {
+    if (typeof compiler.rspack?.rspackVersion !== 'string') return {};
+    return { codeFilter: this.environment === 'server' ? /use (?:client|server)/ : /use server/ };
+  }
+
   apply(compiler) {
     const options = compiler.options;
     options.module ??= {};
@@ -135,7 +143,7 @@ class SidePlugin {
         test: SCRIPT_FILE,
         exclude: [TYPE_DECLARATIONS, REFERENCES_MODULE],
         enforce: 'pre',
-        use: [{ loader: LOADER, options: { instance: this.key } }],
+        use: [{ loader: LOADER, options: { instance: this.key }, ...this.codeFilter(compiler) }],
       },
       { test: REFERENCES_MODULE, use: [{ loader: REFERENCES_LOADER, options: { instance: this.key } }] },
     );
@@ -192,7 +200,7 @@ class SidePlugin {
     const ids = app.ids[this.side];
     ids.clear();
     for (const module of compilation.modules) {
-      const file = resourceFileOf(module.rootModule ?? module);
+      const file = resourceFileOf(module);
       if (file === null || !wanted.has(file)) continue;
       const id = compilation.chunkGraph.getModuleId(module);
       if (id != null) ids.set(file, String(id));
@@ -214,9 +222,12 @@ class SidePlugin {
   }
 }
 
-// The file of a module, without its query, or null for modules without one.
+// The file of a module (of the root module of a concatenation), without its
+// query, or null for modules without one. Only `resource` is read: in Rspack
+// each property read crosses into native code, for every module of the build.
 function resourceFileOf(module) {
-  const resource = module.resourceResolveData?.path ?? module.resource;
+  let resource = module.resource;
+  if (resource === undefined && module.rootModule !== undefined) resource = module.rootModule.resource;
   if (typeof resource !== 'string' || resource === '') return null;
   const query = resource.indexOf('?');
   return query === -1 ? resource : resource.slice(0, query);
