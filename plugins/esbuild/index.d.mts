@@ -25,7 +25,22 @@ export interface BuildAppOptions {
   esbuild?: BuildOptions;
   /** esbuild's log level. Default 'warning'. */
   logLevel?: BuildOptions['logLevel'];
+  /** The compile step; pass the same one to each build of a series so unchanged modules are not compiled again. */
+  compile?: CompileStep;
 }
+
+/** Compiles one module for one environment, remembering the result while the module's text is the same. */
+export type CompileStep = (module: {
+  code: string;
+  file: string;
+  moduleId: string;
+  environment: 'server' | 'client';
+  sourceMap?: boolean | 'inline';
+  inputSourceMap?: object | string;
+}) => Promise<unknown>;
+
+/** A compile step with its own cache of results. */
+export declare function createCompileStep(options?: { runtime?: string }): CompileStep;
 
 export interface BuildAppResult {
   outDir: string;
@@ -53,6 +68,8 @@ export interface RscBoundaryPluginOptions {
   extraServerModules?: () => Array<{ file: string; moduleId: string }>;
   /** SSR build: the client modules to load and register (those the rsc build found). */
   clientModules?: () => Array<{ file: string; moduleId: string }>;
+  /** The compile step (default: a new one). */
+  compile?: CompileStep;
 }
 
 /**

@@ -1,4 +1,4 @@
 // ESM entry of rsc-boundary/esbuild: the same functions as index.js.
 import esbuildPlugin from './index.js';
 
-export const { buildApp, rscBoundary } = esbuildPlugin;
+export const { buildApp, rscBoundary, createCompileStep } = esbuildPlugin;
