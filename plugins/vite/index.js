@@ -19,6 +19,7 @@ const { moduleIdOf } = require('../shared/module-id.js');
 const { IN_NODE_MODULES } = require('../shared/directives.js');
 const { describe } = require('../shared/diagnostics.js');
 const loading = require('./module-loading.js');
+const { createDevSupport, PREBUNDLED, DEV_CLIENT } = require('./dev.js');
 
 const PLUGIN_NAME = 'rsc-boundary';
 const ENVIRONMENT_OF = { rsc: 'server', ssr: 'client', client: 'client' };
@@ -76,6 +77,7 @@ function rscBoundary(options = {}) {
   const extraServerModules = new Map();
   const clientChunks = new Map(); // file -> URL of its chunk in the browser build
   let bootstrapUrl = null;
+  let dev = null; // the dev server's side (dev.js), in `vite dev`
 
   function environmentConfig(name) {
     const requireModule = name === 'client' ? VIRTUAL.browserRequire : VIRTUAL.serverRequire;
@@ -88,6 +90,9 @@ function rscBoundary(options = {}) {
           inject: {
             __webpack_require__: [requireModule, '__webpack_require__'],
             __webpack_chunk_load__: [requireModule, '__webpack_chunk_load__'],
+            ...(name === 'client' && {
+              __webpack_get_script_filename__: [requireModule, '__webpack_get_script_filename__'],
+            }),
           },
         },
       },
@@ -114,8 +119,13 @@ function rscBoundary(options = {}) {
   const setupPlugin = {
     name: `${PLUGIN_NAME}:setup`,
     sharedDuringBuild: true,
-    config(userConfig, { mode }) {
+    config(userConfig, { mode, command }) {
       const nodeEnv = userConfig.define?.['process.env.NODE_ENV'];
+      const environment = (name) => {
+        const config = environmentConfig(name);
+        if (command === 'serve') config.optimizeDeps = { include: PREBUNDLED[name] };
+        return config;
+      };
       return {
         // The browser build's files are served under /assets/ unless the app
         // says otherwise.
@@ -125,11 +135,7 @@ function rscBoundary(options = {}) {
         // of one cannot be read by the other.
         define: { 'process.env.NODE_ENV': nodeEnv ?? JSON.stringify(process.env.NODE_ENV || mode) },
         builder: {},
-        environments: {
-          rsc: environmentConfig('rsc'),
-          ssr: environmentConfig('ssr'),
-          client: environmentConfig('client'),
-        },
+        environments: { rsc: environment('rsc'), ssr: environment('ssr'), client: environment('client') },
       };
     },
     configResolved(config) {
@@ -137,6 +143,20 @@ function rscBoundary(options = {}) {
       base = config.base;
       outDir = path.resolve(root, outDirOption);
       entries = Object.fromEntries(Object.keys(ENVIRONMENT_OF).map((name) => [name, path.resolve(root, entryOptions[name])]));
+      if (config.command === 'serve') dev ??= createDevSupport({ found, root, base, entries });
+    },
+    configureServer(server) {
+      dev.configureServer(server);
+    },
+    hotUpdate({ file }) {
+      return dev?.hotUpdate(this.environment.name, file);
+    },
+    // For a dev server that serves the app: `server.config.plugins.find((p) =>
+    // p.name === 'rsc-boundary:setup').api.dev` (see dev.js).
+    api: {
+      get dev() {
+        return dev?.api;
+      },
     },
     buildApp: {
       order: 'pre',
@@ -199,7 +219,7 @@ function rscBoundary(options = {}) {
       filter: { id: /^(?:virtual:)?rsc-boundary\// },
       handler(id) {
         if (Object.hasOwn(RUNTIME_FILES, id)) return RUNTIME_FILES[id];
-        if (id.startsWith(CLIENT_MODULE_PREFIX)) return RESOLVED_PREFIX + id;
+        if (id.startsWith(CLIENT_MODULE_PREFIX) || id === DEV_CLIENT) return RESOLVED_PREFIX + id;
         return Object.values(VIRTUAL).includes(id) ? RESOLVED_PREFIX + id : null;
       },
     },
@@ -211,6 +231,7 @@ function rscBoundary(options = {}) {
           const file = virtual.slice(CLIENT_MODULE_PREFIX.length);
           return `import * as namespace from ${JSON.stringify(file)};\nexport { namespace };\n`;
         }
+        if (virtual === DEV_CLIENT) return dev.devClientSource();
         switch (virtual) {
           case VIRTUAL.serverRequire:
             return loading.serverRequireSource();
@@ -261,7 +282,7 @@ function rscBoundary(options = {}) {
     for (const diagnostic of result.diagnostics) this.warn(toViteError([diagnostic], id));
     found.record(environment, file, moduleId, result.references);
     let out = result.unchanged ? code : result.code;
-    if (name === 'rsc' && found.serverModules.has(file)) {
+    if (name === 'rsc' && this.environment.mode === 'build' && found.serverModules.has(file)) {
       out += loading.selfRegistrationSource(VIRTUAL.serverRequire, file, `rsc:${moduleId}`);
     }
     if (out === code) return null;
@@ -314,6 +335,7 @@ function rscBoundary(options = {}) {
   const serverEntryFilter = { id: { include: [] } };
   const serverEntriesPlugin = {
     name: `${PLUGIN_NAME}:server-entries`,
+    apply: 'build',
     sharedDuringBuild: true,
     applyToEnvironment: (environment) => environment.name === 'rsc' || environment.name === 'ssr',
     configResolved() {

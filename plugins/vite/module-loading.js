@@ -36,8 +36,12 @@ export function __webpack_require__(id) {
   if (namespace === undefined) throw new Error("rsc-boundary: module " + JSON.stringify(id) + " was not loaded");
   return namespace;
 }
-// React reads and wraps webpack's chunk-file function when it loads.
+// React reads and wraps webpack's chunk-file function when it loads, and its
+// development build asks for a chunk's URL to time its loading.
 __webpack_require__.u = (chunkId) => chunkId;
+export function __webpack_get_script_filename__(chunkId) {
+  return chunkId;
+}
 export function __webpack_chunk_load__(chunkId) {
   return import(/* @vite-ignore */ chunkId).then((chunk) => {
     loaded.set(chunkId, chunk.namespace);
