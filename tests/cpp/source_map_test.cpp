@@ -163,12 +163,7 @@ std::string check_render(std::string_view source, EditList& edits) {
   const std::string& code = rendered.code;
   for (size_t i = 0; i < code.size() && i < origin.size(); ++i) {
     if (origin[i] < 0 || !is_name_at(code, i)) continue;
-    // A word starts here in the output, and in the source.
-    if (i > 0) {
-      size_t previous = character_start(code, i - 1);
-      if (is_name_at(code, previous) && origin[previous] == static_cast<int64_t>(character_start(source, origin[i] - 1)))
-        continue;
-    }
+    // A word of the source starts here.
     if (origin[i] > 0 && is_name_at(source, character_start(source, origin[i] - 1))) continue;
     const Segment* segment = lookup(segments, output_positions[i]);
     Pos expected = source_positions[origin[i]];
