@@ -121,13 +121,12 @@ function createDevSupport({ found, root, base, entries }) {
     },
 
     // The browser's first module: Fast Refresh's preamble (what Vite writes
-    // into an index.html), the two names React's client calls, then the app's
-    // client entry, loaded after them. Its imports are resolved by Vite, which
-    // puts the base in front.
+    // into an index.html), the names React's client calls, then the app's
+    // client entry, loaded after them. Vite resolves its imports (putting the
+    // base in front) and adds its own client for the dynamic import.
     devClientSource() {
       return (
         'import RefreshRuntime from "/@react-refresh";\n' +
-        'import "/@vite/client";\n' +
         'RefreshRuntime.injectIntoGlobalHook(window);\n' +
         'window.$RefreshReg$ = () => {};\n' +
         'window.$RefreshSig$ = () => (type) => type;\n' +
