@@ -247,11 +247,15 @@ class MappedRenderer {
     code_.append(text);
     bool mapped = origin != kUnmapped;
     Position original{};
-    if (mapped) {
-      original = position_of(origin, limit);
-      map_.add(output_line_, output_column_, original.line, original.column);
-    } else {
-      map_.add_unmapped(output_line_, output_column_);
+    if (mapped) original = position_of(origin, limit);
+    // Only text that follows a CR, which takes no column until the next byte
+    // shows whether it ends a line, can start where a segment stands: the
+    // first one stays.
+    if (!map_.has_segment_at(output_line_, output_column_)) {
+      if (mapped)
+        map_.add(output_line_, output_column_, original.line, original.column);
+      else
+        map_.add_unmapped(output_line_, output_column_);
     }
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
     for (size_t i = 0; i < text.size();) {

@@ -28,9 +28,14 @@ class SourceMapWriter {
   // `input` (may be null) must outlive the writer.
   explicit SourceMapWriter(const InputMap* input, size_t expected_segments = 0);
 
+  // Whether a segment stands at this output position already.
+  bool has_segment_at(uint32_t output_line, uint32_t output_column) const {
+    return line_has_segment_ && output_line == output_line_ && output_column == previous_output_column_;
+  }
+
   // A segment at an output position that maps to a position of our input.
   // Lines and columns count from 0, columns in UTF-16 code units; positions
-  // come in increasing output order.
+  // come in strictly increasing output order.
   void add(uint32_t output_line, uint32_t output_column, uint32_t input_line, uint32_t input_column) {
     if (input_ != nullptr) {
       add_composed(output_line, output_column, input_line, input_column);
@@ -41,7 +46,6 @@ class SourceMapWriter {
 
   // A segment that says the output from here on maps to nothing.
   void add_unmapped(uint32_t output_line, uint32_t output_column) {
-    if (taken(output_line, output_column)) return;
     char* out = start_segment(output_line);
     out = write_vlq(out, int64_t(output_column) - previous_output_column_);
     previous_output_column_ = output_column;
@@ -58,13 +62,6 @@ class SourceMapWriter {
   static constexpr size_t kMaxSegmentBytes = 48;
 
   void add_composed(uint32_t output_line, uint32_t output_column, uint32_t input_line, uint32_t input_column);
-
-  // Whether a segment already stands at this output position (a CR that
-  // ended one piece and an LF that began the next take no column): the first
-  // one stays.
-  bool taken(uint32_t output_line, uint32_t output_column) const {
-    return line_has_segment_ && output_line == output_line_ && output_column == previous_output_column_;
-  }
 
   // Makes room for a segment, writes what goes before it (the ';' of every
   // line passed, or the ',' after the line's previous segment) and returns
@@ -91,7 +88,6 @@ class SourceMapWriter {
 
   void write_segment(uint32_t output_line, uint32_t output_column, uint32_t source, uint32_t line, uint32_t column,
                      uint32_t name) {
-    if (taken(output_line, output_column)) return;
     char* out = start_segment(output_line);
     // The bases are read before the first digit is stored: a store through
     // a char pointer could alias them and force a reload after each digit.
