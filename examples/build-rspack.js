@@ -6,8 +6,9 @@ const { buildApp } = require('../plugins/webpack/index.js');
 const { createCompileStep } = require('../plugins/shared/index.js');
 
 // transform: what compiles each module instead of the compiler (the overhead
-// measurement passes one that hands the code back unchanged).
-async function build({ appRoot, outDir, mode, transform }) {
+// measurement passes one that hands the code back unchanged); devtool: the
+// bundler's, for source maps.
+async function build({ appRoot, outDir, mode, transform, devtool }) {
   await buildApp({
     bundler: require('@rspack/core').rspack,
     compile: transform ? createCompileStep({ transform }) : undefined,
@@ -15,6 +16,7 @@ async function build({ appRoot, outDir, mode, transform }) {
     entries: { rsc: 'entry.rsc.jsx', ssr: 'entry.ssr.jsx', client: 'entry.client.jsx' },
     outDir,
     mode,
+    devtool,
     rules: [
       {
         test: /\.jsx$/,

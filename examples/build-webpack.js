@@ -9,15 +9,17 @@ const { createCompileStep } = require('../plugins/shared/index.js');
 const JSX_LOADER = path.join(__dirname, 'webpack-jsx-loader.js');
 
 // transform: what compiles each module instead of the compiler (the overhead
-// measurement passes one that hands the code back unchanged).
-async function build({ appRoot, outDir, mode, transform, bundler = require('webpack') }) {
+// measurement passes one that hands the code back unchanged); devtool: the
+// bundler's, for source maps.
+async function build({ appRoot, outDir, mode, transform, devtool }) {
   await buildApp({
-    bundler,
+    bundler: require('webpack'),
     compile: transform ? createCompileStep({ transform }) : undefined,
     root: appRoot,
     entries: { rsc: 'entry.rsc.jsx', ssr: 'entry.ssr.jsx', client: 'entry.client.jsx' },
     outDir,
     mode,
+    devtool,
     rules: [{ test: /\.jsx$/, use: [{ loader: JSX_LOADER }] }],
   });
 }

@@ -4,9 +4,12 @@
 // checks of plugins_harness.js), and a violation reported in each bundler's
 // own error output.
 const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const os = require('node:os');
 const path = require('node:path');
+const { SourceMapConsumer } = require('source-map');
 const { describe, test } = require('node:test');
-const { exampleAppSuite, violationApp, repoRoot } = require('./plugins_harness.js');
+const { exampleAppSuite, violationApp, appRoot, repoRoot } = require('./plugins_harness.js');
 
 const bundlers = {
   webpack: require(path.join(repoRoot, 'examples', 'build-webpack.js')).build,
@@ -31,6 +34,36 @@ for (const [bundler, build] of Object.entries(bundlers)) {
       assert.match(report, / 3 │ export const limit = 5;\n.*· {14}─{4}┬─{4}\n/, report);
       const [reported] = error.stats.compilation.errors;
       assert.match(reported.message, /src\/settings\.js:3:14: Only async functions/);
+    });
+
+    test(`${bundler}: with a devtool on, the server bundles map compiled code back to the app's source, a moved inline action included`, async (t) => {
+      const outDir = fs.mkdtempSync(path.join(os.tmpdir(), `rsc-${bundler}-maps-`));
+      t.after(() => fs.rmSync(outDir, { recursive: true, force: true }));
+      await build({ appRoot, outDir, mode: 'production', devtool: 'source-map' });
+      // [bundle, text in the bundle, source file]; the text is a string's
+      // content, so it stays as written through JSX transforms.
+      const cases = [
+        ['rsc/index.js', 'Hello ${name}, from a page rendered with', 'src/page.jsx'], // hoisted to module level by the compiler
+        ['rsc/index.js', 'Likes are closed for maintenance', 'src/likes.js'],
+        ['ssr/index.js', 'No likes yet', 'src/like-button.jsx'],
+      ];
+      for (const [bundle, needle, source] of cases) {
+        const file = path.join(outDir, bundle);
+        const lines = fs.readFileSync(file, 'utf8').split('\n');
+        const at = lines.findIndex((text) => text.includes(needle));
+        assert.notEqual(at, -1, needle);
+        const map = JSON.parse(fs.readFileSync(`${file}.map`, 'utf8'));
+        const original = await SourceMapConsumer.with(map, null, (consumer) =>
+          consumer.originalPositionFor({ line: at + 1, column: lines[at].indexOf(needle) }),
+        );
+        const sourceLines = fs.readFileSync(path.join(appRoot, source), 'utf8').split('\n');
+        const line = sourceLines.findIndex((text) => text.includes(needle)) + 1;
+        assert.ok(original.source?.endsWith(source), `${needle}: ${original.source}`);
+        assert.equal(original.line, line, needle);
+        // The text itself, its opening quote, or the punctuation before that.
+        const column = sourceLines[line - 1].indexOf(needle);
+        assert.ok(original.column >= column - 2 && original.column <= column, `${needle}: column ${original.column}, the text at ${column}`);
+      }
     });
   });
 }
