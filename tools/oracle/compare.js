@@ -71,7 +71,10 @@ function runOursSafely(modules) {
 // The oracle's verdict on each module of a batch.
 function verdicts(modules) {
   const ts = typescript.checkModules(modules);
-  return modules.map((module, index) => oracleVerdict(module.name, ts[index], babel.parseModule(module.name, module.source)));
+  return modules.map((module, index) => {
+    if (ts[index].failed) return { failed: ts[index].failed };
+    return oracleVerdict(module.name, ts[index], babel.parseModule(module.name, module.source));
+  });
 }
 
 // modules: [{name, source}] → per module, null or {kind, ours, oracle, detail}
@@ -86,6 +89,7 @@ function compareBatch(modules) {
       results[index] = { kind: 'we crash', ours: describeOurs(our), oracle: '', detail: '' };
       return;
     }
+    if (inputVerdicts[index].failed) return; // no verdict to compare with
     const verdict = inputVerdicts[index];
     const oracle = verdict.accepted ? `accepts (${verdict.other})` : `rejects: ${verdict.why}; ${verdict.other}`;
     if (our.accepted !== verdict.accepted) {
@@ -103,13 +107,16 @@ function compareBatch(modules) {
   prints.forEach((print, i) => {
     if (results[print.index]) return;
     const ours = `prints ${JSON.stringify(print.source)}`;
+    if (printVerdicts[i].failed) return;
     if (!printVerdicts[i].accepted) {
       results[print.index] = { kind: `${print.which} print is rejected`, ours, oracle: print.oracle, detail: `the oracle on the print: ${printVerdicts[i].why}` };
       return;
     }
     const module = modules[print.index];
     if (!inputTrees.has(print.index)) inputTrees.set(print.index, oracleTree(module.name, module.source));
-    const where = firstDifference(inputTrees.get(print.index), oracleTree(module.name, print.source));
+    const printTree = oracleTree(module.name, print.source);
+    if (inputTrees.get(print.index).failed || printTree.failed) return;
+    const where = firstDifference(inputTrees.get(print.index), printTree);
     if (where) results[print.index] = { kind: `${print.which} print changes the tree`, ours, oracle: print.oracle, detail: `differs at ${where}` };
   });
   return results;

@@ -88,7 +88,20 @@ function virtualName(index, name) {
 }
 
 // modules: [{name, source}] → [{syntax: [...], grammar: [...], accepted}], one per module.
+// TypeScript itself fails (a "Debug Failure") on some inputs; such a module
+// comes back as {failed: message}, and the rest of its batch is checked
+// without it.
 function checkModules(modules) {
+  try {
+    return checkProgram(modules);
+  } catch (error) {
+    if (modules.length === 1) return [{ failed: String(error.message).split('\n')[0] }];
+    const half = modules.length >> 1;
+    return [...checkModules(modules.slice(0, half)), ...checkModules(modules.slice(half))];
+  }
+}
+
+function checkProgram(modules) {
   // A file marked @ts-nocheck gets no checker at all; the mark is defused,
   // keeping every offset.
   const files = new Map(modules.map((module, index) => [virtualName(index, module.name), module.source.replace(/@ts-nocheck/gi, '@ts-nochec_')]));
@@ -105,17 +118,26 @@ function checkModules(modules) {
     const syntax = program.getSyntacticDiagnostics(file).map(describe);
     // The checker stays silent on grammar once the parser has reported.
     // The binder's and the checker's own lists, as the program's would skip a
-    // file marked @ts-nocheck and drop lines after @ts-ignore.
-    const grammar = syntax.length > 0 ? [] : [...file.bindDiagnostics, ...checker.getDiagnostics(file)].filter((d) => isGrammar(d.code)).map(describe);
+    // file marked @ts-nocheck and drop lines after @ts-ignore. Declaration
+    // files that are not modules share one global scope, so a redeclaration
+    // counts only within its own file.
+    const ownFile = (d) => (d.relatedInformation ?? []).every((related) => related.file === file);
+    const grammar = syntax.length > 0 ? [] : [...file.bindDiagnostics, ...checker.getDiagnostics(file)]
+      .filter((d) => isGrammar(d.code) && ownFile(d)).map(describe);
     return { syntax, grammar, accepted: syntax.length === 0 && grammar.length === 0 };
   });
 }
 
-// The normal tree of one module, parsed as checkModules does (as a module).
+// The normal tree of one module, parsed as checkModules does (as a module),
+// or {failed} where TypeScript itself fails on it.
 function parseTree(name, source) {
   const markModule = (file) => { file.externalModuleIndicator = true; }; // as moduleDetection: force does
   const options = { languageVersion: ts.ScriptTarget.ESNext, setExternalModuleIndicator: markModule };
-  return normalTree(ts.createSourceFile(virtualName(0, name), source, options, true));
+  try {
+    return normalTree(ts.createSourceFile(virtualName(0, name), source, options, true));
+  } catch (error) {
+    return { failed: String(error.message).split('\n')[0] };
+  }
 }
 
 // SyntaxKind names, without the First/Last markers that share their values.
