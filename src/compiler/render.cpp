@@ -107,15 +107,18 @@ struct Position {
 
 class MappedRenderer {
  public:
-  MappedRenderer(std::string_view source, const EditList& edits, const InputMap* input_map)
-      : source_(source),
+  // `write_code` false: only the map is made (the caller has the text).
+  MappedRenderer(std::string_view source, const EditList& edits, const InputMap* input_map, bool write_code)
+      : write_code_(write_code),
+        source_(source),
         bytes_(reinterpret_cast<const unsigned char*>(source.data())),
         edits_(edits),
         // Real code has about one segment per 3.5 to 5 bytes.
         map_(input_map, source.size() / 6) {}
 
   Rendered run() {
-    code_.reserve(static_cast<size_t>(std::max<int64_t>(0, int64_t(source_.size()) + edits_.size_change())));
+    if (write_code_)
+      code_.reserve(static_cast<size_t>(std::max<int64_t>(0, int64_t(source_.size()) + edits_.size_change())));
     for (const Edit& edit : edits_.edits()) {
       copy_unchanged(edit.start);
       for (const Piece& piece : edits_.pieces_of(edit)) {
@@ -155,7 +158,7 @@ class MappedRenderer {
   // the original position of `end`.
   Position copy_source(uint32_t begin, uint32_t end, Position original) {
     resolve_pending_carriage_return(bytes_[begin]);
-    code_.append(source_.substr(begin, end - begin));
+    if (write_code_) code_.append(source_.substr(begin, end - begin));
     // Copied text advances input and output alike; they part only at a
     // line break, where both start a line, or a CR that ends the copy.
     uint32_t line = original.line;
@@ -244,7 +247,7 @@ class MappedRenderer {
   // the start of each of its lines) or to nothing.
   void write_text(std::string_view text, uint32_t origin, uint32_t limit) {
     resolve_pending_carriage_return(static_cast<unsigned char>(text[0]));
-    code_.append(text);
+    if (write_code_) code_.append(text);
     bool mapped = origin != kUnmapped;
     Position original{};
     if (mapped) original = position_of(origin, limit);
@@ -345,6 +348,7 @@ class MappedRenderer {
     return {position.line - 1, position.column};
   }
 
+  bool write_code_;
   std::string_view source_;
   const unsigned char* bytes_;
   const EditList& edits_;
@@ -363,7 +367,12 @@ class MappedRenderer {
 }  // namespace
 
 Rendered render_with_map(std::string_view source, const EditList& edits, const InputMap* input_map) {
-  return MappedRenderer(source, edits, input_map).run();
+  return MappedRenderer(source, edits, input_map, true).run();
+}
+
+std::string render_unchanged_mappings(std::string_view source, const InputMap* input_map) {
+  EditList no_edits;
+  return MappedRenderer(source, no_edits, input_map, false).run().mappings;
 }
 
 }  // namespace rsc::compiler

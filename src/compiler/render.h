@@ -24,4 +24,8 @@ struct Rendered {
 // `input_map`: a previous step's map of `source` to compose with, or null.
 Rendered render_with_map(std::string_view source, const EditList& edits, const InputMap* input_map);
 
+// The "mappings" of a module that no edit changes, whose output is `source`
+// itself: no copy of the text is made.
+std::string render_unchanged_mappings(std::string_view source, const InputMap* input_map);
+
 }  // namespace rsc::compiler

@@ -242,6 +242,7 @@ TEST(Render, MapsWithoutEditsAreTheIdentity) {
   Rendered rendered = render_with_map(source, edits, nullptr);
   EXPECT_EQ(rendered.code, source);
   EXPECT_EQ(rendered.mappings, "AAAA,EAAE,CAAC;EACD,EAAE,CAAC,CAAC");
+  EXPECT_EQ(render_unchanged_mappings(source, nullptr), rendered.mappings);
   EXPECT_EQ(source_map_json(rendered.mappings, {"out.js", "in.js", source, true}, nullptr),
             R"j({"version":3,"file":"out.js","sources":["in.js"],"sourcesContent":["a b;\n  cd(e)"],"names":[],)j"
             R"j("mappings":"AAAA,EAAE,CAAC;EACD,EAAE,CAAC,CAAC"})j");
