@@ -118,26 +118,54 @@ void add_diagnostics(CompileOutput& output, std::string_view source, PositionCur
   }
 }
 
-FileType file_type_of(const js::Program& program, bool use_client, bool use_server) {
-  bool client_only = false;
-  bool server_only = false;
+// The imports of "client-only" and "server-only", which mark a module's side
+// as its directives do.
+struct SideImports {
+  const js::Statement* client_only = nullptr;
+  const js::Statement* server_only = nullptr;
+};
+
+SideImports side_imports(const js::Program& program) {
+  SideImports found;
   for (const js::Statement* statement : program.body) {
     if (const auto* import = statement->try_as<js::ImportDeclaration>()) {
-      client_only = client_only || import->source->value == "client-only";
-      server_only = server_only || import->source->value == "server-only";
+      if (import->source->value == "client-only" && !found.client_only) found.client_only = statement;
+      if (import->source->value == "server-only" && !found.server_only) found.server_only = statement;
     }
   }
-  if (use_client || (client_only && !use_server)) return FileType::Client;
-  if (use_server || server_only) return FileType::Server;
+  return found;
+}
+
+// As validate classifies: a module marked as both is client code.
+FileType file_type_of(const SideImports& imports, bool use_client, bool use_server) {
+  if (use_client || imports.client_only) return FileType::Client;
+  if (use_server || imports.server_only) return FileType::Server;
   return FileType::Isomorphic;
 }
 
-void plan_module(const ModuleFacts& facts, Plan& plan) {
+// A module marked for both sides, by a directive and an import or by two
+// imports, fails in one of its builds when it loads.
+void check_side_imports(const ModuleFacts& facts, const SideImports& imports, Plan& plan) {
+  const js::Statement* conflict = nullptr;
+  std::string message;
+  if ((facts.use_client || imports.client_only) && imports.server_only) {
+    conflict = imports.server_only;
+    message = "A module marked as client code (\"use client\" or an import of \"client-only\") cannot import "
+              "\"server-only\".";
+  } else if (facts.use_server && imports.client_only) {
+    conflict = imports.client_only;
+    message = "A \"use server\" module cannot import \"client-only\".";
+  }
+  if (conflict) plan.error("client-server-conflict", std::move(message), conflict->span, "marks the other side");
+}
+
+void plan_module(const ModuleFacts& facts, const SideImports& imports, Plan& plan) {
   if (facts.use_client && facts.use_server) {
     plan.error("both-directives", "A module cannot be both \"use client\" and \"use server\".",
                facts.program.directives[0]->span, "the module's directives");
     return;
   }
+  check_side_imports(facts, imports, plan);
   check_inline_functions(facts, plan);
   if (facts.use_server) check_server_exports(facts, plan);
   if (facts.options.environment == Environment::Server) {
@@ -222,7 +250,8 @@ Plan plan_source(std::string_view source, js::SourceType type, const CompileOpti
 
   bool use_client = transform::has_directive(program.directives, transform::kUseClient);
   bool use_server = transform::has_directive(program.directives, transform::kUseServer);
-  file_type = file_type_of(program, use_client, use_server);
+  SideImports imports = side_imports(program);
+  file_type = file_type_of(imports, use_client, use_server);
   if (type.is_definition()) return plan;
 
   ModuleExports exports = list_exports(program);
@@ -242,7 +271,7 @@ Plan plan_source(std::string_view source, js::SourceType type, const CompileOpti
   std::optional<ModuleIndex> index;
   if (use_server || !walk.functions.empty()) index.emplace(program, exports);
   ModuleFacts facts{source, program, options, exports, index ? &*index : nullptr, walk, use_client, use_server};
-  plan_module(facts, plan);
+  plan_module(facts, imports, plan);
   if (!plan.has_errors() && !plan.edits.finish()) {
     plan.error("internal", "The compiler planned overlapping edits; please report this module.", program.span);
   }

@@ -19,6 +19,8 @@ const RULES = [
   ['a duplicate export', 'a.js', 'export const a = 1;\nexport { a };', ['server', 'client'], 'duplicate-export', 1, 13],
   ['an export of an undeclared name', 'a.js', 'export { missing };', ['server', 'client'], 'undeclared-export', 1, 9],
   ['both directives', 'a.js', '"use client";\n"use server";\nexport const a = 1;', ['server', 'client'], 'both-directives', 1, 0],
+  ['"use client" with an import of server-only', 'a.js', '"use client";\nimport "server-only";', ['server', 'client'], 'client-server-conflict', 2, 0],
+  ['"use server" with an import of client-only', 'a.js', '"use server";\nimport "client-only";', ['server', 'client'], 'client-server-conflict', 2, 0],
   ['an inline server function that is not async', 'a.js', 'export function F() {\n  function save() { "use server"; }\n}', ['server', 'client'], 'action-not-async', 2, 2],
   ['a "use server" arrow that is not async', 'a.js', 'const f = () => { "use server"; };', ['server', 'client'], 'action-not-async', 1, 10],
   ['a number exported from a "use server" module', 'a.js', '"use server";\nexport const limit = 10;', ['server', 'client'], 'export-not-action', 2, 13],

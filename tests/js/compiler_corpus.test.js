@@ -107,21 +107,26 @@ test('real-world: every module compiles in both builds, and what comes out parse
   assert.ok(rewritten > 0, 'some real-world module has a directive to act on');
 });
 
-// Every async function with a block body (methods aside) of a module, found with Babel.
+// Every async function with a block body (methods aside) of a module, found
+// with Babel; an explicit stack, since some corpus files nest deeper than
+// JavaScript's own stack goes.
 function asyncFunctionBodies(program) {
   const starts = [];
-  const visit = (node, parent) => {
-    if (!node || typeof node.type !== 'string') return;
+  const pending = [[program, null]];
+  while (pending.length > 0) {
+    const [node, parent] = pending.pop();
     const isFunction = /^(?:FunctionDeclaration|FunctionExpression|ArrowFunctionExpression)$/.test(node.type);
     const isMethod = parent && (parent.type === 'ObjectMethod' || parent.type === 'ClassMethod');
     if (isFunction && node.async && node.body.type === 'BlockStatement' && !isMethod) starts.push(node.body.start + 1);
     for (const [key, value] of Object.entries(node)) {
       if (key === 'loc') continue;
-      if (Array.isArray(value)) value.forEach((child) => visit(child, node));
-      else if (value && typeof value.type === 'string') visit(value, node);
+      if (Array.isArray(value)) {
+        for (const child of value) if (child && typeof child.type === 'string') pending.push([child, node]);
+      } else if (value && typeof value.type === 'string') {
+        pending.push([value, node]);
+      }
     }
-  };
-  visit(program, null);
+  }
   return starts;
 }
 
