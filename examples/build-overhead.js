@@ -8,9 +8,11 @@
 //             compiler's results of an earlier build: the same bundles, no
 //             compiler work, so ours - replay is the compile step's cost
 //   identity  a pass-through that hands every module back unchanged, with the
-//             compiler's references (so the builds take the same entries and
-//             rounds): ours - identity adds what the generated code brings in
-//             (the runtime modules it imports)
+//             compiler's references (so the same client modules are entries).
+//             Not the same bundles: its rsc build keeps client components
+//             whole, bundling their code too, and reaches through them the
+//             "use server" modules only client code imports, so it skips the
+//             second rsc round the real build needs for those
 //
 //   node examples/build-overhead.js [--bundler esbuild] [--runs 9] [--modules 1000]
 //
@@ -36,7 +38,7 @@ async function main() {
         const share = (other) => `${(((f.ours - other) / f.ours) * 100).toFixed(1)}%`;
         console.log(
           `${options.bundler}, ${name}, ${label}: ours ${f.ours.toFixed(1)} ms, replay ${f.replay.toFixed(1)} ms, ` +
-            `identity ${f.identity.toFixed(1)} ms; compile step ${share(f.replay)}, with the runtime it brings in ${share(f.identity)}`,
+            `identity ${f.identity.toFixed(1)} ms; compile step ${share(f.replay)}, against identity ${share(f.identity)}`,
         );
       }
       console.log(`  ${compiled} modules compiled, ${compileMs.toFixed(1)} ms in the compiler`);

@@ -61,8 +61,11 @@ function rscBoundary(options) {
       const loaders = initial.loader ?? {};
       const workingDir = initial.absWorkingDir ?? process.cwd();
 
+      // The runtime resolves the same from every importer: once per build.
+      const runtimePaths = new Map();
       build.onStart(() => {
         if (collector !== null) collector.begin(environment);
+        runtimePaths.clear();
       });
 
       build.onResolve({ filter: /^rsc-boundary:/ }, (args) => ({ path: args.path, namespace: NAMESPACE }));
@@ -71,7 +74,13 @@ function rscBoundary(options) {
       // resolves from this package, so the runtime is the compiler's own.
       build.onResolve({ filter: RUNTIME_IMPORT }, (args) => {
         if (args.pluginData === RUNTIME_IMPORT) return undefined;
-        return build.resolve(args.path, { kind: args.kind, resolveDir: PACKAGE_ROOT, pluginData: RUNTIME_IMPORT });
+        const key = `${args.kind}\0${args.path}`;
+        let resolved = runtimePaths.get(key);
+        if (resolved === undefined) {
+          resolved = build.resolve(args.path, { kind: args.kind, resolveDir: PACKAGE_ROOT, pluginData: RUNTIME_IMPORT });
+          runtimePaths.set(key, resolved);
+        }
+        return resolved;
       });
       build.onLoad({ filter: /.*/, namespace: NAMESPACE }, (args) => ({
         contents: virtualModule(args.path),
