@@ -7,11 +7,12 @@ const { createCompileStep } = require('../plugins/shared/index.js');
 
 // transform: what compiles each module instead of the compiler (the overhead
 // measurement passes one that hands the code back unchanged); devtool: the
-// bundler's, for source maps.
-async function build({ appRoot, outDir, mode, transform, devtool }) {
+// bundler's, for source maps; compile: a compile step of plugins/shared to use
+// (one kept across builds compiles only what changed).
+async function build({ appRoot, outDir, mode, transform, devtool, compile }) {
   await buildApp({
     bundler: require('@rspack/core').rspack,
-    compile: transform ? createCompileStep({ transform }) : undefined,
+    compile: compile ?? (transform ? createCompileStep({ transform }) : undefined),
     root: appRoot,
     entries: { rsc: 'entry.rsc.jsx', ssr: 'entry.ssr.jsx', client: 'entry.client.jsx' },
     outDir,

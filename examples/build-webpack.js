@@ -10,11 +10,12 @@ const JSX_LOADER = path.join(__dirname, 'webpack-jsx-loader.js');
 
 // transform: what compiles each module instead of the compiler (the overhead
 // measurement passes one that hands the code back unchanged); devtool: the
-// bundler's, for source maps.
-async function build({ appRoot, outDir, mode, transform, devtool }) {
+// bundler's, for source maps; compile: a compile step of plugins/shared to use
+// (one kept across builds compiles only what changed).
+async function build({ appRoot, outDir, mode, transform, devtool, compile }) {
   await buildApp({
     bundler: require('webpack'),
-    compile: transform ? createCompileStep({ transform }) : undefined,
+    compile: compile ?? (transform ? createCompileStep({ transform }) : undefined),
     root: appRoot,
     entries: { rsc: 'entry.rsc.jsx', ssr: 'entry.ssr.jsx', client: 'entry.client.jsx' },
     outDir,

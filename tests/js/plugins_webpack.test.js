@@ -11,6 +11,9 @@ const { SourceMapConsumer } = require('source-map');
 const { describe, test } = require('node:test');
 const { exampleAppSuite, violationApp, appRoot, repoRoot } = require('./plugins_harness.js');
 
+const { createCompileStep } = require(path.join(repoRoot, 'plugins', 'shared', 'index.js'));
+const { transformSync } = require(path.join(repoRoot, 'compiler.js'));
+
 const bundlers = {
   webpack: require(path.join(repoRoot, 'examples', 'build-webpack.js')).build,
   rspack: require(path.join(repoRoot, 'examples', 'build-rspack.js')).build,
@@ -39,7 +42,7 @@ for (const [bundler, build] of Object.entries(bundlers)) {
     test(`${bundler}: with a devtool on, the server bundles map compiled code back to the app's source, a moved inline action included`, async (t) => {
       const outDir = fs.mkdtempSync(path.join(os.tmpdir(), `rsc-${bundler}-maps-`));
       t.after(() => fs.rmSync(outDir, { recursive: true, force: true }));
-      await build({ appRoot, outDir, mode: 'production', devtool: 'source-map' });
+      await build({ appRoot, outDir, mode: 'development', devtool: 'source-map' });
       // [bundle, text in the bundle, source file]; the text is a string's
       // content, so it stays as written through JSX transforms.
       const cases = [
@@ -64,6 +67,26 @@ for (const [bundler, build] of Object.entries(bundlers)) {
         const column = sourceLines[line - 1].indexOf(needle);
         assert.ok(original.column >= column - 2 && original.column <= column, `${needle}: column ${original.column}, the text at ${column}`);
       }
+    });
+
+    test(`${bundler}: of the packages only a "use client" library reaches the compiler, and a second build compiles nothing unchanged`, async (t) => {
+      const compiled = [];
+      const compile = createCompileStep({
+        transform: (code, options) => {
+          compiled.push(`${options.environment} ${options.moduleId}`);
+          return Promise.resolve(transformSync(code, options));
+        },
+      });
+      const outDir = fs.mkdtempSync(path.join(os.tmpdir(), `rsc-${bundler}-cache-`));
+      t.after(() => fs.rmSync(outDir, { recursive: true, force: true }));
+      const options = { appRoot, outDir, mode: 'development', compile };
+      await build(options);
+      // (The client side leaves "use client" modules as they are.)
+      assert.deepEqual(compiled.filter((entry) => entry.includes('node_modules/')), ['server node_modules/example-ui/index.js']);
+      assert.ok(compiled.includes('server src/page.jsx') && compiled.includes('client src/likes.js'), compiled.join(', '));
+      const count = compiled.length;
+      await build(options);
+      assert.equal(compiled.length, count, 'the second build compiled again');
     });
   });
 }
