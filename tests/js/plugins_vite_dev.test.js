@@ -1,11 +1,13 @@
 'use strict';
 // The Vite plugin in Vite's dev server, beside @vitejs/plugin-react: modules as
-// the dev server hands them to the browser and to the rsc environment, and a
-// rule violation in the form Vite's overlay shows (message, id, loc, frame).
+// the dev server hands them to the browser and to the rsc environment, a rule
+// violation in the form Vite's overlay shows (message, id, loc, frame), and
+// the example app served through the module runners.
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
+const { PassThrough } = require('node:stream');
 const { test } = require('node:test');
 
 const repoRoot = path.join(__dirname, '..', '..');
@@ -22,9 +24,16 @@ const files = {
     "'use client';\nexport function Bad() {\n  async function act() {\n    'use server';\n  }\n  return <form action={act} />;\n}\n",
 };
 
+const read = (stream) =>
+  new Promise((resolve, reject) => {
+    let text = '';
+    stream.on('data', (chunk) => (text += chunk));
+    stream.on('end', () => resolve(text));
+    stream.on('error', reject);
+  });
+
 test('vite dev: client modules keep Fast Refresh, actions become stubs, violations carry their place', async (t) => {
   const root = fs.mkdtempSync(path.join(os.tmpdir(), 'rsc-vite-dev-'));
-  t.after(() => fs.rmSync(root, { recursive: true, force: true }));
   for (const [name, text] of Object.entries(files)) {
     fs.mkdirSync(path.dirname(path.join(root, name)), { recursive: true });
     fs.writeFileSync(path.join(root, name), text);
@@ -41,7 +50,11 @@ test('vite dev: client modules keep Fast Refresh, actions become stubs, violatio
     server: { middlewareMode: true, ws: false },
     plugins: [react(), rscBoundary({ entries: { rsc: 'entry.rsc.jsx', ssr: 'entry.ssr.jsx', client: 'entry.client.jsx' } })],
   });
-  t.after(() => server.close());
+  // The dependency optimizer may still be writing: close, then remove.
+  t.after(async () => {
+    await server.close();
+    fs.rmSync(root, { recursive: true, force: true });
+  });
   const { client, rsc } = server.environments;
 
   const greeting = (await client.transformRequest('/src/greeting.jsx')).code;
@@ -65,4 +78,76 @@ test('vite dev: client modules keep Fast Refresh, actions become stubs, violatio
   assert.deepEqual(error.loc, { file: bad, line: 4, column: 4 });
   assert.match(error.message, /bad\.jsx:4:5: A "use server" function cannot be defined in a "use client" module/);
   assert.match(error.frame, /^ 4 │ {5}'use server';$/m);
+});
+
+// examples/app served by the dev server as a framework would: its entries
+// through the module runners, the manifests from the plugin's api.
+test('vite dev: examples/app renders, calls server functions and takes server edits through the module runners', async (t) => {
+  const appRoot = path.join(repoRoot, 'examples', 'app');
+  const root = fs.mkdtempSync(path.join(os.tmpdir(), 'rsc-vite-devapp-'));
+  fs.cpSync(appRoot, root, { recursive: true, filter: (source) => !source.startsWith(path.join(appRoot, 'dist')) });
+  for (const name of fs.readdirSync(path.join(repoRoot, 'node_modules'))) {
+    const link = path.join(root, 'node_modules', name);
+    if (!fs.existsSync(link)) fs.symlinkSync(path.join(repoRoot, 'node_modules', name), link, 'dir');
+  }
+  fs.symlinkSync(repoRoot, path.join(root, 'node_modules', 'rsc-boundary'), 'dir');
+
+  const { createServer } = await import('vite');
+  const { default: react } = await import('@vitejs/plugin-react');
+  const rscBoundary = require(path.join(repoRoot, 'plugins', 'vite', 'index.js'));
+  const server = await createServer({
+    root,
+    configFile: false,
+    logLevel: 'silent',
+    cacheDir: path.join(root, '.vite'),
+    server: { middlewareMode: true, ws: false },
+    plugins: [react(), rscBoundary({ entries: { rsc: 'entry.rsc.jsx', ssr: 'entry.ssr.jsx', client: 'entry.client.jsx' } })],
+  });
+  // The dependency optimizer may still be writing: close, then remove.
+  t.after(async () => {
+    await server.close();
+    fs.rmSync(root, { recursive: true, force: true });
+  });
+  const dev = server.config.plugins.find((plugin) => plugin.name === 'rsc-boundary:setup').api.dev;
+  const { clientManifest, serverManifest, ssrManifest } = dev.manifests;
+  const errors = [];
+  const onError = (error) => void errors.push(error);
+  const render = async () => {
+    const [rsc, ssr] = [await dev.loadRsc(), await dev.loadSsr()];
+    const flight = new PassThrough();
+    rsc.renderFlight({ clientManifest, onError }).pipe(flight);
+    return read(await ssr.renderHTML(flight, { ssrManifest, bootstrapModules: dev.bootstrapModules(), onError }));
+  };
+
+  const html = await render();
+  assert.match(html, /<button type="button" class="counter"[^>]*>Count: /, 'a client component, rendered by the ssr runner');
+  assert.match(html, /<script type="module" src="\/assets\/@id\/virtual:rsc-boundary\/dev-client"/);
+  // The client manifest points the browser at the dev server's URL of the module.
+  assert.deepEqual(clientManifest['src/counter.jsx'], {
+    id: '/assets/src/counter.jsx',
+    chunks: ['/assets/src/counter.jsx', '/assets/src/counter.jsx'],
+    name: '*',
+  });
+  const firstModule = (await server.environments.client.transformRequest('virtual:rsc-boundary/dev-client')).code;
+  assert.match(firstModule, /injectIntoGlobalHook\(window\)[\s\S]*window\.__webpack_require__ =[\s\S]*await import\("\/assets\/entry\.client\.jsx"\)/);
+
+  // A server function only client code imports: its rsc side is compiled when
+  // the call loads it. Ids that name no registered server function are refused.
+  const rsc = await dev.loadRsc();
+  const likes = await rsc.callAction('src/likes.js#like', '[]', serverManifest);
+  assert.equal(await rsc.callAction('src/likes.js#like', '[]', serverManifest), likes + 1);
+  for (const id of ['src/page.jsx#default', 'src/db.js#addLike']) {
+    await assert.rejects(rsc.callAction(id, '[]', serverManifest), /No server function has the id/);
+  }
+
+  // An edit of the server page: the next render has it.
+  const page = path.join(root, 'src', 'page.jsx');
+  fs.writeFileSync(page, fs.readFileSync(page, 'utf8').replace('<h1>Guestbook</h1>', '<h1>Guestbook, edited</h1>'));
+  let edited = '';
+  for (let tries = 0; tries < 50 && !edited.includes('Guestbook, edited'); tries++) {
+    await new Promise((resolve) => setTimeout(resolve, 100));
+    edited = await render();
+  }
+  assert.match(edited, /<h1>Guestbook, edited<\/h1>/);
+  assert.deepEqual(errors, []);
 });
