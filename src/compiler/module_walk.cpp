@@ -115,7 +115,7 @@ void ModuleWalk::function_scope(js::Node& node, js::FunctionBody* body_or_null, 
     found.body = body_or_null;
     found.top_statement = top_statement_;
     found.parent = open_inline_.empty() ? kNoInlineFunction : open_inline_.back().index;
-    found.module_level = function_depth_ == 0;
+    found.module_level = function_depth_ == 0 && class_depth_ == 0;
     found.async = async;
     found.method = method;
     found.arrow = node.kind == js::Kind::ArrowFunctionExpression;
@@ -128,7 +128,7 @@ void ModuleWalk::function_scope(js::Node& node, js::FunctionBody* body_or_null, 
   in_scope(scope_id, [&] {
     if (is_inline) {
       open_inline_.push_back({static_cast<uint32_t>(functions.size() - 1), static_cast<uint32_t>(scopes_.size() - 1),
-                              non_arrow_depth_, {}});
+                              non_arrow_depth_, class_depth_, {}});
     }
     walk();
     if (is_inline) open_inline_.pop_back();
@@ -182,16 +182,37 @@ void ModuleWalk::visit_CatchClause(js::CatchClause& node) {
 void ModuleWalk::visit_StaticBlock(js::StaticBlock& node) {
   in_scope(node.scope_id, [&] { walk_StaticBlock(node); });
 }
-// A class body has a `this` of its own (fields, static blocks), as a function does.
+// A class body has a `this` of its own (fields, static blocks), as a function
+// does, and the private names that only code inside it may use.
 void ModuleWalk::visit_ClassDeclaration(js::ClassDeclaration& node) {
   ++non_arrow_depth_;
+  ++class_depth_;
   in_scope(node.scope_id, [&] { walk_ClassDeclaration(node); });
+  --class_depth_;
   --non_arrow_depth_;
 }
 void ModuleWalk::visit_ClassExpression(js::ClassExpression& node) {
   ++non_arrow_depth_;
+  ++class_depth_;
   in_scope(node.scope_id, [&] { walk_ClassExpression(node); });
+  --class_depth_;
   --non_arrow_depth_;
+}
+
+void ModuleWalk::visit_PrivateFieldExpression(js::PrivateFieldExpression& node) {
+  private_name_use(node.field->span);
+  walk_PrivateFieldExpression(node);
+}
+void ModuleWalk::visit_PrivateInExpression(js::PrivateInExpression& node) {
+  private_name_use(node.left->span);
+  walk_PrivateInExpression(node);
+}
+
+void ModuleWalk::private_name_use(js::Span span) {
+  if (open_inline_.empty()) return;
+  const OpenInline& open = open_inline_.back();
+  InlineServerFunction& function = functions[open.index];
+  if (open.class_depth == class_depth_ && function.outer_this_use.end == 0) function.outer_this_use = span;
 }
 void ModuleWalk::visit_TSModuleDeclaration(js::TSModuleDeclaration& node) {
   in_scope(node.scope_id, [&] { walk_TSModuleDeclaration(node); });

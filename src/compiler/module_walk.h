@@ -27,14 +27,15 @@ struct InlineServerFunction {
   js::FunctionBody* body;
   js::Statement* top_statement;       // the module-level statement that holds it
   uint32_t parent = kNoInlineFunction;  // the inline server function around it
-  bool module_level = false;          // no function encloses it
+  bool module_level = false;          // no function or class encloses it
   bool async = false;
   bool method = false;                // an object or class method, getter or setter
   bool arrow = false;
   std::string_view own_name;          // a function's name, empty for an arrow or an anonymous function
   bool refers_to_itself = false;      // its body uses its own name
   // An arrow's use of `this`, `super` or `arguments` of the function around
-  // it: meaningless once it moves to module level. {0, 0} when none.
+  // it, or a use of an enclosing class's private name: meaningless once it
+  // moves to module level. {0, 0} when none.
   js::Span outer_this_use;
   std::vector<std::string_view> captured;  // in order of first use
 };
@@ -69,12 +70,15 @@ class ModuleWalk : public js::Visitor<ModuleWalk> {
   void visit_ClassExpression(js::ClassExpression& node);
   void visit_TSModuleDeclaration(js::TSModuleDeclaration& node);
   void visit_TSEnumDeclaration(js::TSEnumDeclaration& node);
+  void visit_PrivateFieldExpression(js::PrivateFieldExpression& node);
+  void visit_PrivateInExpression(js::PrivateInExpression& node);
 
  private:
   struct OpenInline {
     uint32_t index;          // into `functions`
     uint32_t scope_depth;    // the index of its own scope in scopes_
     uint32_t non_arrow_depth;  // non_arrow_depth_ inside it
+    uint32_t class_depth;      // class_depth_ inside it
     std::unordered_set<std::string_view> captured_names;  // those in its `captured`
   };
 
@@ -95,6 +99,8 @@ class ModuleWalk : public js::Visitor<ModuleWalk> {
   void reference(std::string_view name, js::Span span);
   // `this`, `super` or `arguments` that belongs to the nearest non-arrow function.
   void receiver_use(js::Span span);
+  // `#name` of the nearest class.
+  void private_name_use(js::Span span);
   // The depth in scopes_ of the scope that binds `name`, or UINT32_MAX.
   // The module scope is searched only when `module_scope_too`.
   uint32_t binding_depth(std::string_view name, bool module_scope_too);
@@ -108,7 +114,8 @@ class ModuleWalk : public js::Visitor<ModuleWalk> {
   std::vector<uint32_t> scopes_;  // the scopes open at the current node, module scope first
   std::vector<OpenInline> open_inline_;  // innermost last
   uint32_t function_depth_ = 0;
-  uint32_t non_arrow_depth_ = 0;  // functions entered that are no arrows
+  uint32_t non_arrow_depth_ = 0;  // functions entered that are no arrows, and class bodies
+  uint32_t class_depth_ = 0;
   js::Statement* top_statement_ = nullptr;
   const js::Node* method_function_ = nullptr;  // the function value of the method being entered
 };

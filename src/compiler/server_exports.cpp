@@ -125,9 +125,10 @@ void check_inline_functions(const ModuleFacts& facts, Plan& plan) {
                  js::Span{function.node->span.start, function.body->span.start}, "not async");
     } else if (function.outer_this_use.end != 0) {
       plan.error("server-function-this",
-                 "A \"use server\" arrow function inside another function cannot use `this`, `super` or `arguments`: "
-                 "it moves to module level, where they would mean something else. Use a value in a variable instead.",
-                 function.outer_this_use, "of the enclosing function");
+                 "A \"use server\" function inside another function or class cannot use `this`, `super` or "
+                 "`arguments` of what encloses it, nor a private `#name` of an enclosing class: it moves to module "
+                 "level, where they would mean something else. Use a value in a variable instead.",
+                 function.outer_this_use, "of what encloses it");
     } else if (function.method) {
       plan.error("server-function-method",
                  "A \"use server\" directive is not supported in a method, getter or setter; use an async function "
