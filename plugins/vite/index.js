@@ -42,11 +42,6 @@ const RESOLVED_PREFIX = '\0';
 const CLIENT_MODULE_PREFIX = 'virtual:rsc-boundary/client-module:';
 
 const SCRIPT_ID = /\.[cm]?[jt]sx?(?:$|\?)/;
-// A directive as it can stand in a package's file: a quoted string alone in
-// its statement, after the start, a brace, a semicolon, white space or a
-// comment, and before a semicolon, a brace, a comment, a line end or the end.
-const DIRECTIVE_STATEMENT = /(?:^|[\s{;/])(['"])use (?:client|server)\1\s*(?:[;}/\r\n]|$)/;
-const SERVER_DIRECTIVE_STATEMENT = /(?:^|[\s{;/])(['"])use server\1\s*(?:[;}/\r\n]|$)/;
 // What generated code imports, taken from this package itself wherever the
 // app sits (Vite does not resolve a package's imports of its own name).
 const RUNTIME_FILES = {
@@ -290,29 +285,20 @@ function rscBoundary(options = {}) {
   }
 
   // The compiler only changes a module that names a directive: "use client"
-  // or "use server" in the rsc build, "use server" in the others (a module's
-  // or a function's). Application modules where neither text stands, nor a
-  // backslash (an escape could spell one), are left as they are by Vite's own
-  // filter, before any of our code runs. In packages the filter asks more: the
-  // text must stand where a directive can, as a quoted string alone in its
-  // statement, so React's own files, whose messages quote the directives, are
-  // not compiled on every build.
-  const appText = {
-    server: ['use client', 'use server', '\\'],
-    client: ['use server', '\\'],
-  };
-  const packageText = {
-    server: DIRECTIVE_STATEMENT,
-    client: SERVER_DIRECTIVE_STATEMENT,
-  };
+  // or "use server" in the rsc build, "use server" in the others. Vite's own
+  // hook filter leaves out every module without that text before any of our
+  // code runs; of the rest, the shared compile step's quick test passes on
+  // only those where the text stands as a directive can (React's own files
+  // quote the directives in messages).
+  const directiveText = { server: ['use client', 'use server'], client: ['use server'] };
   const compilePlugins = [];
   for (const [side, names] of [
     ['server', ['rsc']],
     ['client', ['ssr', 'client']],
   ]) {
-    for (const [where, id, text] of [
-      ['app', { include: SCRIPT_ID, exclude: [/^\0/, IN_NODE_MODULES] }, appText[side]],
-      ['packages', { include: [IN_NODE_MODULES], exclude: [/^\0/] }, packageText[side]],
+    for (const [where, id] of [
+      ['app', { include: SCRIPT_ID, exclude: [/^\0/, IN_NODE_MODULES] }],
+      ['packages', { include: [IN_NODE_MODULES], exclude: [/^\0/] }],
     ]) {
       compilePlugins.push({
         name: `${PLUGIN_NAME}:compile-${side}-${where}`,
@@ -320,7 +306,7 @@ function rscBoundary(options = {}) {
         sharedDuringBuild: true,
         applyToEnvironment: (environment) => names.includes(environment.name),
         transform: {
-          filter: { id, code: { include: text } },
+          filter: { id, code: { include: directiveText[side] } },
           handler(code, moduleId) {
             if (where === 'packages' && !SCRIPT_ID.test(moduleId)) return null;
             return compileHandler.call(this, code, moduleId);
