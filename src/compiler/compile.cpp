@@ -209,7 +209,13 @@ void render(CompileOutput& output, std::string_view source, const EditList& edit
   }
   const InputMap* input = input_map ? &*input_map : nullptr;
   Rendered rendered = render_with_map(source, edits, input);
-  output.code = std::move(rendered.code);
+  // Unchanged text goes back as the caller's own string, unless the map's
+  // comment is appended to it.
+  if (edits.empty() && options.source_map == SourceMapMode::Object) {
+    output.unchanged = true;
+  } else {
+    output.code = std::move(rendered.code);
+  }
   if (options.source_map == SourceMapMode::Inline) {
     SourceMapFields fields;
     fields.file = options.filename;
