@@ -158,8 +158,13 @@ function createDevSupport({ found, root, base, entries }) {
     },
 
     // An edit of a server module: the server side starts afresh and the page
-    // reloads. Client modules are left to Fast Refresh in the browser.
+    // reloads. Client modules are left to Fast Refresh in the browser, and to
+    // Vite's own update of the ssr runner, whose modules are loaded again.
     hotUpdate(environmentName, file) {
+      if (environmentName === 'ssr') {
+        for (const id of loaded.keys()) if (id.startsWith('ssr:')) loaded.delete(id);
+        return undefined;
+      }
       if (environmentName !== 'rsc') return undefined;
       if (found.clientModules.has(file)) return [];
       loaded.clear();

@@ -149,5 +149,15 @@ test('vite dev: examples/app renders, calls server functions and takes server ed
     edited = await render();
   }
   assert.match(edited, /<h1>Guestbook, edited<\/h1>/);
+
+  // An edit of a client component: the ssr runner renders the new one.
+  const counter = path.join(root, 'src', 'counter.jsx');
+  fs.writeFileSync(counter, fs.readFileSync(counter, 'utf8').replace('Count: <', 'Clicks: <'));
+  let rerendered = '';
+  for (let tries = 0; tries < 50 && !rerendered.includes('Clicks: '); tries++) {
+    await new Promise((resolve) => setTimeout(resolve, 100));
+    rerendered = await render();
+  }
+  assert.match(rerendered, /class="counter"[^>]*>Clicks: /);
   assert.deepEqual(errors, []);
 });
