@@ -53,21 +53,27 @@ async function startServer({ dist, port = 3000, host = '127.0.0.1', log = consol
     return digest;
   };
 
-  function flightStream(options) {
+  // The page's Flight stream for one response; React stops rendering when the
+  // client goes away before the end.
+  function flightStream(res, options) {
     const out = new PassThrough();
-    rsc.renderFlight({ clientManifest, onError, ...options }).pipe(out);
+    const render = rsc.renderFlight({ clientManifest, onError, ...options });
+    render.pipe(out);
+    res.on('close', () => {
+      if (!res.writableFinished) render.abort(new Error('The client went away'));
+    });
     return out;
   }
 
   async function sendPage(res, status, formState) {
-    const html = await ssr.renderHTML(flightStream({ formState }), { ssrManifest, bootstrapModules, formState, onError });
+    const html = await ssr.renderHTML(flightStream(res, { formState }), { ssrManifest, bootstrapModules, formState, onError });
     res.writeHead(status, { 'content-type': 'text/html; charset=utf-8' });
     html.pipe(res);
   }
 
   function sendFlight(res, status, options) {
     res.writeHead(status, { 'content-type': 'text/x-component; charset=utf-8' });
-    flightStream(options).pipe(res);
+    flightStream(res, options).pipe(res);
   }
 
   async function handle(req, res) {
