@@ -11,7 +11,6 @@
 // not reach one of them it is built again with it. Then the three manifests
 // that react-server-dom-webpack reads are written beside the builds.
 const path = require('node:path');
-const fs = require('node:fs');
 const { createCompileStep } = require('../shared/compile.js');
 const { ReferenceCollector } = require('../shared/references.js');
 const { buildManifests, serverActionsOf, writeManifests } = require('../shared/manifests.js');
@@ -190,8 +189,10 @@ function rscBoundary(options = {}) {
     writeManifests(outDir, buildManifests({ clientModules, serverActions }), { bootstrapModules: [bootstrapUrl] });
   }
 
-  // The modules of module-loading.js, and the import of the right ones in
-  // front of each entry.
+  // The virtual modules: each build's module loading (module-loading.js), the
+  // ssr build's table of client modules, the rsc build's extra server modules,
+  // a client module's browser chunk, the dev server's first browser module;
+  // and the runtime that generated code imports.
   const loadingPlugin = {
     name: `${PLUGIN_NAME}:module-loading`,
     sharedDuringBuild: true,
