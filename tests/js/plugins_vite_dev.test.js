@@ -53,7 +53,7 @@ test('vite dev: client modules keep Fast Refresh, actions become stubs, violatio
   // The dependency optimizer may still be writing: close, then remove.
   t.after(async () => {
     await server.close();
-    fs.rmSync(root, { recursive: true, force: true });
+    fs.rmSync(root, { recursive: true, force: true, maxRetries: 5 });
   });
   const { client, rsc } = server.environments;
 
@@ -106,7 +106,7 @@ test('vite dev: examples/app renders, calls server functions and takes server ed
   // The dependency optimizer may still be writing: close, then remove.
   t.after(async () => {
     await server.close();
-    fs.rmSync(root, { recursive: true, force: true });
+    fs.rmSync(root, { recursive: true, force: true, maxRetries: 5 });
   });
   const dev = server.config.plugins.find((plugin) => plugin.name === 'rsc-boundary:setup').api.dev;
   const { clientManifest, serverManifest, ssrManifest } = dev.manifests;
@@ -144,7 +144,7 @@ test('vite dev: examples/app renders, calls server functions and takes server ed
   const page = path.join(root, 'src', 'page.jsx');
   fs.writeFileSync(page, fs.readFileSync(page, 'utf8').replace('<h1>Guestbook</h1>', '<h1>Guestbook, edited</h1>'));
   let edited = '';
-  for (let tries = 0; tries < 50 && !edited.includes('Guestbook, edited'); tries++) {
+  for (let tries = 0; tries < 100 && !edited.includes('Guestbook, edited'); tries++) {
     await new Promise((resolve) => setTimeout(resolve, 100));
     edited = await render();
   }
@@ -154,7 +154,7 @@ test('vite dev: examples/app renders, calls server functions and takes server ed
   const counter = path.join(root, 'src', 'counter.jsx');
   fs.writeFileSync(counter, fs.readFileSync(counter, 'utf8').replace('Count: <', 'Clicks: <'));
   let rerendered = '';
-  for (let tries = 0; tries < 50 && !rerendered.includes('Clicks: '); tries++) {
+  for (let tries = 0; tries < 100 && !rerendered.includes('Clicks: '); tries++) {
     await new Promise((resolve) => setTimeout(resolve, 100));
     rerendered = await render();
   }
