@@ -12,7 +12,7 @@
 # --parallel    run the targets at the same time instead of one after another
 # --build       build directory (default build-fuzz); the grown corpus of each
 #               target stays in DIR/corpus/TARGET between runs
-# TARGET        lexer, parser, round_trip, validate, transform, compile (default: all)
+# TARGET        lexer, parser, round_trip, validate, transform, compile, input_map (default: all)
 #
 # A finding is written to DIR/findings/ and makes the script fail; keep its
 # input (minimised with -minimize_crash=1) in fuzz/regressions/ once fixed.
@@ -38,7 +38,7 @@ while [[ $# -gt 0 ]]; do
     *) targets+=("$1"); shift ;;
   esac
 done
-if [[ ${#targets[@]} -eq 0 ]]; then targets=(lexer parser round_trip validate transform compile); fi
+if [[ ${#targets[@]} -eq 0 ]]; then targets=(lexer parser round_trip validate transform compile input_map); fi
 
 CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRSC_SANITIZE=address \
   -DRSC_FUZZ=ON -DRSC_BUILD_TESTS=OFF -DRSC_WERROR=ON >/dev/null
@@ -64,6 +64,11 @@ run_target() {
   if [[ "$target" == compile ]]; then
     seeds="$build/seeds-compile-$per_corpus"
     extra=(-dict=fuzz/compile.dict)
+  fi
+  # Its input is a source map's JSON: seeds of its own, and a dictionary.
+  if [[ "$target" == input_map ]]; then
+    seeds=fuzz/input_map_seeds
+    extra=(-dict=fuzz/input_map.dict)
   fi
   mkdir -p "$build/corpus/$target"
   # stdout is closed: validation prints every syntax error report there.

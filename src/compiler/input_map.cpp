@@ -57,7 +57,9 @@ class InputMapDecoder {
 
  private:
   // Strings (or null where allowed) in an array, counted; *json is its text.
+  // A member given twice counts as its last value.
   bool read_string_array(std::string_view* json, uint32_t* count, bool null_allowed) {
+    *count = 0;
     JsonReader::Next next = reader_.peek();
     if (next != JsonReader::Next::Array) return false;
     // Check the elements in a second reader over the array's text alone.
@@ -124,7 +126,10 @@ class InputMapDecoder {
       }
       if (count != 1 && count != 4 && count != 5) return fail_mappings("a segment with two or three fields", line);
       column += fields[0];
-      if (column < 0 || column > UINT32_MAX - 1) return fail_mappings("a negative column", line);
+      // Positions stay within 32-bit signed values, so that a step between two
+      // of them, in this map or in one composed from it, fits a VLQ field.
+      if (column < 0) return fail_mappings("a negative column", line);
+      if (column > INT32_MAX) return fail_mappings("a column beyond 2^31 - 1", line);
       segment.generated_column = static_cast<uint32_t>(column);
       segment.original = {kNoIndex, 0, 0, kNoIndex};
       if (count >= 4) {
@@ -132,8 +137,9 @@ class InputMapDecoder {
         original_line += fields[2];
         original_column += fields[3];
         if (source < 0 || source >= source_count_) return fail_mappings("a source index outside \"sources\"", line);
-        if (original_line < 0 || original_column < 0 || original_line >= UINT32_MAX || original_column >= UINT32_MAX)
-          return fail_mappings("a negative original line or column", line);
+        if (original_line < 0 || original_column < 0) return fail_mappings("a negative original line or column", line);
+        if (original_line > INT32_MAX || original_column > INT32_MAX)
+          return fail_mappings("an original line or column beyond 2^31 - 1", line);
         segment.original.source = static_cast<uint32_t>(source);
         segment.original.line = static_cast<uint32_t>(original_line);
         segment.original.column = static_cast<uint32_t>(original_column);

@@ -480,6 +480,11 @@ TEST(InputMap, RefusesWhatItCannotUse) {
       {R"({"version":3,"sources":["a"],"mappings":"AAAAC"})", "name index outside"},
       {R"({"version":3,"sources":["a"],"mappings":"AAAA,AAFA"})", "negative original"},
       {R"({"version":3,"sources":["a"],"mappings":"A!AA"})", "malformed number"},
+      // 2^31 - 1, then 3 more: a step to it from 0 would not fit a VLQ field.
+      {R"({"version":3,"sources":["a"],"mappings":"AAA+/////D,GAAG"})", "beyond 2^31 - 1"},
+      {R"({"version":3,"sources":["a"],"mappings":"+/////D,G"})", "column beyond 2^31 - 1"},
+      // A member given twice is its last value: one source, not three.
+      {R"({"version":3,"sources":["a","b"],"sources":["a"],"mappings":"ACAA"})", "source index outside"},
       {R"({"version":3,"sources":["a"],"mappings":"AAAAAA"})", "more than five fields"},
       {R"({"version":3,"sources":[1],"mappings":""})", "\"sources\" is not an array of strings"},
       {R"({"version":3,"sources":["a"],"mappings":""} x)", "not valid JSON"},
