@@ -149,6 +149,11 @@ function transformSync(code, options) {
   return finish(native.transformSync(...args), code, args[1]);
 }
 
+// The transform calls made in one turn of the event loop go to the native
+// module together, which shares them out among the runtime's workers: a
+// batch of files costs a few wake-ups of a worker rather than one per file.
+let pendingCalls = null;
+
 function transform(code, options) {
   let args;
   try {
@@ -156,7 +161,36 @@ function transform(code, options) {
   } catch (error) {
     return Promise.reject(error);
   }
-  return native.transform(...args).then((raw) => finish(raw, code, args[1]));
+  return new Promise((resolve, reject) => {
+    if (pendingCalls === null) {
+      pendingCalls = [];
+      queueMicrotask(sendPendingCalls);
+    }
+    pendingCalls.push({ args, resolve, reject });
+  });
+}
+
+function sendPendingCalls() {
+  const calls = pendingCalls;
+  pendingCalls = null;
+  const list = [];
+  for (const call of calls) list.push(...call.args);
+  let promises;
+  try {
+    promises = native.transformBatch(list);
+  } catch (error) {
+    for (const call of calls) call.reject(error);
+    return;
+  }
+  calls.forEach((call, i) => {
+    promises[i].then((raw) => {
+      try {
+        call.resolve(finish(raw, call.args[0], call.args[1]));
+      } catch (error) {
+        call.reject(error);
+      }
+    }, call.reject);
+  });
 }
 
 module.exports = { transformSync, transform, CompileError };

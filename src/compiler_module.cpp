@@ -2,7 +2,8 @@
 // so that its exports object keeps exactly its four properties. The
 // package's compiler.js checks the options and calls:
 //   transformSync(code, filename, environment, moduleId, runtime, sourceMap, inputSourceMap)
-//   transform(...the same)  -> a Promise, compiled on the runtime's workers
+//   transformBatch([...the same 7 arguments per call]) -> an array of
+//   Promises, compiled on the runtime's workers (compiler.js's transform)
 // environment is "server" or "client"; sourceMap 0 (none), 1 (object) or 2
 // (inline); inputSourceMap a JSON string or null. The result is an array of
 // the outcome's parts (see result_array), which compiler.js makes into the
@@ -10,6 +11,7 @@
 
 #include <node_api.h>
 
+#include <array>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -41,10 +43,9 @@ struct CompileRequest {
   CompileOptions options;
 };
 
-Result<CompileRequest> read_request(napi_env env, napi_callback_info info) {
-  auto arguments = call_arguments<7>(env, info);
-  if (!arguments) return std::move(arguments).error();
-  auto& argv = arguments.value();
+using RequestArguments = std::array<napi_value, 7>;
+
+Result<CompileRequest> read_request(napi_env env, const RequestArguments& argv) {
   CompileRequest request;
   Result<std::string> code = to_native_string(env, argv[0]);
   if (!code) return std::move(code).error();
@@ -84,6 +85,12 @@ Result<CompileRequest> read_request(napi_env env, napi_callback_info info) {
   if (auto* message = std::get_if<std::string>(&type)) return AddonError{Status::InvalidArg, std::move(*message)};
   request.type = std::get<js::SourceType>(type);
   return request;
+}
+
+Result<CompileRequest> read_request(napi_env env, napi_callback_info info) {
+  auto arguments = call_arguments<7>(env, info);
+  if (!arguments) return std::move(arguments).error();
+  return read_request(env, arguments.value());
 }
 
 // ---- the result --------------------------------------------------------------
@@ -271,24 +278,56 @@ addon::AsyncValueBody compile_in_background(CompileRequest request) {
   co_return std::unique_ptr<addon::AsyncValue>(std::make_unique<CompiledValue>(prepare(std::move(output))));
 }
 
-Result<napi_value> run_transform(napi_env env, napi_callback_info info) {
-  Result<CompileRequest> request = read_request(env, info);
-  if (!request) return std::move(request).error();
-  return addon::start_async_value_call(env, compile_in_background(std::move(request).value()));
+// transformBatch(list): the arguments of many transform calls one after
+// another in one array (7 each), and an array of their Promises back. One
+// call and a few spawns for a whole batch: compiler.js gathers the transform
+// calls made in one turn of the event loop.
+Result<napi_value> run_transform_batch(napi_env env, napi_callback_info info) {
+  auto arguments = call_arguments<1>(env, info);
+  if (!arguments) return std::move(arguments).error();
+  napi_value list = arguments.value()[0];
+  uint32_t length = 0;
+  if (napi_get_array_length(env, list, &length) != napi_ok || length % 7 != 0) {
+    return AddonError{Status::InvalidArg, "transformBatch expects an array of 7 arguments per call"};
+  }
+  std::vector<addon::AsyncValueBody> bodies;
+  bodies.reserve(length / 7);
+  for (uint32_t first = 0; first < length; first += 7) {
+    RequestArguments argv{};
+    for (uint32_t i = 0; i < 7; ++i) {
+      napi_status status = napi_get_element(env, list, first + i, &argv[i]);
+      if (status != napi_ok) return addon::napi_failure(status, "Failed to read the arguments of a batch");
+    }
+    Result<CompileRequest> request = read_request(env, argv);
+    if (!request) return std::move(request).error();
+    bodies.push_back(compile_in_background(std::move(request).value()));
+  }
+  Result<std::vector<napi_value>> promises = addon::start_async_value_calls(env, std::move(bodies));
+  if (!promises) return std::move(promises).error();
+  napi_value array = nullptr;
+  napi_status status = napi_create_array_with_length(env, promises.value().size(), &array);
+  if (status != napi_ok) return addon::napi_failure(status, "Failed to create the array of a batch's Promises");
+  for (uint32_t i = 0; i < promises.value().size(); ++i) {
+    status = napi_set_element(env, array, i, promises.value()[i]);
+    if (status != napi_ok) return addon::napi_failure(status, "Failed to fill the array of a batch's Promises");
+  }
+  return array;
 }
 
-napi_value transform(napi_env env, napi_callback_info info) { return return_or_throw(env, run_transform(env, info)); }
+napi_value transform_batch(napi_env env, napi_callback_info info) {
+  return return_or_throw(env, run_transform_batch(env, info));
+}
 
 Result<napi_value> create_transform_sync(napi_env env) {
   return addon::create_function(env, "transformSync", &transform_sync, "Failed to register function `transformSync`");
 }
 
-Result<napi_value> create_transform(napi_env env) {
-  return addon::create_function(env, "transform", &transform, "Failed to register function `transform`");
+Result<napi_value> create_transform_batch(napi_env env) {
+  return addon::create_function(env, "transformBatch", &transform_batch, "Failed to register function `transformBatch`");
 }
 
 const addon::ExportRegistration kTransformSync("transformSync", &create_transform_sync);
-const addon::ExportRegistration kTransform("transform", &create_transform);
+const addon::ExportRegistration kTransformBatch("transformBatch", &create_transform_batch);
 
 }  // namespace
 }  // namespace rsc

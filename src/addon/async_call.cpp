@@ -1,5 +1,6 @@
 #include "addon/async_call.h"
 
+#include <algorithm>
 #include <atomic>
 #include <exception>
 #include <memory>
@@ -194,15 +195,26 @@ util::Task<void> request_task(AsyncBody body, std::shared_ptr<CompletionQueue> q
   queue->push(deferred, std::move(*outcome));
 }
 
-util::Task<void> value_request_task(AsyncValueBody body, std::shared_ptr<CompletionQueue> queue,
-                                    napi_deferred deferred) {
-  std::optional<Outcome> outcome;
-  try {
-    outcome.emplace(co_await body);
-  } catch (...) {
-    outcome.emplace(abnormal_failure_error(std::current_exception()));
+// The calls of one batch, shared by the tasks that run them: each task takes
+// the next body until none is left, so a slow one holds up no other.
+struct Batch {
+  std::vector<std::optional<AsyncValueBody>> bodies;
+  std::vector<napi_deferred> deferreds;
+  std::atomic<size_t> next{0};
+  std::shared_ptr<CompletionQueue> queue;
+};
+
+util::Task<void> batch_task(std::shared_ptr<Batch> batch) {
+  for (size_t i = batch->next++; i < batch->bodies.size(); i = batch->next++) {
+    std::optional<Outcome> outcome;
+    try {
+      outcome.emplace(co_await std::move(*batch->bodies[i]));
+    } catch (...) {
+      outcome.emplace(abnormal_failure_error(std::current_exception()));
+    }
+    batch->bodies[i].reset();  // its inputs are not needed any more
+    batch->queue->push(batch->deferreds[i], std::move(*outcome));
   }
-  queue->push(deferred, std::move(*outcome));
 }
 
 // Creates the call's Promise and marks the call outstanding.
@@ -230,13 +242,35 @@ Result<napi_value> start_async_call(napi_env env, AsyncBody body) {
   return promise;
 }
 
-Result<napi_value> start_async_value_call(napi_env env, AsyncValueBody body) {
-  napi_deferred deferred = nullptr;
-  napi_value promise = nullptr;
-  Result<std::shared_ptr<CompletionQueue>> queue = begin_call(env, &deferred, &promise);
+Result<std::vector<napi_value>> start_async_value_calls(napi_env env, std::vector<AsyncValueBody> bodies) {
+  Result<std::shared_ptr<CompletionQueue>> queue = CompletionQueue::of(env);
   if (!queue) return std::move(queue).error();
-  (void)shared_runtime::spawn(value_request_task(std::move(body), std::move(queue).value(), deferred));
-  return promise;
+  auto batch = std::make_shared<Batch>();
+  batch->queue = std::move(queue).value();
+  std::vector<napi_value> promises;
+  promises.reserve(bodies.size());
+  batch->bodies.reserve(bodies.size());
+  batch->deferreds.reserve(bodies.size());
+  std::optional<AddonError> failure;
+  for (AsyncValueBody& body : bodies) {
+    napi_deferred deferred = nullptr;
+    napi_value promise = nullptr;
+    napi_status status = napi_create_promise(env, &deferred, &promise);
+    if (status != napi_ok) {
+      failure = napi_failure(status, "");
+      break;
+    }
+    batch->queue->call_started(env);
+    batch->bodies.emplace_back(std::move(body));
+    batch->deferreds.push_back(deferred);
+    promises.push_back(promise);
+  }
+  // Calls that have a Promise run even when a later one could not get one,
+  // so every call counted as outstanding ends.
+  size_t tasks = std::min(batch->bodies.size(), available_processors());
+  for (size_t i = 0; i < tasks; ++i) (void)shared_runtime::spawn(batch_task(batch));
+  if (failure) return std::move(*failure);
+  return promises;
 }
 
 void attach_runtime(napi_env env) {

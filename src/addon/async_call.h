@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "util/result.h"
 #include "util/task.h"
@@ -34,10 +35,11 @@ class AsyncValue {
 
 using AsyncValueBody = util::Task<Result<std::unique_ptr<AsyncValue>>>;
 
-// Like start_async_call, but the body starts on a worker (it does its heavy
-// work at once, with no read to hand over first) and the Promise is resolved
-// with its value's to_js, or rejected with the AddonError that returns.
-Result<napi_value> start_async_value_call(napi_env env, AsyncValueBody body);
+// Many calls at once, each with its own Promise (returned in the bodies'
+// order, settled each as its body ends): the bodies are shared out among a
+// few tasks, one per processor at most, each taking the next body when it is
+// done with one. A batch costs a few spawns instead of one per call.
+Result<std::vector<napi_value>> start_async_value_calls(napi_env env, std::vector<AsyncValueBody> bodies);
 
 // Makes sure the shared runtime exists for this environment and adds the
 // cleanup hook that lets it go with the environment. A runtime that cannot be
