@@ -36,7 +36,7 @@ module.exports = function rscBoundaryLoader(code, inputMap) {
     inputSourceMap: inputMap == null ? undefined : inputMap,
   }).then(
     (result) => {
-      owner?.record(file, moduleId, result.references);
+      owner?.record(file, moduleId, result.references, this._module);
       for (const diagnostic of result.diagnostics) this.emitWarning(diagnosticError(diagnostic, file, 'warning'));
       if (result.unchanged) return callback(null, code, inputMap);
       callback(null, result.code, result.map ?? undefined);

@@ -37,7 +37,6 @@ class RscBoundaryWebpack {
   // options.root: the app's folder, which module ids are relative to.
   // options.compile: a compile step of plugins/shared (default: a new one,
   // shared by the three builds, whose cache keeps one result per module).
-  // options.publicPath: where the browser build is served, for the manifests.
   constructor(options = {}) {
     this.root = path.resolve(options.root ?? process.cwd());
     this.compile = options.compile ?? shared.createCompileStep();
@@ -112,9 +111,12 @@ class SidePlugin {
     this.key = registerInstance(this);
   }
 
-  // Called by the loader for every module it compiled.
-  record(file, moduleId, references) {
-    this.app.records[this.environment].set(file, { moduleId, references });
+  // Called by the loader for every module it compiled. The module object of
+  // one that makes references is kept, to ask for its id without a walk over
+  // every module of the build (each read of a module's property crosses into
+  // native code in Rspack).
+  record(file, moduleId, references, module) {
+    this.app.records[this.environment].set(file, { moduleId, references, module: references.length > 0 ? module : undefined });
   }
 
   // The modules the references module imports: [{ file, chunkName? }].
@@ -128,7 +130,11 @@ class SidePlugin {
 
   // Rspack can leave a module out of a loader by its text before calling into
   // JavaScript: modules that cannot hold a directive for this environment never
-  // reach the loader (webpack has no such option).
+  // reach the loader (webpack has no such option). In a long-lived instance, a
+  // module whose directive is deleted in a watch session keeps its earlier
+  // references until the instance is made anew: an extra chunk for a former
+  // client module, and ids of former server functions, which the react-server
+  // entry refuses to call as they are no longer registered.
   codeFilter(compiler) {
     if (typeof compiler.rspack?.rspackVersion !== 'string') return {};
     return { codeFilter: this.environment === 'server' ? /use (?:client|server)/ : /use server/ };
@@ -186,7 +192,9 @@ class SidePlugin {
   // and the ids (and for the browser, the chunks) React needs.
   collect(compilation) {
     const app = this.app;
-    const files = compilation.fileDependencies;
+    // One copy: in Rspack each has() on the compilation's own set crosses
+    // into native code.
+    const files = new Set(compilation.fileDependencies);
     if (this.side !== 'ssr') {
       app.collector.begin(this.environment);
       for (const [file, { moduleId, references }] of app.records[this.environment]) {
@@ -199,11 +207,13 @@ class SidePlugin {
         : new Set(app.collector.clientModules.keys());
     const ids = app.ids[this.side];
     ids.clear();
-    for (const module of compilation.modules) {
-      const file = resourceFileOf(module);
-      if (file === null || !wanted.has(file)) continue;
-      const id = compilation.chunkGraph.getModuleId(module);
-      if (id != null) ids.set(file, String(id));
+    if (!this.idsOfRecordedModules(compilation, wanted, ids)) {
+      for (const module of compilation.modules) {
+        const file = resourceFileOf(module);
+        if (file === null || !wanted.has(file)) continue;
+        const id = compilation.chunkGraph.getModuleId(module);
+        if (id != null) ids.set(file, String(id));
+      }
     }
     if (this.side === 'client') {
       app.clientChunks.clear();
@@ -219,6 +229,26 @@ class SidePlugin {
       }
     }
     app.built.add(this.side);
+  }
+
+  // The ids of the wanted files from the modules the loader saw, if it saw
+  // them all in this build (a module restored from the bundler's cache is not
+  // seen, and one from an earlier build has no id here): true when complete.
+  idsOfRecordedModules(compilation, wanted, ids) {
+    const records = this.app.records[this.environment];
+    for (const file of wanted) {
+      const module = records.get(file)?.module;
+      if (module === undefined) return false;
+      let id;
+      try {
+        id = compilation.chunkGraph.getModuleId(module);
+      } catch {
+        return false;
+      }
+      if (id == null) return false;
+      ids.set(file, String(id));
+    }
+    return true;
   }
 }
 
