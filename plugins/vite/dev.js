@@ -52,8 +52,8 @@ function createDevSupport({ found, root, base, entries }) {
     globalThis.__webpack_chunk_load__ = async (chunkId) => {
       if (loaded.has(chunkId)) return;
       const colon = chunkId.indexOf(':');
-      const environment = server.environments[chunkId.slice(0, colon)];
-      if (colon === -1 || environment === undefined || !environment.runner) {
+      const environment = colon === -1 ? undefined : server.environments[chunkId.slice(0, colon)];
+      if (environment === undefined || !environment.runner) {
         throw new Error(`rsc-boundary: no module has the id ${JSON.stringify(chunkId)}`);
       }
       loaded.set(chunkId, await environment.runner.import(fileOf(chunkId.slice(colon + 1))));
