@@ -26,20 +26,13 @@ module.exports = function rscBoundaryLoader(code, inputMap) {
   const root = owner === null ? path.resolve(options.root ?? this.rootContext) : owner.root;
   const compile = owner === null ? (standaloneCompile ??= shared.createCompileStep()) : owner.compile;
   const moduleId = shared.moduleIdOf(root, file);
+  const sourceMap = Boolean(this.sourceMap);
 
-  compile({
-    code,
-    file,
-    moduleId,
-    environment,
-    sourceMap: Boolean(this.sourceMap),
-    inputSourceMap: inputMap == null ? undefined : inputMap,
-  }).then(
-    (result) => {
+  compileModule({ code, file, moduleId, environment, sourceMap, inputMap, compile }).then(
+    ({ result, out, map }) => {
       owner?.record(file, moduleId, result.references, this._module);
       for (const diagnostic of result.diagnostics) this.emitWarning(diagnosticError(diagnostic, file, 'warning'));
-      if (result.unchanged) return callback(null, code, inputMap);
-      callback(null, result.code, result.map ?? undefined);
+      callback(null, out, map);
     },
     (error) => {
       if (!shared.isCompileError(error)) return callback(error);
@@ -49,6 +42,22 @@ module.exports = function rscBoundaryLoader(code, inputMap) {
     },
   );
 };
+
+// The compiled module and its map. With maps on and none handed in, a module
+// the compiler will change may name its own map (packages ship them beside
+// their files): it is composed in, and its comment dropped, as ours replaces it.
+async function compileModule({ code, file, moduleId, environment, sourceMap, inputMap, compile }) {
+  let inputSourceMap = inputMap ?? undefined;
+  let ownMap = null;
+  if (sourceMap && inputSourceMap === undefined && shared.mayCarryDirective(code, environment)) {
+    ownMap = await shared.readOwnSourceMap(code, file);
+    if (ownMap !== null) inputSourceMap = ownMap.map;
+  }
+  const result = await compile({ code, file, moduleId, environment, sourceMap, inputSourceMap });
+  if (result.unchanged) return { result, out: code, map: inputMap ?? undefined };
+  const out = ownMap === null ? result.code : shared.stripSourceMapComment(result.code);
+  return { result, out, map: result.map ?? undefined };
+}
 
 // A diagnostic as the error a loader reports: webpack prints its message
 // under the module's name, so the message carries the place (file:line:column,
