@@ -162,6 +162,10 @@ function rscBoundary(options = {}) {
 
   async function buildAll(builder) {
     const { rsc, ssr, client } = builder.environments;
+    if (Object.values(builder.environments).some((environment) => environment.config.build.watch)) {
+      // Each build here waits for the one before it; watchers never finish.
+      throw new Error('rsc-boundary/vite: `vite build --watch` is not supported; use the dev server (`vite`) instead');
+    }
     let builtWith = null;
     for (let round = 1; ; round++) {
       await builder.build(rsc);
