@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace rsc::compiler {
@@ -18,11 +19,20 @@ class GeneratedNames {
   }
 
   // "$$rsc_" + stem, or "$$rsc_" + stem + "_N" for the first N that is free.
-  // Each call returns a new name.
+  // Each call returns a new name; the numbers tried for a stem go on from
+  // where its last call stopped, so many names of one stem cost no more
+  // than one each.
   std::string make(std::string_view stem) {
     std::string name = std::string(kGeneratedPrefix) + std::string(stem);
-    std::string candidate = name;
-    for (unsigned n = 1; is_taken(candidate); ++n) candidate = name + "_" + std::to_string(n);
+    if (!is_taken(name)) {
+      taken_.insert(name);
+      return name;
+    }
+    unsigned& n = next_number_[name];
+    std::string candidate;
+    do {
+      candidate = name + "_" + std::to_string(++n);
+    } while (is_taken(candidate));
     taken_.insert(candidate);
     return candidate;
   }
@@ -31,6 +41,7 @@ class GeneratedNames {
   bool is_taken(const std::string& name) const { return taken_.contains(name); }
 
   std::unordered_set<std::string> taken_;
+  std::unordered_map<std::string, unsigned> next_number_;  // per name: the last number tried
 };
 
 }  // namespace rsc::compiler

@@ -4,6 +4,7 @@
 // and the file.
 
 #include <string>
+#include <unordered_set>
 
 #include "compiler/json_string.h"
 #include "compiler/plan.h"
@@ -51,8 +52,10 @@ void plan_client_references(const ModuleFacts& facts, Plan& plan) {
   std::string register_name = plan.names.make("registerClientReference");
   lines.push_back({runtime_import(options, "server", {{"registerClientReference", register_name}}), 0});
   std::string module_id = json_string(options.module_id);
+  std::unordered_set<std::string_view> exported;
   for (const ModuleExport& entry : exports.exports) {
-    if (entry.type_only) continue;
+    // TypeScript lets a name be exported twice (overloads, `export { A, A }`): one reference each.
+    if (entry.type_only || !exported.insert(entry.name).second) continue;
     std::string call = register_name + "(function () { throw new Error(" +
                        json_string(misuse_message(entry.name, options.filename)) + "); }, " + module_id + ", " +
                        json_string(entry.name) + ")";

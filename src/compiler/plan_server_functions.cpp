@@ -119,6 +119,8 @@ class ServerFunctionPlanner {
 
   void plan_export(const ModuleExport& entry, const ExportVerdict& verdict) {
     if (verdict.value == ExportVerdict::Value::NotAction) return;  // reported by check_server_exports
+    // TypeScript lets a name be exported twice (overloads, `export { A, A }`): one reference.
+    if (!exported_.insert(entry.name).second) return;
     mark_handled(verdict.function_or_null);
     std::string id = facts_.options.module_id + "#" + std::string(facts_.index->registered_name(entry));
     plan_.references.push_back(
@@ -397,6 +399,7 @@ class ServerFunctionPlanner {
   std::vector<Hoisted> hoisted_info_;
   std::unordered_map<const js::Node*, uint32_t> in_place_by_node_;
   std::unordered_set<std::string_view> registered_;  // locals registered so far
+  std::unordered_set<std::string_view> exported_;    // export names with a reference
   std::vector<std::pair<js::Statement*, std::string>> after_statements_;  // in the order first met
   std::unordered_map<const js::Statement*, size_t> after_statement_index_;
   std::string top_code_;  // registrations and exports that follow the runtime import

@@ -3,6 +3,7 @@
 // import of the module remains, so nothing of the server side ships.
 
 #include <string>
+#include <unordered_set>
 
 #include "compiler/json_string.h"
 #include "compiler/plan.h"
@@ -18,8 +19,10 @@ void plan_server_stubs(const ModuleFacts& facts, Plan& plan) {
   lines.push_back({runtime_import(options, "client",
                                   {{"createServerReference", create_name}, {"callServer", call_name}}),
                    0});
+  std::unordered_set<std::string_view> exported;
   for (const ModuleExport& entry : facts.exports.exports) {
-    if (entry.type_only) continue;
+    // TypeScript lets a name be exported twice (overloads, `export { A, A }`): one reference each.
+    if (entry.type_only || !exported.insert(entry.name).second) continue;
     std::string id = options.module_id + "#" + std::string(facts.index->registered_name(entry));
     std::string call = create_name + "(" + json_string(id) + ", " + call_name + ")";
     lines.push_back({export_statement(plan, entry.name, call), entry.span.start});
