@@ -13,6 +13,7 @@ const { exampleAppSuite, violationApp, appRoot, repoRoot } = require('./plugins_
 
 const { createCompileStep } = require(path.join(repoRoot, 'plugins', 'shared', 'index.js'));
 const { transformSync } = require(path.join(repoRoot, 'compiler.js'));
+const { startServer } = require(path.join(repoRoot, 'examples', 'server.js'));
 
 const bundlers = {
   webpack: require(path.join(repoRoot, 'examples', 'build-webpack.js')).build,
@@ -69,7 +70,9 @@ for (const [bundler, build] of Object.entries(bundlers)) {
       }
     });
 
-    test(`${bundler}: of the packages only a "use client" library reaches the compiler, and a second build compiles nothing unchanged`, async (t) => {
+    test(`${bundler}: a CommonJS "use client" package renders on the server as one module reference; of the packages only "use client" ones reach the compiler; a second build compiles nothing unchanged`, async (t) => {
+      const app = appWithCommonJsPackage();
+      t.after(app.remove);
       const compiled = [];
       const compile = createCompileStep({
         transform: (code, options) => {
@@ -77,16 +80,59 @@ for (const [bundler, build] of Object.entries(bundlers)) {
           return Promise.resolve(transformSync(code, options));
         },
       });
-      const outDir = fs.mkdtempSync(path.join(os.tmpdir(), `rsc-${bundler}-cache-`));
-      t.after(() => fs.rmSync(outDir, { recursive: true, force: true }));
-      const options = { appRoot, outDir, mode: 'development', compile };
+      const outDir = path.join(app.appRoot, 'dist');
+      const options = { appRoot: app.appRoot, outDir, mode: 'development', compile };
       await build(options);
       // (The client side leaves "use client" modules as they are.)
-      assert.deepEqual(compiled.filter((entry) => entry.includes('node_modules/')), ['server node_modules/example-ui/index.js']);
+      assert.deepEqual(compiled.filter((entry) => entry.includes('node_modules/')).sort(), [
+        'server node_modules/cjs-ui/index.js',
+        'server node_modules/example-ui/index.js',
+      ]);
       assert.ok(compiled.includes('server src/page.jsx') && compiled.includes('client src/likes.js'), compiled.join(', '));
       const count = compiled.length;
       await build(options);
       assert.equal(compiled.length, count, 'the second build compiled again');
+
+      const clientManifest = JSON.parse(fs.readFileSync(path.join(outDir, 'client-manifest.json'), 'utf8'));
+      assert.equal(clientManifest['node_modules/cjs-ui/index.js'].name, '*');
+      const server = await startServer({ dist: outDir, port: 0, host: '127.0.0.1', log: () => {} });
+      t.after(() => new Promise((resolve) => server.close(resolve)));
+      const base = `http://127.0.0.1:${server.address().port}/`;
+      assert.match(await (await fetch(base)).text(), /<button class="badge">Badge 0<\/button>/);
+      const flight = await (await fetch(`${base}?_rsc`)).text();
+      // React writes a client reference as I[id, chunks, export name]; a
+      // development build names repeated strings by their row.
+      const rows = new Map([...flight.matchAll(/^([0-9a-f]+):(".*")$/gm)].map((row) => [row[1], JSON.parse(row[2])]));
+      const badge = [...flight.matchAll(/^[0-9a-f]+:I(\[.*\])$/gm)].map((row) => JSON.parse(row[1])).find((row) => row[2] === 'Badge');
+      const id = badge[0].startsWith('$') ? rows.get(badge[0].slice(1)) : badge[0];
+      assert.equal(id, clientManifest['node_modules/cjs-ui/index.js'].id);
     });
   });
+}
+
+// examples/app with a CommonJS "use client" package beside example-ui, which
+// the page renders; its node_modules links to the repository's packages.
+function appWithCommonJsPackage() {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'rsc-cjs-package-'));
+  for (const name of ['entry.rsc.jsx', 'entry.ssr.jsx', 'entry.client.jsx', 'src', 'node_modules']) {
+    fs.cpSync(path.join(appRoot, name), path.join(dir, name), { recursive: true });
+  }
+  for (const name of fs.readdirSync(path.join(repoRoot, 'node_modules'))) {
+    if (!fs.existsSync(path.join(dir, 'node_modules', name))) {
+      fs.symlinkSync(path.join(repoRoot, 'node_modules', name), path.join(dir, 'node_modules', name), 'dir');
+    }
+  }
+  fs.mkdirSync(path.join(dir, 'node_modules', 'cjs-ui'));
+  fs.writeFileSync(path.join(dir, 'node_modules', 'cjs-ui', 'package.json'), '{ "name": "cjs-ui", "version": "1.0.0", "main": "index.js" }\n');
+  fs.writeFileSync(
+    path.join(dir, 'node_modules', 'cjs-ui', 'index.js'),
+    "'use client';\nconst React = require('react');\n" +
+      "function Badge() {\n  const [count, setCount] = React.useState(0);\n" +
+      "  return React.createElement('button', { className: 'badge', onClick: () => setCount(count + 1) }, 'Badge ' + count);\n}\n" +
+      'exports.Badge = Badge;\n',
+  );
+  const page = path.join(dir, 'src', 'page.jsx');
+  const text = fs.readFileSync(page, 'utf8');
+  fs.writeFileSync(page, "import { Badge } from 'cjs-ui';\n" + text.replace('<main>', '<main>\n<Badge />'));
+  return { appRoot: dir, remove: () => fs.rmSync(dir, { recursive: true, force: true }) };
 }
