@@ -16,23 +16,37 @@
 // written, as ECMAScript reads "use strict": 'use\x20client' is no directive.
 
 const IN_NODE_MODULES = /[\\/]node_modules[\\/]/;
-const LOOKS_LIKE = {
-  server: directiveLike('(?:client|server)'),
-  client: directiveLike('server'),
+const QUOTED = {
+  server: /(['"])use (?:client|server)\1/g,
+  client: /(['"])use server\1/g,
 };
-
-function directiveLike(kind) {
-  return new RegExp(
-    `(?:^|[{;/\\n\\r\\u2028\\u2029])[\\s\\uFEFF]*(['"])use ${kind}\\1[ \\t\\v\\f\\u00A0\\uFEFF]*(?:$|[;}/\\n\\r\\u2028\\u2029])`,
-  );
-}
+const BEFORE = /[{;/]/; // what may stand before a directive, past white space with no line break
+const LINE_BREAK = /[\n\r\u2028\u2029]/;
+const AFTER = /[;}/\n\r\u2028\u2029]/; // and after it, past spaces
+const WHITE_SPACE = /[\s\uFEFF]/;
+const SPACE = /[ \t\v\f\u00A0\uFEFF]/;
 
 // `code` is a string or a Buffer of the module's source; `environment` is
-// 'server' or 'client' (the compiler's).
+// 'server' or 'client' (the compiler's). Linear in the text: each look-back
+// and look-ahead crosses only the white space next to one quoted string.
 function mayCarryDirective(code, environment = 'server') {
   const server = code.indexOf('use server') !== -1;
   if (!server && (environment === 'client' || code.indexOf('use client') === -1)) return false;
-  return LOOKS_LIKE[environment === 'client' ? 'client' : 'server'].test(typeof code === 'string' ? code : code.toString('utf8'));
+  const text = typeof code === 'string' ? code : code.toString('utf8');
+  const quoted = QUOTED[environment === 'client' ? 'client' : 'server'];
+  quoted.lastIndex = 0;
+  for (let match = quoted.exec(text); match !== null; match = quoted.exec(text)) {
+    let before = match.index - 1;
+    let lineBreak = false;
+    for (; before >= 0 && WHITE_SPACE.test(text[before]); before--) {
+      if (LINE_BREAK.test(text[before])) lineBreak = true;
+    }
+    if (before >= 0 && !lineBreak && !BEFORE.test(text[before])) continue;
+    let after = quoted.lastIndex;
+    while (after < text.length && SPACE.test(text[after])) after++;
+    if (after === text.length || AFTER.test(text[after])) return true;
+  }
+  return false;
 }
 
 function isPackageFile(file) {

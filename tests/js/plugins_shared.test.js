@@ -40,6 +40,15 @@ test('the quick test finds every form of directive, and not the words in message
   }
 });
 
+test('the quick test takes linear time: long runs of white space around look-alikes', { timeout: 10000 }, () => {
+  // Quadratic look-backs would take hours here.
+  const blank = '\n'.repeat(1_000_000);
+  assert.equal(mayCarryDirective(`use client${blank}x`, 'server'), false);
+  assert.equal(mayCarryDirective(`${blank}"use client"`, 'server'), true);
+  assert.equal(mayCarryDirective('\n\n\n"use client" x'.repeat(100_000), 'server'), false);
+  assert.equal(mayCarryDirective(`x "use server"${' '.repeat(1_000_000)}x`, 'client'), false);
+});
+
 test('the quick test passes every real-world module the compiler changes, in both environments', corpusTestOptions(), () => {
   assertCorpusPresent();
   const folder = path.join(corpusRoot, 'real-world', 'pass');
