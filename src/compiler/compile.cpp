@@ -261,7 +261,7 @@ Plan plan_source(std::string_view source, js::SourceType type, const CompileOpti
   if (type.is_definition()) return plan;
 
   ModuleExports exports = list_exports(program);
-  ModuleWalk walk(semantic.model);
+  ModuleWalk walk(semantic.model, source);
   // The walk finds inline server functions, names that use the generated
   // prefix, and the free `module` / `exports` of a CommonJS client module;
   // a module where none can be is not walked.

@@ -35,15 +35,16 @@ void ModuleWalk::receiver_use(js::Span span) {
   }
 }
 
-uint32_t ModuleWalk::binding_depth(std::string_view name, bool module_scope_too) {
+ModuleWalk::Binding ModuleWalk::resolve(std::string_view name, bool module_scope_too) {
   uint32_t lowest = module_scope_too ? 0 : 1;
   for (uint32_t depth = scopes_.size(); depth-- > lowest;) {
-    if (binds(scopes_[depth], name)) return depth;
+    uint32_t symbol = symbol_in(scopes_[depth], name);
+    if (symbol != js::kNoSymbol) return {depth, symbol};
   }
-  return UINT32_MAX;
+  return {};
 }
 
-bool ModuleWalk::binds(uint32_t scope_id, std::string_view name) {
+uint32_t ModuleWalk::symbol_in(uint32_t scope_id, std::string_view name) {
   // A scope with many names (a long parameter list, a big module) is looked
   // up by hash, made on its first lookup, so resolving stays linear.
   constexpr uint32_t kLinearScan = 16;
@@ -61,15 +62,18 @@ bool ModuleWalk::binds(uint32_t scope_id, std::string_view name) {
       table = kSmall;
     } else {
       table = static_cast<uint32_t>(large_scopes_.size());
-      std::unordered_set<std::string_view>& names = large_scopes_.emplace_back();
-      for (js::Binding binding : model_.bindings(scope_id)) names.insert(binding.name);
+      std::unordered_map<std::string_view, uint32_t>& names = large_scopes_.emplace_back();
+      for (js::Binding binding : model_.bindings(scope_id)) names.emplace(binding.name, binding.symbol_id);
     }
   }
-  if (table != kSmall) return large_scopes_[table].contains(name);
-  for (js::Binding binding : model_.bindings(scope_id)) {
-    if (binding.name == name) return true;
+  if (table != kSmall) {
+    auto found = large_scopes_[table].find(name);
+    return found == large_scopes_[table].end() ? js::kNoSymbol : found->second;
   }
-  return false;
+  for (js::Binding binding : model_.bindings(scope_id)) {
+    if (binding.name == name) return binding.symbol_id;
+  }
+  return js::kNoSymbol;
 }
 
 void ModuleWalk::reference(std::string_view name, js::Span span) {
@@ -82,7 +86,8 @@ void ModuleWalk::reference(std::string_view name, js::Span span) {
   }
   // A module-level name and a global are alike here: neither is captured, and
   // the module scope can hold very many names.
-  uint32_t depth = binding_depth(name, false);
+  Binding binding = resolve(name, false);
+  uint32_t depth = binding.depth;
   if (depth == UINT32_MAX && (name == "module" || name == "exports") && !uses_free_module_or_exports) {
     uses_free_module_or_exports = binding_depth(name, true) == UINT32_MAX;
   }
@@ -101,6 +106,12 @@ void ModuleWalk::reference(std::string_view name, js::Span span) {
       continue;
     }
     if (depth == UINT32_MAX || depth >= open.scope_depth) break;
+    // Declared in the declaration's own list, and no parameter: maybe not
+    // set yet where the list starts.
+    if (declaration && depth == open.scope_depth - 1 &&
+        (model_.symbols[binding.symbol].flags & ~js::kSymbolParameter) != 0) {
+      function.captures_list_local = true;
+    }
     if (open_inline_[i].captured_names.insert(name).second) function.captured.push_back(name);
   }
 }
@@ -119,6 +130,10 @@ void ModuleWalk::function_scope(js::Node& node, js::FunctionBody* body_or_null, 
     found.async = async;
     found.method = method;
     found.arrow = node.kind == js::Kind::ArrowFunctionExpression;
+    if (node.kind == js::Kind::FunctionDeclaration && !lists_.empty()) {
+      found.list_start = lists_.back().start;
+      found.in_function_body = lists_.back().function_body;
+    }
     if (!found.arrow && node.as<js::Function>()->id_or_null) found.own_name = node.as<js::Function>()->id_or_null->name;
     functions.push_back(std::move(found));
   }
@@ -162,7 +177,17 @@ void ModuleWalk::visit_ObjectProperty(js::ObjectProperty& property) {
 }
 
 void ModuleWalk::visit_BlockStatement(js::BlockStatement& node) {
-  in_scope(node.scope_id, [&] { walk_BlockStatement(node); });
+  in_list(node.span.start + 1, false, [&] { in_scope(node.scope_id, [&] { walk_BlockStatement(node); }); });
+}
+
+// A function body's statements start after its directives; an arrow's
+// expression body is no list.
+void ModuleWalk::visit_FunctionBody(js::FunctionBody& body) {
+  uint32_t start = kNoList;
+  if (source_[body.span.start] == '{') {
+    start = body.directives.empty() ? body.span.start + 1 : body.directives.back()->span.end;
+  }
+  in_list(start, true, [&] { walk_FunctionBody(body); });
 }
 void ModuleWalk::visit_ForStatement(js::ForStatement& node) {
   in_scope(node.scope_id, [&] { walk_ForStatement(node); });
@@ -174,13 +199,13 @@ void ModuleWalk::visit_ForOfStatement(js::ForOfStatement& node) {
   in_scope(node.scope_id, [&] { walk_ForOfStatement(node); });
 }
 void ModuleWalk::visit_SwitchStatement(js::SwitchStatement& node) {
-  in_scope(node.scope_id, [&] { walk_SwitchStatement(node); });
+  in_list(kNoList, false, [&] { in_scope(node.scope_id, [&] { walk_SwitchStatement(node); }); });
 }
 void ModuleWalk::visit_CatchClause(js::CatchClause& node) {
   in_scope(node.scope_id, [&] { walk_CatchClause(node); });
 }
 void ModuleWalk::visit_StaticBlock(js::StaticBlock& node) {
-  in_scope(node.scope_id, [&] { walk_StaticBlock(node); });
+  in_list(kNoList, false, [&] { in_scope(node.scope_id, [&] { walk_StaticBlock(node); }); });
 }
 // A class body has a `this` of its own (fields, static blocks), as a function
 // does, and the private names that only code inside it may use.
@@ -215,7 +240,7 @@ void ModuleWalk::private_name_use(js::Span span) {
   if (open.class_depth == class_depth_ && function.outer_this_use.end == 0) function.outer_this_use = span;
 }
 void ModuleWalk::visit_TSModuleDeclaration(js::TSModuleDeclaration& node) {
-  in_scope(node.scope_id, [&] { walk_TSModuleDeclaration(node); });
+  in_list(kNoList, false, [&] { in_scope(node.scope_id, [&] { walk_TSModuleDeclaration(node); }); });
 }
 void ModuleWalk::visit_TSEnumDeclaration(js::TSEnumDeclaration& node) {
   in_scope(node.scope_id, [&] { walk_TSEnumDeclaration(node); });

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -21,6 +22,7 @@
 namespace rsc::compiler {
 
 inline constexpr uint32_t kNoInlineFunction = UINT32_MAX;
+inline constexpr uint32_t kNoList = UINT32_MAX;
 
 struct InlineServerFunction {
   js::Node* node;                     // a Function or an ArrowFunctionExpression
@@ -33,6 +35,14 @@ struct InlineServerFunction {
   bool arrow = false;
   std::string_view own_name;          // a function's name, empty for an arrow or an anonymous function
   bool refers_to_itself = false;      // its body uses its own name
+  // A declaration's statement list: where the list's own statements start
+  // (kNoList when it is no function body or block), and whether it is a
+  // function body (where declarations are var-scoped) or a block.
+  uint32_t list_start = UINT32_MAX;
+  bool in_function_body = false;
+  // Whether it captures a variable declared in that same list (a parameter is
+  // not), which may not be set yet at the list's start.
+  bool captures_list_local = false;
   // An arrow's use of `this`, `super` or `arguments` of the function around
   // it, or a use of an enclosing class's private name: meaningless once it
   // moves to module level. {0, 0} when none.
@@ -42,7 +52,7 @@ struct InlineServerFunction {
 
 class ModuleWalk : public js::Visitor<ModuleWalk> {
  public:
-  explicit ModuleWalk(const js::SemanticModel& model) : model_(model) {}
+  ModuleWalk(const js::SemanticModel& model, std::string_view source) : model_(model), source_(source) {}
 
   void walk(js::Program& program);
 
@@ -60,6 +70,7 @@ class ModuleWalk : public js::Visitor<ModuleWalk> {
   void visit_MethodDefinition(js::MethodDefinition& method);
   void visit_ObjectProperty(js::ObjectProperty& property);
   void visit_BlockStatement(js::BlockStatement& node);
+  void visit_FunctionBody(js::FunctionBody& body);
   void visit_ForStatement(js::ForStatement& node);
   void visit_ForInStatement(js::ForInStatement& node);
   void visit_ForOfStatement(js::ForOfStatement& node);
@@ -102,15 +113,35 @@ class ModuleWalk : public js::Visitor<ModuleWalk> {
   // `#name` of the nearest class.
   void private_name_use(js::Span span);
   // The depth in scopes_ of the scope that binds `name`, or UINT32_MAX.
+  struct Binding {
+    uint32_t depth = UINT32_MAX;  // in scopes_, UINT32_MAX when unbound
+    uint32_t symbol = js::kNoSymbol;
+  };
   // The module scope is searched only when `module_scope_too`.
-  uint32_t binding_depth(std::string_view name, bool module_scope_too);
-  bool binds(uint32_t scope_id, std::string_view name);
+  Binding resolve(std::string_view name, bool module_scope_too);
+  uint32_t binding_depth(std::string_view name, bool module_scope_too) { return resolve(name, module_scope_too).depth; }
+  // The symbol `scope_id` binds under `name`, or kNoSymbol.
+  uint32_t symbol_in(uint32_t scope_id, std::string_view name);
+
+  // Runs `walk` inside a statement list that starts at `start` (kNoList: no list of interest).
+  template <class Walk>
+  void in_list(uint32_t start, bool function_body, Walk walk) {
+    lists_.push_back({start, function_body});
+    walk();
+    lists_.pop_back();
+  }
 
   const js::SemanticModel& model_;
   // Per scope, on first lookup: an index into large_scopes_, or a mark for a
   // small scope (scanned) or one not looked at yet.
   std::vector<uint32_t> scope_tables_;
-  std::vector<std::unordered_set<std::string_view>> large_scopes_;
+  std::vector<std::unordered_map<std::string_view, uint32_t>> large_scopes_;  // name -> symbol
+  std::string_view source_;
+  struct List {
+    uint32_t start;
+    bool function_body;
+  };
+  std::vector<List> lists_;  // the statement lists open at the current node
   std::vector<uint32_t> scopes_;  // the scopes open at the current node, module scope first
   std::vector<OpenInline> open_inline_;  // innermost last
   uint32_t function_depth_ = 0;

@@ -212,6 +212,11 @@ class ServerFunctionPlanner {
     for (uint32_t i = 0; i < functions.size(); ++i) {
       if (!hoisted_[i]) continue;
       if (hoisted_info_[i].parent == kNoInlineFunction) {
+        if (binds_at_list_start(i)) {
+          uint32_t start = functions[i].list_start;
+          std::string_view separator = facts_.source[start - 1] == '{' || facts_.source[start - 1] == ';' ? " " : "; ";
+          plan_.edits.insert(start, std::string(separator) + declaration_binding(i));
+        }
         plan_.edits.begin_edit(functions[i].node->span.start, functions[i].node->span.end);
         add_use_site(i);
       }
@@ -235,8 +240,9 @@ class ServerFunctionPlanner {
     }
     std::string text;
     if (function.node->kind == js::Kind::FunctionDeclaration) {
-      text = "let " + std::string(function.node->as<js::Function>()->id_or_null->name) + " = " + reference_to(i) + ";" +
-             line_breaks;
+      // Bound at the start of its list (plan_hoisted), or here.
+      text = info.parent == kNoInlineFunction && binds_at_list_start(i) ? line_breaks
+                                                                         : declaration_binding(i) + line_breaks;
     } else if (!function.captured.empty()) {
       text = reference_to(i);
       text.insert(text.size() - 1, line_breaks);  // before the closing parenthesis of the bind call
@@ -246,6 +252,25 @@ class ServerFunctionPlanner {
       text = info.name;
     }
     plan_.edits.add_text(text, span.start);
+  }
+
+  // A declaration's binding: `var` in a function body, where a function
+  // declaration may share its name with a parameter, a `var` or another
+  // declaration; `let` in a block, where it is scoped as a function
+  // declaration is.
+  std::string declaration_binding(uint32_t i) {
+    const InlineServerFunction& function = facts_.walk.functions[i];
+    return std::string(function.in_function_body ? "var " : "let ") +
+           std::string(function.node->as<js::Function>()->id_or_null->name) + " = " + reference_to(i) + ";";
+  }
+
+  // Whether a declaration's binding goes to the start of its statement list,
+  // where a function declaration is set, so code before it can use it: when
+  // that list is a function body or block and every value it captures is
+  // set there already (a parameter, or a variable of an enclosing scope).
+  bool binds_at_list_start(uint32_t i) const {
+    const InlineServerFunction& function = facts_.walk.functions[i];
+    return function.list_start != kNoList && !function.captures_list_local;
   }
 
   // `$$rsc_action_N`, bound to the sealed captured values if there are any.

@@ -93,7 +93,7 @@ std::vector<std::string> captures(std::string_view source) {
   js::ParseResult parsed = js::parse(arena, source, type);
   EXPECT_TRUE(parsed.diagnostics.empty()) << source;
   js::SemanticResult semantic = js::analyze(*parsed.program, source, type);
-  ModuleWalk walk(semantic.model);
+  ModuleWalk walk(semantic.model, source);
   walk.walk(*parsed.program);
   std::vector<std::string> found;
   for (const InlineServerFunction& function : walk.functions) {

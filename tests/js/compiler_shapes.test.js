@@ -291,9 +291,9 @@ export default function Page({ id }) {
 `,
     server: String.raw`import { registerServerReference as $$rsc_registerServerReference, encryptBoundArgs as $$rsc_encryptBoundArgs, decryptBoundArgs as $$rsc_decryptBoundArgs } from "rsc-boundary/runtime/server"; $$rsc_registerServerReference($$rsc_action_0, "app/page.jsx", "$$rsc_action_0"); $$rsc_registerServerReference($$rsc_action_1, "app/page.jsx", "$$rsc_action_1"); import { db } from "./db";
 
-export default function Page({ id }) {
+export default function Page({ id }) { var save = $$rsc_action_0.bind(null, $$rsc_encryptBoundArgs("app/page.jsx#$$rsc_action_0", [id]));
   const label = "Save";
-  let save = $$rsc_action_0.bind(null, $$rsc_encryptBoundArgs("app/page.jsx#$$rsc_action_0", [id]));
+  
 
 
 
@@ -355,7 +355,7 @@ export async function $$rsc_action_0(data) { "use server"; return prefix + data.
 
 export async function $$rsc_action_0($$rsc_bound, x) {
     "use server"; const [item] = await $$rsc_decryptBoundArgs("app/nested.js#$$rsc_action_0", $$rsc_bound);
-    let inner = $$rsc_action_1.bind(null, $$rsc_encryptBoundArgs("app/nested.js#$$rsc_action_1", [item, x]));
+    var inner = $$rsc_action_1.bind(null, $$rsc_encryptBoundArgs("app/nested.js#$$rsc_action_1", [item, x]));
     return inner;
   }
 export async function $$rsc_action_1($$rsc_bound) { "use server"; const [item, x] = await $$rsc_decryptBoundArgs("app/nested.js#$$rsc_action_1", $$rsc_bound); return [item, x]; }`,
@@ -438,8 +438,8 @@ export async function $$rsc_action_1($$rsc_bound) {
   return retry;
 }
 `,
-    server: String.raw`import { registerServerReference as $$rsc_registerServerReference, encryptBoundArgs as $$rsc_encryptBoundArgs, decryptBoundArgs as $$rsc_decryptBoundArgs } from "rsc-boundary/runtime/server"; $$rsc_registerServerReference($$rsc_action_0, "app/retry.js", "$$rsc_action_0"); export function Retry({ id }) {
-  let retry = $$rsc_action_0.bind(null, $$rsc_encryptBoundArgs("app/retry.js#$$rsc_action_0", [id]));
+    server: String.raw`import { registerServerReference as $$rsc_registerServerReference, encryptBoundArgs as $$rsc_encryptBoundArgs, decryptBoundArgs as $$rsc_decryptBoundArgs } from "rsc-boundary/runtime/server"; $$rsc_registerServerReference($$rsc_action_0, "app/retry.js", "$$rsc_action_0"); export function Retry({ id }) { var retry = $$rsc_action_0.bind(null, $$rsc_encryptBoundArgs("app/retry.js#$$rsc_action_0", [id]));
+  
 
 
 
@@ -452,6 +452,46 @@ export async function $$rsc_action_0($$rsc_bound, attempt) {
   }`,
     serverReferences: [
       ["server","$$rsc_action_0","$$rsc_action_0","app/retry.js#$$rsc_action_0",2,2,true],
+    ],
+    client: UNCHANGED,
+  },
+  {
+    name: 'an inline server function declaration used before it and sharing a name',
+    filename: 'app/early.js',
+    input: String.raw`export function Page(id, save) {
+  const handlers = { save };
+  async function save() {
+    "use server";
+    return id;
+  }
+  if (id) {
+    async function save() { "use server"; return 1; }
+    return save;
+  }
+  return handlers;
+}
+`,
+    server: String.raw`import { registerServerReference as $$rsc_registerServerReference, encryptBoundArgs as $$rsc_encryptBoundArgs, decryptBoundArgs as $$rsc_decryptBoundArgs } from "rsc-boundary/runtime/server"; $$rsc_registerServerReference($$rsc_action_0, "app/early.js", "$$rsc_action_0"); $$rsc_registerServerReference($$rsc_action_1, "app/early.js", "$$rsc_action_1"); export function Page(id, save) { var save = $$rsc_action_0.bind(null, $$rsc_encryptBoundArgs("app/early.js#$$rsc_action_0", [id]));
+  const handlers = { save };
+  
+
+
+
+  if (id) { let save = $$rsc_action_1;
+    
+    return save;
+  }
+  return handlers;
+}
+
+export async function $$rsc_action_0($$rsc_bound) {
+    "use server"; const [id] = await $$rsc_decryptBoundArgs("app/early.js#$$rsc_action_0", $$rsc_bound);
+    return id;
+  }
+export async function $$rsc_action_1() { "use server"; return 1; }`,
+    serverReferences: [
+      ["server","$$rsc_action_0","$$rsc_action_0","app/early.js#$$rsc_action_0",3,2,true],
+      ["server","$$rsc_action_1","$$rsc_action_1","app/early.js#$$rsc_action_1",8,4,true],
     ],
     client: UNCHANGED,
   },
