@@ -190,15 +190,17 @@ void check_environment(const FuzzInput& input, Environment environment) {
   if (!same_references(plain, mapped)) report_finding("a source map changes the references", context);
   if (plain.failed) return;
   if (!mapped.map) report_finding("no map although one was asked for", context);
-  std::string_view mapped_code = mapped.code;
+  std::string_view full_mapped_code = mapped.unchanged ? input.source : std::string_view(mapped.code);
+  std::string_view mapped_code = full_mapped_code;
   if (map_choice == 1) {
     size_t comment = mapped_code.rfind("//# sourceMappingURL=");
     if (comment == std::string_view::npos) report_finding("no inline map comment", context);
     mapped_code = mapped_code.substr(0, comment);
     if (code.size() + 1 == mapped_code.size() && mapped_code.back() == '\n') mapped_code.remove_suffix(1);
   }
-  if (mapped_code != code) report_finding("a source map changes the code", context + "\n-- with:\n" + mapped.code);
-  check_mappings(mapped.map->mappings, mapped.code, input.source, context);
+  if (mapped_code != code)
+    report_finding("a source map changes the code", context + "\n-- with:\n" + std::string(full_mapped_code));
+  check_mappings(mapped.map->mappings, full_mapped_code, input.source, context);
 }
 
 }  // namespace

@@ -1,0 +1,128 @@
+'use strict';
+// The compiler on inputs that real builds meet now and then and that break
+// rewriters: odd line ends, a BOM, a hashbang, escaped and astral names,
+// strings that must stay strings, generated names the module already uses,
+// declarations that share a name. Each compiles on both sides to code that
+// Babel parses as the input's language and that declares nothing twice.
+// Then time: flat modules of 100,000 exports or inline server functions
+// compile in time that grows with their size, not faster.
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const path = require('node:path');
+const babel = require('@babel/parser');
+
+const { transformSync } = require(path.resolve(__dirname, '../../compiler.js'));
+
+function babelOptions(filename) {
+  const plugins = [];
+  if (/\.[cm]?tsx?$/.test(filename)) plugins.push('typescript');
+  if (/\.[jt]sx$/.test(filename) || /\.m?js$/.test(filename)) plugins.push('jsx');
+  return { sourceType: /\.c[jt]s$/.test(filename) ? 'script' : 'module', plugins, errorRecovery: false };
+}
+
+// [title, filename, code, options]
+const CASES = [
+  ['a BOM before "use client"', 'a.js', '\uFEFF"use client";\nexport const a = 1;\n'],
+  ['a BOM before "use server"', 'a.js', '\uFEFF"use server";\nexport const a = async () => {};\n'],
+  ['a hashbang and CRLF', 'a.js', '#!/usr/bin/env node\r\n"use server"\r\nexport const a = async () => {};\r\n'],
+  ['U+2028 and U+2029 as line ends', 'a.js', '"use server"\u2028export const a = async () => {};\u2029export async function b() {}'],
+  ['a lone CR as line end', 'a.js', '"use client"\rexport function A() {}\rexport default A;\r'],
+  ['astral and escaped names, client', 'a.js', '"use client";\nexport const 𝒜 = 1;\nexport { 𝒜 as "𝒜 b" };\nexport const \\u0061b = 2;\nexport function \\u{63}() {}\nexport default function ñ() {}\n'],
+  ['astral and escaped names, server', 'a.js', '"use server";\nexport const \\u0061b = async () => {};\nexport async function \\u{63}() {}\nexport const 𝒜 = async () => {};\n'],
+  ['string export names', 'a.js', '"use server";\nasync function f() {}\nexport { f as "a b", f as "default", f as "__proto__" };\n'],
+  ['string export names, client', 'a.js', '"use client";\nconst C = 1;\nexport { C as "a b", C as "c\\"d", C as "</script>" };\n'],
+  ['quotes, a line break and U+2028 in the module id', 'a.js', '"use client";\nexport default 1;\nexport const b = 2;\n', { moduleId: '"\n</script>\u2028' }],
+  ['quotes in the runtime specifier', 'a.js', '"use server";\nexport async function f() {}\n', { runtime: '"); evil("' }],
+  ['a NUL and a lone surrogate in strings', 'a.js', '"use server";\nexport const a = async () => "\0\ud800";\n'],
+  ['comments before the directive', 'a.js', '/* c */ // d\n"use server";\nexport async function f() {}\n'],
+  ['a directive that ends without a semicolon', 'a.js', '"use server"\n;(async () => {})\nexport async function f() {}\n'],
+  ['generated names the module uses', 'a.js', '"use client";\nconst $$rsc_registerClientReference = 1, $$rsc_export = 2;\nexport { $$rsc_export as "x y", $$rsc_registerClientReference };\n'],
+  ['generated names the module reads as globals', 'a.js', 'export function P(v) { $$rsc_action_0(); $$rsc_bound; $$rsc_encryptBoundArgs; return async () => { "use server"; return v; }; }\n'],
+  ['an inline function in a TypeScript cast over lines', 'a.ts', 'export function P(id: string) {\n  const f = (async () => {\n    "use server";\n    return id;\n  }) as any;\n  return f;\n}\n'],
+  ['an inline function in a JSX attribute, TSX', 'a.tsx', 'export default function P({ id }: { id: string }) {\n  return <form action={async (d: FormData) => { "use server"; return id; }} />;\n}\n'],
+  ['inline functions in a default parameter, a template and an optional call', 'a.js', 'export function P(v, f = async () => { "use server"; return v; }) {\n  return [f, `${async () => { "use server"; return v; }}`, g?.(async () => { "use server"; return v; })];\n}\n'],
+  ['captures from destructuring, rest, catch and a loop', 'a.js', 'export function P({ a, b: [c, ...d] }, ...rest) {\n  const out = [];\n  for (let i = 0; i < 2; i++) out.push(async () => { "use server"; return [a, c, d, rest, i]; });\n  try {} catch (e) { out.push(async () => { "use server"; return e; }); }\n  return out;\n}\n'],
+  ['a named inline function that calls itself', 'a.js', 'export function P(v) {\n  return async function again(n) { "use server"; return n ? again(n - 1) : v; };\n}\n'],
+  ['a CommonJS "use client" module', 'a.js', '"use client";\nObject.defineProperty(exports, "__esModule", { value: true });\nexports.default = void 0;\nmodule.exports.x = 1;\n'],
+  ['TypeScript-only exports', 'a.ts', '"use client";\nexport enum E { A }\nexport declare const d: number;\nexport type T = 1;\nexport interface I {}\nexport namespace N { export const x = 1; }\nexport abstract class A {}\nexport function f(): void;\nexport function f(x?: number) {}\n'],
+];
+
+// Names declared twice at one scope level of the program's top level, which
+// is where the generated code goes.
+function topLevelDuplicates(program) {
+  const seen = new Set();
+  const twice = [];
+  const add = (name) => (seen.has(name) ? twice.push(name) : seen.add(name));
+  for (let statement of program.body) {
+    if (statement.type === 'ExportNamedDeclaration' && statement.declaration) statement = statement.declaration;
+    if (statement.type === 'VariableDeclaration' && statement.kind !== 'var') {
+      for (const declarator of statement.declarations) if (declarator.id.type === 'Identifier') add(declarator.id.name);
+    } else if (statement.type === 'ImportDeclaration') {
+      for (const specifier of statement.specifiers) add(specifier.local.name);
+    }
+  }
+  return twice;
+}
+
+test('odd but valid modules compile on both sides to code that parses and declares nothing twice', () => {
+  for (const [title, filename, code, options = {}] of CASES) {
+    for (const environment of ['server', 'client']) {
+      const where = `${title} (${environment})`;
+      const result = transformSync(code, { filename, environment, sourceMap: true, ...options });
+      let program;
+      assert.doesNotThrow(() => {
+        program = babel.parse(result.code, babelOptions(filename)).program;
+      }, where);
+      assert.deepEqual(topLevelDuplicates(program), [], where);
+      // Every string the caller gave stays inside a string.
+      if (options.runtime) assert.ok(!result.code.includes(`from "${options.runtime}`), where);
+      if (options.moduleId) assert.ok(!result.code.includes(options.moduleId), where);
+    }
+  }
+});
+
+const rep = (n, line) => Array.from({ length: n }, (_, i) => line(i)).join('');
+
+// [title, environment, make(n)]
+const FLAT_FORMS = [
+  ['exported async function declarations', 'server', (n) => `"use server";\n${rep(n, (i) => `export async function f${i}() {}\n`)}`],
+  ['exported async arrows', 'server', (n) => `"use server";\n${rep(n, (i) => `export const f${i} = async () => {};\n`)}`],
+  ['an export list of async functions', 'server', (n) => `"use server";\n${rep(n, (i) => `async function f${i}() {}\n`)}export { ${rep(n, (i) => `f${i}, `)}};\n`],
+  ['client stubs', 'client', (n) => `"use server";\n${rep(n, (i) => `export const f${i} = async () => {};\n`)}`],
+  ['client references', 'server', (n) => `"use client";\n${rep(n, (i) => `export const C${i} = () => null;\n`)}`],
+  ['client references under string names', 'server', (n) => `"use client";\nconst C = 1;\nexport { ${rep(n, (i) => `C as "c ${i}", `)}};\n`],
+  ['inline server functions', 'server', (n) => rep(n, (i) => `export const a${i} = async () => { "use server"; return ${i}; };\n`)],
+  ['inline server functions with a capture each', 'server', (n) => rep(n, (i) => `export function C${i}(v) { return async () => { "use server"; return v; }; }\n`)],
+  ['one inline server function with every variable captured', 'server', (n) => `export function C() {\n${rep(n, (i) => `  const v${i} = ${i};\n`)}  return async () => { "use server"; return [${rep(n, (i) => `v${i},`)}]; };\n}\n`],
+  ['inline server functions beside generated names in use', 'server', (n) => rep(n, (i) => `const $$rsc_action_${i} = 0;\n`) + rep(n, (i) => `export const a${i} = async () => { "use server"; return ${i}; };\n`)],
+];
+
+// CPU time of the fastest of a few compiles: process.cpuUsage leaves out the
+// time a busy machine keeps the process waiting.
+function cpuMilliseconds(code, options) {
+  let best = Infinity;
+  for (let i = 0; i < 3; i++) {
+    const before = process.cpuUsage();
+    transformSync(code, options);
+    const spent = process.cpuUsage(before);
+    best = Math.min(best, (spent.user + spent.system) / 1000);
+  }
+  return best;
+}
+
+test('flat modules of 100,000 forms compile in time linear in their size', () => {
+  const small = 12500;
+  const large = 100000;
+  for (const [title, environment, make] of FLAT_FORMS) {
+    const options = { filename: 'a.js', environment, sourceMap: true };
+    const smallCode = make(small);
+    const largeCode = make(large);
+    // Eight times the input: linear work takes about eight times as long,
+    // quadratic work 64 times. Noise of a loaded machine gets two retries.
+    let ratio = Infinity;
+    for (let attempt = 0; attempt < 3 && ratio >= 24; attempt++) {
+      ratio = cpuMilliseconds(largeCode, options) / Math.max(1, cpuMilliseconds(smallCode, options));
+    }
+    assert.ok(ratio < 24, `${title}: ${large} forms take ${ratio.toFixed(1)} times as long as ${small}`);
+  }
+});
