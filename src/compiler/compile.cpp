@@ -208,12 +208,14 @@ void render(CompileOutput& output, std::string_view source, const EditList& edit
     input_map.emplace(std::move(decoded).value());
   }
   const InputMap* input = input_map ? &*input_map : nullptr;
-  Rendered rendered = render_with_map(source, edits, input);
   // Unchanged text goes back as the caller's own string, unless the map's
   // comment is appended to it.
+  Rendered rendered;
   if (edits.empty() && options.source_map == SourceMapMode::Object) {
     output.unchanged = true;
+    rendered.mappings = render_unchanged_mappings(source, input);
   } else {
+    rendered = render_with_map(source, edits, input);
     output.code = std::move(rendered.code);
   }
   if (options.source_map == SourceMapMode::Inline) {
