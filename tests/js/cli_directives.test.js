@@ -56,9 +56,20 @@ test('the module prologue and the imports of client-only and server-only', () =>
   assert.deepEqual(imports.map(({ specifier, line, column }) => [specifier, line, column]), [['client-only', 1, 1], ['server-only', 2, 1]]);
 });
 
+// Compares the time on n and on 4n repetitions, fastest of three each, so a
+// busy machine slows both alike: linear time grows about 4 times, quadratic 16.
 test('look-backs are bounded: unmatched brackets before many directives cost linear time', () => {
-  const code = ') { "use server" } a > (b) { "use server" }: x { "use server" }\n'.repeat(20000);
-  const started = process.hrtime.bigint();
-  assert.deepEqual(find_directives(code).serverFunctions, []);
-  assert.ok(Number(process.hrtime.bigint() - started) / 1e6 < 1000);
+  const unit = ') { "use server" } a > (b) { "use server" }: x { "use server" }\n';
+  const fastest = (code) => {
+    let best = Infinity;
+    for (let run = 0; run < 3; ++run) {
+      const started = process.hrtime.bigint();
+      assert.deepEqual(find_directives(code).serverFunctions, []);
+      best = Math.min(best, Number(process.hrtime.bigint() - started));
+    }
+    return best;
+  };
+  const small = fastest(unit.repeat(5000));
+  const large = fastest(unit.repeat(20000));
+  assert.ok(large / small < 10, `4 times the input took ${(large / small).toFixed(1)} times as long`);
 });
