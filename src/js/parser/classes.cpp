@@ -21,26 +21,27 @@ void Parser::declare_private_name(PrivateIdentifier* name, PrivateMember member,
   uint8_t accessors = member == PrivateMember::Getter ? 1 : member == PrivateMember::Setter ? 2 : 3;
   bool is_method = member == PrivateMember::Method || member == PrivateMember::MethodSignature;
   PrivateNameScope& scope = private_scopes_.back();
-  for (PrivateNameScope::Declared& declared : scope.declared) {
-    if (declared.name != name->name) continue;
-    // Overloads: signatures share the name with each other and with the one
-    // method of the same staticness that has a body.
-    if (declared.is_method && is_method && declared.is_static == is_static) {
-      if (member == PrivateMember::MethodSignature) return;
-      if (declared.signatures_only) {
-        declared.signatures_only = false;
-        return;
-      }
-    }
-    bool pair = declared.accessors != 3 && accessors != 3 && (declared.accessors & accessors) == 0 &&
-                declared.is_static == is_static;
-    if (!pair) {
-      error(name->span, concat({"Identifier '#", name->name, "' has already been declared"}));
-    }
-    declared.accessors |= accessors;
+  uint32_t id = scope.names.intern(name->name);
+  if (id == scope.declared.size()) {
+    scope.declared.push_back({accessors, is_static, is_method, member == PrivateMember::MethodSignature});
     return;
   }
-  scope.declared.push_back({name->name, accessors, is_static, is_method, member == PrivateMember::MethodSignature});
+  PrivateNameScope::Declared& declared = scope.declared[id];
+  // Overloads: signatures share the name with each other and with the one
+  // method of the same staticness that has a body.
+  if (declared.is_method && is_method && declared.is_static == is_static) {
+    if (member == PrivateMember::MethodSignature) return;
+    if (declared.signatures_only) {
+      declared.signatures_only = false;
+      return;
+    }
+  }
+  bool pair = declared.accessors != 3 && accessors != 3 && (declared.accessors & accessors) == 0 &&
+              declared.is_static == is_static;
+  if (!pair) {
+    error(name->span, concat({"Identifier '#", name->name, "' has already been declared"}));
+  }
+  declared.accessors |= accessors;
 }
 
 void Parser::reference_private_name(PrivateIdentifier* name) {
@@ -55,14 +56,7 @@ void Parser::close_private_name_scope() {
   PrivateNameScope scope = std::move(private_scopes_.back());
   private_scopes_.pop_back();
   for (PrivateIdentifier* name : scope.unresolved) {
-    bool found = false;
-    for (const PrivateNameScope::Declared& declared : scope.declared) {
-      if (declared.name == name->name) {
-        found = true;
-        break;
-      }
-    }
-    if (found) continue;
+    if (scope.names.find(name->name) != NameTable::kNoName) continue;
     if (private_scopes_.empty()) {
       error(name->span, concat({"Private field '#", name->name, "' must be declared in an enclosing class"}));
     } else {
@@ -197,7 +191,10 @@ Node* Parser::parse_class_member(bool is_derived, bool* has_constructor) {
   MemberModifiers modifiers;
 
   // A modifier word is a modifier only when a member name follows it;
-  // otherwise it is the member's own name (`static() {}`, `get = 1`).
+  // otherwise it is the member's own name (`static() {}`, `get = 1`). Only
+  // `static`, `get` and `set` may have a line break after them: after the
+  // others (TypeScript's modifiers, `async`, `accessor`) the word ends a
+  // field (`public\n a` is two fields).
   auto next_starts_name = [&](bool same_line_required) {
     Token next = peek();
     if (same_line_required && next.newline_before) return false;
@@ -253,21 +250,21 @@ Node* Parser::parse_class_member(bool is_derived, bool* has_constructor) {
       modifiers.is_static = true;
     } else if (typescript() && (kind == TokenKind::Public || kind == TokenKind::Private ||
                                 kind == TokenKind::Protected) && modifiers.accessibility == Accessibility::None) {
-      if (!next_starts_name(false)) break;
+      if (!next_starts_name(true)) break;
       modifiers.accessibility = kind == TokenKind::Public    ? Accessibility::Public
                                 : kind == TokenKind::Private ? Accessibility::Private
                                                              : Accessibility::Protected;
     } else if (typescript() && kind == TokenKind::Abstract && !modifiers.is_abstract) {
-      if (!next_starts_name(false)) break;
+      if (!next_starts_name(true)) break;
       modifiers.is_abstract = true;
     } else if (typescript() && kind == TokenKind::Override && !modifiers.is_override) {
-      if (!next_starts_name(false)) break;
+      if (!next_starts_name(true)) break;
       modifiers.is_override = true;
     } else if (typescript() && kind == TokenKind::Readonly && !modifiers.is_readonly) {
-      if (!next_starts_name(false)) break;
+      if (!next_starts_name(true)) break;
       modifiers.is_readonly = true;
     } else if (typescript() && kind == TokenKind::Declare && !modifiers.is_declare) {
-      if (!next_starts_name(false)) break;
+      if (!next_starts_name(true)) break;
       modifiers.is_declare = true;
     } else if (kind == TokenKind::Accessor && !modifiers.is_accessor) {
       if (!next_starts_name(true)) break;
@@ -277,6 +274,13 @@ Node* Parser::parse_class_member(bool is_derived, bool* has_constructor) {
       modifiers.is_async = true;
     } else if ((kind == TokenKind::Get || kind == TokenKind::Set) && accessor_kind == PropertyKind::Init) {
       if (!next_starts_name(false)) break;
+      // `get\n *a() {}` is a field `get` and a generator method; on one line
+      // it is an accessor that may not be a generator.
+      Token next = peek();
+      if (next.kind == TokenKind::Star) {
+        if (next.newline_before) break;
+        error({next.start, next.end}, "An accessor cannot be a generator");
+      }
       accessor_kind = kind == TokenKind::Get ? PropertyKind::Get : PropertyKind::Set;
       advance();
       break;
@@ -312,6 +316,9 @@ Node* Parser::parse_class_member(bool is_derived, bool* has_constructor) {
 
   if (at(TokenKind::LeftParen) || at(TokenKind::Less) || is_generator || modifiers.is_async ||
       accessor_kind != PropertyKind::Init) {
+    // A method has no place for these two: kept silently, they would be lost.
+    if (modifiers.is_declare) error(key->span, "'declare' modifier cannot appear on a method");
+    if (modifiers.is_readonly) error(key->span, "'readonly' modifier cannot appear on a method");
     auto* method = make<MethodDefinition>(start_offset);
     method->decorators = decorators;
     method->key = key;

@@ -1039,6 +1039,7 @@ Node* Parser::parse_object_member() {
     if (token_.escaped) error(token_span(), "Keywords cannot contain escape characters");
     property_kind = at(TokenKind::Get) ? PropertyKind::Get : PropertyKind::Set;
     advance();
+    if (at(TokenKind::Star)) error(token_span(), "An accessor cannot be a generator");
   }
   if (at(TokenKind::Star)) {
     is_generator = true;

@@ -51,16 +51,30 @@ bool is_simple_parameter_list(const ArenaVector<FormalParameter*>& params) {
 }  // namespace
 
 void Parser::check_parameters(const ArenaVector<FormalParameter*>& params) {
-  // Module code is strict: a parameter name may appear only once.
-  std::vector<BindingIdentifier*> names;
-  for (FormalParameter* param : params) collect_bound_names(param->pattern, names);
-  for (size_t i = 0; i < names.size(); ++i) {
-    for (size_t j = 0; j < i; ++j) {
-      if (names[i]->name == names[j]->name) {
-        error(names[i]->span, concat({"Duplicate parameter name '", names[i]->name, "'"}), "redeclared here");
-        break;
+  // Module code is strict: a parameter name may appear only once. A short
+  // list compares pairs; a longer one goes through a hash table, so that a
+  // generated list of any length costs linear time.
+  constexpr size_t kPairwiseLimit = 8;
+  bound_names_.clear();
+  for (FormalParameter* param : params) collect_bound_names(param->pattern, bound_names_);
+  auto report = [&](BindingIdentifier* name) {
+    error(name->span, concat({"Duplicate parameter name '", name->name, "'"}), "redeclared here");
+  };
+  if (bound_names_.size() <= kPairwiseLimit) {
+    for (size_t i = 0; i < bound_names_.size(); ++i) {
+      for (size_t j = 0; j < i; ++j) {
+        if (bound_names_[i]->name == bound_names_[j]->name) {
+          report(bound_names_[i]);
+          break;
+        }
       }
     }
+    return;
+  }
+  NameTable seen(bound_names_.size());
+  for (BindingIdentifier* name : bound_names_) {
+    uint32_t before = seen.size();
+    if (seen.intern(name->name) < before) report(name);
   }
 }
 

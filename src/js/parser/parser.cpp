@@ -134,7 +134,8 @@ void Parser::too_deep() {
 }
 
 Parser::State Parser::save_state() const {
-  return {lexer_.checkpoint(), token_, previous_end_, pending_cover_errors_.size(), context_};
+  size_t unresolved = private_scopes_.empty() ? 0 : private_scopes_.back().unresolved.size();
+  return {lexer_.checkpoint(), token_, previous_end_, pending_cover_errors_.size(), unresolved, context_};
 }
 
 void Parser::restore_state(const State& state) {
@@ -142,6 +143,9 @@ void Parser::restore_state(const State& state) {
   token_ = state.token;
   previous_end_ = state.previous_end;
   pending_cover_errors_.resize(state.pending_cover_errors);
+  // Class bodies opened by the reading have all closed again (a body closes
+  // even when the parse stops in it), passing their unresolved uses out.
+  if (!private_scopes_.empty()) private_scopes_.back().unresolved.resize(state.unresolved_private_names);
   context_ = state.context;
 }
 

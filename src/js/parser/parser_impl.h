@@ -13,6 +13,7 @@
 #include "js/lexer/lexer.h"
 #include "js/parser/offset_set.h"
 #include "js/parser/parser.h"
+#include "js/semantic/name_table.h"
 #include "js/stack_guard.h"
 
 namespace rsc::js {
@@ -64,16 +65,25 @@ class Parser {
   // Labels and enclosing loops for `break` / `continue`; a function starts a
   // fresh set.
   struct LabelEntry {
-    std::string_view name;
+    uint32_t name_id;  // from label_ids_
     bool is_loop;
     uint32_t label_start;
     uint32_t body_start;
+    uint32_t shadowed;  // the entry of the same name this one hides, as in `innermost_label`
   };
   struct JumpTargets {
     std::vector<LabelEntry> labels;
+    // By label name id: 1 + the index in `labels` of the innermost label of
+    // that name, or 0; a lookup costs no walk over the enclosing labels.
+    std::vector<uint32_t> innermost_label;
     int loop_depth = 0;
     int breakable_depth = 0;  // loops and switches
   };
+  // The innermost enclosing label called `name`, or null.
+  LabelEntry* find_label(std::string_view name);
+  // Enters the body of a label (`name` must not be in use) and leaves it.
+  void push_label(std::string_view name, bool is_loop, uint32_t label_start, uint32_t body_start);
+  void pop_label();
 
   // ---- Tokens -------------------------------------------------------------
   // Inline: it runs once per token.
@@ -160,6 +170,9 @@ class Parser {
     Token token;
     uint32_t previous_end;
     size_t pending_cover_errors;
+    // The private names used so far in the innermost class body (a rewound
+    // reading must not leave its uses behind to be reported twice).
+    size_t unresolved_private_names;
     Context context;
   };
   State save_state() const;
@@ -356,6 +369,8 @@ class Parser {
   Pattern* parse_object_binding_pattern();
   Pattern* parse_array_binding_pattern();
   void collect_bound_names(Node* pattern, std::vector<BindingIdentifier*>& out);
+  // The names check_parameters collects, kept to reuse their buffer.
+  std::vector<BindingIdentifier*> bound_names_;
 
   // ---- Modules (modules.cpp) ----------------------------------------------
   Statement* parse_import_declaration();
@@ -442,12 +457,14 @@ class Parser {
   enum class PrivateMember : uint8_t { Field, Method, MethodSignature, Getter, Setter };
   struct PrivateNameScope {
     struct Declared {
-      std::string_view name;
       uint8_t accessors;  // 1 getter, 2 setter, 3 anything else
       bool is_static;
       bool is_method;        // a method or method signature
       bool signatures_only;  // every declaration so far was a method signature
     };
+    // One entry per distinct name, at the name's id in `names`: declaring
+    // and resolving cost one hash lookup each.
+    NameTable names;
     std::vector<Declared> declared;
     std::vector<PrivateIdentifier*> unresolved;
   };
@@ -467,6 +484,7 @@ class Parser {
   uint32_t previous_end_ = 0;
   Context context_;
   JumpTargets jump_targets_;
+  NameTable label_ids_;
   std::vector<Node*> scratch_;
   // The left operands parse_binary_expression holds while it reads their
   // right-hand sides: one stack for all its nested calls, so an expression

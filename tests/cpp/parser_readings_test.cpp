@@ -1,0 +1,108 @@
+// Readings that depend on a line break or on one token of look-ahead, each
+// table checked case by case against TypeScript 5.9's parser (and
+// @babel/parser 7 for JavaScript): the valid forms on one line and across a
+// line break, and the invalid ones. A case shows its reading as the printed
+// module on one line, or the first error.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "js/arena.h"
+#include "js/parser/parser.h"
+#include "js/printer/printer.h"
+
+namespace rsc::js {
+namespace {
+
+struct Reading {
+  const char* file_name;
+  const char* source;
+  const char* expected;  // the print with line breaks and indentation as single spaces, or "error: <message>"
+};
+
+std::string reading_of(std::string_view source, std::string_view file_name) {
+  Arena arena;
+  ParseResult parsed = parse(arena, source, std::get<SourceType>(source_type_from_file_name(file_name)));
+  if (!parsed.diagnostics.empty()) return "error: " + parsed.diagnostics[0].message;
+  std::string printed = print_program(*parsed.program).value_or("<no print>");
+  std::string flat;
+  bool space = false;
+  for (char c : printed) {
+    if (c == '\n' || (c == ' ' && (flat.empty() || space))) {
+      space = !flat.empty();
+      continue;
+    }
+    if (space) flat += ' ';
+    space = false;
+    flat += c;
+  }
+  return flat;
+}
+
+void expect_readings(std::initializer_list<Reading> cases) {
+  for (const Reading& c : cases) {
+    EXPECT_EQ(reading_of(c.source, c.file_name), c.expected) << c.file_name << ": " << c.source;
+  }
+}
+
+TEST(ParserReadings, GetAndSetBeforeAStar) {
+  expect_readings({
+      {"a.js", "class A { set\n*a(x) {} }", "class A { set; *a(x) {} }"},
+      {"a.js", "class A { get\n*a() {} }", "class A { get; *a() {} }"},
+      {"a.js", "class A { static get\n*a() {} }", "class A { static get; *a() {} }"},
+      {"a.js", "class A { get\na() {} }", "class A { get a() {} }"},
+      {"a.js", "class A { get\n#a() {} }", "class A { get #a() {} }"},
+      {"a.js", "class A { set\n[a](v) {} }", "class A { set [a](v) {} }"},
+      {"a.js", "class A { static\n*a() {} }", "class A { static *a() {} }"},
+      {"a.js", "class A { get *a() {} }", "error: An accessor cannot be a generator"},
+      {"a.js", "class A { set *a(v) {} }", "error: An accessor cannot be a generator"},
+      {"a.js", "x = { get *a() {} };", "error: An accessor cannot be a generator"},
+      {"a.js", "x = { set\n*a(v) {} };", "error: An accessor cannot be a generator"},
+      {"a.js", "x = { get\na() {} };", "x = { get a() {} };"},
+  });
+}
+
+TEST(ParserReadings, ModifiersBeforeALineBreak) {
+  // Only `static` (and `get` / `set`) may be followed by a line break; after
+  // the other modifiers the word is a field of its own.
+  expect_readings({
+      {"a.ts", "class C { public a }", "class C { public a; }"},
+      {"a.ts", "class C { public\na }", "class C { public; a; }"},
+      {"a.ts", "class C { private\na() {} }", "class C { private; a() {} }"},
+      {"a.ts", "class C { protected\n#a }", "class C { protected; #a; }"},
+      {"a.ts", "class C { readonly\na }", "class C { readonly; a; }"},
+      {"a.ts", "class C { readonly\n[k: string]: number }", "class C { readonly; [k: string]: number; }"},
+      {"a.ts", "class C { declare\na() {} }", "class C { declare; a() {} }"},
+      {"a.ts", "abstract class C { abstract\na }", "abstract class C { abstract; a; }"},
+      {"a.ts", "class C extends B { override\na }", "class C extends B { override; a; }"},
+      {"a.ts", "class C { public\n*a() {} }", "class C { public; *a() {} }"},
+      {"a.ts", "class C { public\nstatic a }", "class C { public; static a; }"},
+      {"a.ts", "class C { static\npublic a }", "class C { public static a; }"},
+      {"a.ts", "class C { static\n[k: string]: number }", "class C { static [k: string]: number; }"},
+      {"a.ts", "class C { static readonly\na }", "class C { static readonly; a; }"},
+      {"a.js", "class C { async\n*a() {} }", "class C { async; *a() {} }"},
+      {"a.js", "class C { accessor\na }", "class C { accessor; a; }"},
+      {"a.js", "class C { static\na }", "class C { static a; }"},
+      // Kept as modifiers, these would be lost from a method.
+      {"a.ts", "class C { declare a() {} }", "error: 'declare' modifier cannot appear on a method"},
+      {"a.ts", "class C { readonly get a() { return 1; } }", "error: 'readonly' modifier cannot appear on a method"},
+      {"a.ts", "class C { public\n{} }", "error: Unexpected token"},
+  });
+}
+
+TEST(ParserReadings, GlobalAugmentation) {
+  expect_readings({
+      {"a.ts", "global {}", "global {}"},
+      {"a.ts", "global\n{}", "global {}"},
+      {"a.ts", "declare global\n{}", "declare global {}"},
+      {"a.ts", "declare module 'x' { global\n{} }", "declare module 'x' { global {} }"},
+      {"a.ts", "global\nx", "global; x;"},
+      {"a.ts", "global.x = 1;", "global.x = 1;"},
+      {"a.js", "global\n{}", "global; {}"},
+  });
+}
+
+}  // namespace
+}  // namespace rsc::js
