@@ -104,5 +104,85 @@ TEST(ParserReadings, GlobalAugmentation) {
   });
 }
 
+TEST(ParserReadings, NonNullInDecorators) {
+  expect_readings({
+      {"a.ts", "@x! class C {}", "@x! class C {}"},
+      {"a.ts", "@x.y! class C {}", "@x.y! class C {}"},
+      {"a.ts", "@x!.y class C {}", "@x!.y class C {}"},
+      {"a.ts", "@x!() class C {}", "@x!() class C {}"},
+      {"a.ts", "@x()! class C {}", "@x()! class C {}"},
+      {"a.ts", "@x!<T>() class C {}", "@x!<T>() class C {}"},
+      {"a.ts", "class C { @x!!.y m() {} }", "class C { @x!!.y m() {} }"},
+      {"a.ts", "@x\n! class C {}", "error: Decorators must be followed by a class declaration"},
+      {"a.ts", "@x<T>()() class C {}", "error: Decorators must be followed by a class declaration"},
+      {"a.js", "@x! class C {}", "error: Decorators must be followed by a class declaration"},
+  });
+}
+
+TEST(ParserReadings, TypeImportNamedFrom) {
+  expect_readings({
+      {"a.ts", "import type from = require('./a');", "import type from = require('./a');"},
+      {"a.ts", "import type\nfrom = require('./a');", "import type from = require('./a');"},
+      {"a.ts", "import type from = A.B;", "import type from = A.B;"},
+      {"a.ts", "import type = require('./a');", "import type = require('./a');"},
+      {"a.ts", "import type from from './a';", "import type from from './a';"},
+      {"a.ts", "import type from './a';", "import type from './a';"},
+      {"a.ts", "import type from = ;", "error: Expected a type name"},
+  });
+}
+
+TEST(ParserReadings, TypeOperatorsNeedAnOperand) {
+  expect_readings({
+      {"a.ts", "type A = keyof B;", "type A = keyof B;"},
+      {"a.ts", "type A = keyof\nB;", "type A = keyof B;"},
+      {"a.ts", "type A = readonly\nstring[];", "type A = readonly string[];"},
+      {"a.ts", "type A = unique\nsymbol;", "type A = unique symbol;"},
+      {"a.ts", "type A = keyof;", "error: Type expected"},
+      {"a.ts", "type A = unique;", "error: Type expected"},
+      {"a.ts", "type A = readonly;", "error: Type expected"},
+      {"a.ts", "let x: keyof = 1;", "error: Type expected"},
+      {"a.ts", "type A = B<keyof>;", "error: Type expected"},
+      {"a.ts", "type A = keyof.x;", "error: Type expected"},
+      {"a.ts", "type A = [readonly];", "error: Type expected"},
+  });
+}
+
+TEST(ParserReadings, TaggedTemplatesWithTypeArguments) {
+  expect_readings({
+      {"a.ts", "new a<T>`x`;", "new a<T>`x`();"},
+      {"a.ts", "new a.b<T>`x`<U>();", "new a.b<T>`x`<U>();"},
+      {"a.ts", "a<T>`x`;", "a<T>`x`;"},
+      {"a.ts", "a<T>\n`x`;", "a<T>`x`;"},
+      // `!` before a template ends the chain, as TypeScript reads it.
+      {"a.ts", "a?.b!`x`;", "a?.b!`x`;"},
+      {"a.ts", "a?.b<T>`x`;", "error: Tagged template expressions are not permitted in an optional chain"},
+      {"a.ts", "a?.b!.c`x`;", "error: Tagged template expressions are not permitted in an optional chain"},
+      {"a.ts", "new a?.b<T>`x`;", "error: Optional chaining is not allowed in a new expression"},
+      {"a.ts", "new a<T>.b;", "error: An instantiation expression cannot be followed by a property access"},
+  });
+}
+
+TEST(ParserReadings, ComparisonsAfterATypeCastAcrossALineBreak) {
+  // No type arguments across the line break: `T\n<T>` is a comparison, and
+  // the print must not turn it into a call.
+  expect_readings({
+      {"a.ts", "x as T\n<T>(y);", "((x as T) < T) > (y);"},
+      {"a.ts", "z = x satisfies T\n<T>(y);", "z = ((x satisfies T) < T) > (y);"},
+      {"a.ts", "x as T\n<T>y;", "((x as T) < T) > y;"},
+      {"a.ts", "x as T<T>(y);", "error: Expected a semicolon or an implicit semicolon after a statement, but found none"},
+      {"a.ts", "a < T > (y);", "a<T>(y);"},
+  });
+}
+
+TEST(ParserReadings, JsxContainersHoldSequences) {
+  expect_readings({
+      {"a.jsx", "<a b={x, y} />;", "<a b={x, y} />;"},
+      {"a.jsx", "<a>{b, c}</a>;", "<a>{b, c}</a>;"},
+      {"a.tsx", "<a b={x, y} />;", "<a b={x, y} />;"},
+      {"a.jsx", "<a b={} />;", "error: JSX attributes must only be assigned a non-empty expression"},
+      {"a.jsx", "<a b={...x} />;", "error: Unexpected token"},
+  });
+}
+
 }  // namespace
 }  // namespace rsc::js

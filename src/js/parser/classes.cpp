@@ -75,7 +75,18 @@ ArenaVector<Decorator*> Parser::parse_decorators() {
     if (at(TokenKind::LeftParen)) {
       expression = parse_parenthesized_expression();
     } else {
+      // TypeScript's non-null `!` may follow any part of the name or the
+      // call: `@x!`, `@x!.y`, `@x.y!()`, `@x()!`.
+      auto non_null_suffixes = [&] {
+        while (typescript() && at(TokenKind::Bang) && !token_.newline_before) {
+          auto* non_null = make<TSNonNullExpression>(expression_start);
+          non_null->expression = expression;
+          advance();
+          expression = finish(non_null);
+        }
+      };
       expression = parse_identifier_reference();
+      non_null_suffixes();
       while (at(TokenKind::Dot)) {
         advance();
         if (at(TokenKind::PrivateName)) {
@@ -87,6 +98,7 @@ ArenaVector<Decorator*> Parser::parse_decorators() {
           field->field = finish(name);
           reference_private_name(field->field);
           expression = finish(field);
+          non_null_suffixes();
           continue;
         }
         if (!is_word(token_.kind)) {
@@ -98,6 +110,7 @@ ArenaVector<Decorator*> Parser::parse_decorators() {
         member->property = make_identifier_name(token_);
         advance();
         expression = finish(member);
+        non_null_suffixes();
       }
       if (typescript() && at(TokenKind::Less)) {
         if (TSTypeParameterInstantiation* arguments = try_parse_type_arguments_in_expression()) {
@@ -108,12 +121,13 @@ ArenaVector<Decorator*> Parser::parse_decorators() {
           expression = finish(call);
         }
       }
-      if (at(TokenKind::LeftParen)) {
+      if (at(TokenKind::LeftParen) && !expression->is<CallExpression>()) {
         auto* call = make<CallExpression>(expression_start);
         call->callee = expression;
         parse_arguments(&call->arguments);
         expression = finish(call);
       }
+      non_null_suffixes();
     }
     decorator->expression = expression;
     decorators.push(finish(decorator));

@@ -103,17 +103,19 @@ Statement* Parser::parse_import_declaration() {
   auto* declaration = make<ImportDeclaration>(start_offset);
 
   // `import source x from`, `import defer * as ns from`, TypeScript's
-  // `import type ...`: the word is a modifier only when a binding follows.
-  auto word_is_modifier = [&](bool allow_brace_or_star) {
+  // `import type ...`: the word is a modifier only when a binding follows
+  // (`from` is a binding before `from` or, for `type`, before the `=` of
+  // `import type from = require('m')`).
+  auto word_is_modifier = [&](bool is_type) {
     State state = save_state();
     advance();
     bool result = false;
     if (at(TokenKind::LeftBrace) || at(TokenKind::Star)) {
-      result = allow_brace_or_star;
+      result = is_type;
     } else if (is_word(token_.kind)) {
       if (at_contextual(TokenKind::From)) {
         advance();
-        result = at_contextual(TokenKind::From);
+        result = at_contextual(TokenKind::From) || (is_type && at(TokenKind::Equal));
       } else {
         result = true;
       }
