@@ -370,18 +370,17 @@ void ServerActionRewriter::note_namespace(const Statement& statement, ExportName
   const auto& declaration = *statement.as<TSModuleDeclaration>();
   if (is_server_ && is_client_module() && declaration.id->kind == Kind::BindingIdentifier &&
       is_instantiated(declaration)) {
-    instantiated_namespaces_.emplace_back(declaration.id->as<BindingIdentifier>()->name, export_or_null);
+    std::string_view name = declaration.id->as<BindingIdentifier>()->name;
+    instantiated_namespaces_.emplace_back(name, export_or_null);
+    instantiated_namespace_names_.insert(name);
   }
 }
 
 bool ServerActionRewriter::has_instantiated_namespace(std::string_view name) const {
-  for (const auto& [namespace_name, export_or_null] : instantiated_namespaces_) {
-    if (namespace_name == name) return true;
-  }
-  return false;
+  return instantiated_namespace_names_.contains(name);
 }
 
-bool ServerActionRewriter::kept_value_binds(std::string_view name) const {
+bool ServerActionRewriter::kept_value_binds(std::string_view name, const ModuleBindingFlags& module_bindings) const {
   // A replaced declaration's name is bound by its client reference alone (a
   // replaced default, by nothing); any other value declaration of the name
   // stays in the module.
@@ -390,10 +389,8 @@ bool ServerActionRewriter::kept_value_binds(std::string_view name) const {
   if (has_instantiated_namespace(name)) return true;
   constexpr uint32_t kValueDeclarations = kSymbolVar | kSymbolLet | kSymbolConst | kSymbolUsing | kSymbolFunction |
                                           kSymbolFunctionOverload | kSymbolClass | kSymbolImport | kSymbolEnum;
-  for (Binding binding : semantic_model_.bindings(SemanticModel::kModuleScope)) {
-    if (binding.name == name) return (semantic_model_.symbols[binding.symbol_id].flags & kValueDeclarations) != 0;
-  }
-  return false;
+  auto binding = module_bindings.find(name);
+  return binding != module_bindings.end() && (binding->second & kValueDeclarations) != 0;
 }
 
 void ServerActionRewriter::append_pending_statements(Program& program) {
@@ -405,8 +402,18 @@ void ServerActionRewriter::append_pending_statements(Program& program) {
     if (export_or_null != nullptr && replaced_value_names_.contains(name)) empty_export(*export_or_null);
   }
   // A second binding of a name a kept declaration binds would not load.
-  for (auto [name, reference] : type_only_references_) {
-    if (kept_value_binds(name)) std::erase(pending_statements_, reference);
+  if (!type_only_references_.empty()) {
+    // The flags of each module-scope name's first binding, looked up once
+    // per reference instead of a walk over the scope each time.
+    ModuleBindingFlags module_bindings;
+    for (Binding binding : semantic_model_.bindings(SemanticModel::kModuleScope)) {
+      module_bindings.emplace(binding.name, semantic_model_.symbols[binding.symbol_id].flags);
+    }
+    std::unordered_set<const Statement*> dropped;
+    for (auto [name, reference] : type_only_references_) {
+      if (kept_value_binds(name, module_bindings)) dropped.insert(reference);
+    }
+    std::erase_if(pending_statements_, [&](const Statement* statement) { return dropped.contains(statement); });
   }
   for (Statement* statement : pending_statements_) program.body.push_back(arena_, statement);
   // The default stub took the place of a named declaration; where the module

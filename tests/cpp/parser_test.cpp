@@ -637,6 +637,12 @@ TEST(Parser, LongListsFindEveryRepeatedName) {
   // A use resolves in any enclosing class, declared before or after it.
   expect_parse_ok(concat({"class C { m() { class D { ", fields, "n() { this.#o; } } } #o; }"}));
 
+  std::string keys;
+  for (int i = 0; i < 40; ++i) keys += concat({"k", std::to_string(i), ": 'x', "});
+  expect_parse_ok(concat({"import a from 'm' with { ", keys, "};"}));
+  expect_parse_error(concat({"import a from 'm' with { ", keys, "'k3': 'y' };"}), "Duplicate import attribute 'k3'");
+  expect_parse_error("import a from 'm' with { type: 'json', type: 'json' };", "Duplicate import attribute 'type'");
+
   std::string labels;
   for (int i = 0; i < 40; ++i) labels += concat({"l", std::to_string(i), ": "});
   expect_parse_ok(concat({labels, "for (;;) { continue l0; }"}));

@@ -5,6 +5,7 @@
 
 #include "js/lexer/byte_scan.h"
 #include "js/parser/parser_impl.h"
+#include "js/parser/repeat_finder.h"
 #include "js/parser/source_bytes.h"
 
 namespace rsc::js {
@@ -51,30 +52,15 @@ bool is_simple_parameter_list(const ArenaVector<FormalParameter*>& params) {
 }  // namespace
 
 void Parser::check_parameters(const ArenaVector<FormalParameter*>& params) {
-  // Module code is strict: a parameter name may appear only once. A short
-  // list compares pairs; a longer one goes through a hash table, so that a
-  // generated list of any length costs linear time.
-  constexpr size_t kPairwiseLimit = 8;
+  // Module code is strict: a parameter name may appear only once.
   bound_names_.clear();
   for (FormalParameter* param : params) collect_bound_names(param->pattern, bound_names_);
-  auto report = [&](BindingIdentifier* name) {
-    error(name->span, concat({"Duplicate parameter name '", name->name, "'"}), "redeclared here");
-  };
-  if (bound_names_.size() <= kPairwiseLimit) {
-    for (size_t i = 0; i < bound_names_.size(); ++i) {
-      for (size_t j = 0; j < i; ++j) {
-        if (bound_names_[i]->name == bound_names_[j]->name) {
-          report(bound_names_[i]);
-          break;
-        }
-      }
-    }
-    return;
-  }
-  NameTable seen(bound_names_.size());
+  if (bound_names_.size() < 2) return;
+  RepeatFinder names;
   for (BindingIdentifier* name : bound_names_) {
-    uint32_t before = seen.size();
-    if (seen.intern(name->name) < before) report(name);
+    if (names.seen_before(name->name)) {
+      error(name->span, concat({"Duplicate parameter name '", name->name, "'"}), "redeclared here");
+    }
   }
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "js/parser/parser_impl.h"
+#include "js/parser/repeat_finder.h"
 
 namespace rsc::js {
 
@@ -58,7 +59,7 @@ void Parser::parse_with_clause(ArenaVector<ImportAttribute*>* attributes, bool* 
   advance();
   expect(TokenKind::LeftBrace);
   Scratch collected(*this);
-  std::vector<std::string_view> keys;
+  RepeatFinder keys;
   while (!at(TokenKind::RightBrace) && !at(TokenKind::EndOfFile)) {
     auto* attribute = make<ImportAttribute>(token_.start);
     std::string_view key_value;
@@ -76,13 +77,9 @@ void Parser::parse_with_clause(ArenaVector<ImportAttribute*>* attributes, bool* 
       unexpected();
       break;
     }
-    for (std::string_view seen : keys) {
-      if (seen == key_value) {
-        error(attribute->key->span, concat({"Duplicate import attribute '", key_value, "'"}));
-        break;
-      }
+    if (keys.seen_before(key_value)) {
+      error(attribute->key->span, concat({"Duplicate import attribute '", key_value, "'"}));
     }
-    keys.push_back(key_value);
     expect(TokenKind::Colon);
     if (!at(TokenKind::StringLiteral)) {
       fatal(token_span(), "The value of an import attribute must be a string");
