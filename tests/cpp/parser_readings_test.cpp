@@ -184,5 +184,30 @@ TEST(ParserReadings, JsxContainersHoldSequences) {
   });
 }
 
+TEST(ParserReadings, ModifierOrderAndPlace) {
+  // `async` and `accessor` stand right before the name; a decorator after a
+  // line break starts the next member; a modifier a member cannot carry is
+  // an error, not dropped.
+  expect_readings({
+      {"a.js", "class C { static async *a() {} }", "class C { static async *a() {} }"},
+      {"a.js", "class C { async get() {} }", "class C { async get() {} }"},
+      {"a.js", "class C { static\n@d a }", "class C { static; @d a; }"},
+      {"a.js", "class C { get\n@d a }", "class C { get; @d a; }"},
+      {"a.js", "class C { accessor static }", "class C { accessor static; }"},
+      {"a.ts", "class C { public static override readonly a }", "class C { public static override readonly a; }"},
+      {"a.ts", "class C { a!: T }", "class C { a!: T; }"},
+      {"a.js", "class C { async get a() {} }", "error: Expected `(` but found `a`"},
+      {"a.js", "class C { async accessor a }", "error: Expected `(` but found `a`"},
+      {"a.js", "class C { accessor static a }",
+       "error: Expected a semicolon or an implicit semicolon after a statement, but found none"},
+      {"a.js", "class C { accessor a() {} }", "error: 'accessor' modifier cannot appear on a method"},
+      {"a.js", "class C { accessor *a() {} }", "error: 'accessor' modifier cannot appear on a method"},
+      {"a.ts", "class C { readonly accessor a = 1 }", "error: 'accessor' modifier cannot be used with 'readonly' modifier"},
+      {"a.ts", "class C { declare accessor a: T }", "error: 'accessor' modifier cannot be used with 'declare' modifier"},
+      {"a.ts", "class C { a\n!: T }", "error: Unexpected token"},
+      {"a.ts", "let a\n!: T;", "error: Unexpected token"},
+  });
+}
+
 }  // namespace
 }  // namespace rsc::js

@@ -223,6 +223,7 @@ Node* Parser::parse_class_member(bool is_derived, bool* has_constructor) {
       case TokenKind::Less:
       case TokenKind::EndOfFile:
       case TokenKind::Comma:
+      case TokenKind::At:  // a decorator starts the next member
         return false;
       default:
         return !(next.newline_before && (next.kind == TokenKind::Equal));
@@ -230,7 +231,9 @@ Node* Parser::parse_class_member(bool is_derived, bool* has_constructor) {
   };
   bool is_generator = false;
   PropertyKind accessor_kind = PropertyKind::Init;
-  while (is_word(token_.kind) && !token_.escaped) {
+  // `async` and `accessor` come last: a word after them is the name
+  // (`async get() {}` is a method named `get`).
+  while (is_word(token_.kind) && !token_.escaped && !modifiers.is_async && !modifiers.is_accessor) {
     TokenKind kind = token_.kind;
     if (kind == TokenKind::Static && !modifiers.is_static) {
       Token next = peek();
@@ -330,9 +333,10 @@ Node* Parser::parse_class_member(bool is_derived, bool* has_constructor) {
 
   if (at(TokenKind::LeftParen) || at(TokenKind::Less) || is_generator || modifiers.is_async ||
       accessor_kind != PropertyKind::Init) {
-    // A method has no place for these two: kept silently, they would be lost.
+    // A method has no place for these: kept silently, they would be lost.
     if (modifiers.is_declare) error(key->span, "'declare' modifier cannot appear on a method");
     if (modifiers.is_readonly) error(key->span, "'readonly' modifier cannot appear on a method");
+    if (modifiers.is_accessor) error(key->span, "'accessor' modifier cannot appear on a method");
     auto* method = make<MethodDefinition>(start_offset);
     method->decorators = decorators;
     method->key = key;
@@ -383,7 +387,8 @@ Node* Parser::parse_class_member(bool is_derived, bool* has_constructor) {
   if (private_key != nullptr) declare_private_name(private_key, PrivateMember::Field, modifiers.is_static);
 
   bool definite = false;
-  if (typescript() && at(TokenKind::Bang)) {
+  // As in a declaration, the definite-assignment `!` stands on the name's line.
+  if (typescript() && at(TokenKind::Bang) && !token_.newline_before) {
     definite = true;
     advance();
   }
@@ -408,6 +413,9 @@ Node* Parser::parse_class_member(bool is_derived, bool* has_constructor) {
   }
   consume_semicolon();
   if (modifiers.is_accessor) {
+    // An accessor property has no place for these (TypeScript rejects them).
+    if (modifiers.is_declare) error(key->span, "'accessor' modifier cannot be used with 'declare' modifier");
+    if (modifiers.is_readonly) error(key->span, "'accessor' modifier cannot be used with 'readonly' modifier");
     auto* accessor = make<AccessorProperty>(start_offset);
     accessor->decorators = decorators;
     accessor->key = key;

@@ -1,0 +1,108 @@
+'use strict';
+// Every check stays linear: flat modules of 10^5 repetitions of one construct
+// (parameters, private names, labels, import attributes, regexp group names,
+// client-module exports) are validated or transformed, and each takes at most
+// a small multiple of the time of a quarter of it. A check that compares
+// pairs or rescans takes 16 times as long for 4 times the input, and seconds
+// at this size. The times go to the test's diagnostics.
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+
+const root = path.resolve(__dirname, '../..');
+const { validate, reactServerAction } = require(root);
+
+const kCount = 100000;
+const list = (count, item, separator = '') => Array.from({ length: count }, (_, i) => item(i)).join(separator);
+
+// [name, file name, module of `count` repetitions, how it is read]
+const forms = [
+  ['let declarators (for comparison)', 'm.js', (n) => `let ${list(n, (i) => `a${i}`, ',')};`],
+  ['function parameters', 'm.js', (n) => `function f(${list(n, (i) => `a${i}`, ',')}) {}`],
+  ['arrow parameters', 'm.js', (n) => `x = (${list(n, (i) => `a${i}`, ',')}) => 0;`],
+  ['destructured parameters', 'm.js', (n) => `function f({ ${list(n, (i) => `a${i}`, ',')} }) {}`],
+  ['private fields', 'm.js', (n) => `class C { ${list(n, (i) => `#a${i};`)} }`],
+  ['private accessor pairs', 'm.js', (n) => `class C { ${list(n, (i) => `get #a${i}() {} set #a${i}(v) {}`)} }`],
+  ['private uses before their fields', 'm.js', (n) => `class C { m() { ${list(n, (i) => `this.#a${i};`)} } ${list(n, (i) => `#a${i};`)} }`],
+  ['private uses read ahead as arrow heads', 'm.js', (n) => `class C { #a; m() { ${list(n, () => '(a = this.#a);')} } }`],
+  ['labels and breaks', 'm.js', (n) => `${list(n, (i) => `l${i}: { break l${i}; }`)}`],
+  ['breaks to one label', 'm.js', (n) => `l: { ${list(n, () => 'break l;')} }`],
+  ['import attributes', 'm.js', (n) => `import x from 'm' with { ${list(n, (i) => `a${i}: 'x'`, ',')} };`],
+  ['regexp groups of one name in alternatives', 'm.js', (n) => `x = /${list(n, () => '(?<a>x)', '|')}/;`],
+  ['regexp groups of distinct names', 'm.js', (n) => `x = /${list(n, (i) => `(?<a${i}>x)`)}/;`],
+  ['object accessor pairs', 'm.js', (n) => `x = { ${list(n, (i) => `get a${i}() {}, set a${i}(v) {}`, ',')} };`],
+  ['class methods', 'm.ts', (n) => `class C { ${list(n, (i) => `m${i}(): void; m${i}() {}`)} }`],
+  ['TypeScript comparisons', 'm.ts', (n) => `x = ${list(n, () => 'a < ')}b;`],
+];
+
+// Client modules on the server side: each export becomes a reference, and a
+// type export is checked against the module's value bindings.
+const transformForms = [
+  ['client type and value exports', 'c.ts', (n) => `"use client";\n${list(n, (i) => `export type T${i} = 1;\nexport const T${i} = 1;\n`)}`],
+  ['client namespaces and types', 'c.ts', (n) => `"use client";\n${list(n, (i) => `export namespace N${i} { export const a = 1; }\nexport type T${i} = 1;\n`)}`],
+  ['server object getters', 's.js', (n) => `export const o = { ${list(n, (i) => `get m${i}() { return ${i}; }`, ',')} };`],
+];
+
+function bestOf(runs, measure) {
+  let best = Infinity;
+  for (let i = 0; i < runs; ++i) best = Math.min(best, measure());
+  return best;
+}
+
+function millisecondsOf(run) {
+  const start = process.hrtime.bigint();
+  run();
+  return Number(process.hrtime.bigint() - start) / 1e6;
+}
+
+async function asyncMillisecondsOf(run) {
+  const start = process.hrtime.bigint();
+  await run();
+  return Number(process.hrtime.bigint() - start) / 1e6;
+}
+
+// Linear, with room for noise and cache effects (the larger hash tables no
+// longer fit in the caches): 4 times the input may take up to 10 times as
+// long, plus a little for timer noise; 16 times would be quadratic. The
+// bound on the whole time catches a quadratic check with a large constant.
+function assertLinear(name, quarter, full, limit) {
+  assert.ok(full < 10 * quarter + 25, `${name}: ${quarter.toFixed(1)} ms for ${kCount / 4}, ${full.toFixed(1)} ms for ${kCount}`);
+  assert.ok(full < limit, `${name}: ${full.toFixed(1)} ms for ${kCount}`);
+}
+
+test('validate stays linear on 10^5 repetitions of each construct', (t) => {
+  for (const [name, fileName, make] of forms) {
+    const quarterSource = make(kCount / 4);
+    const fullSource = make(kCount);
+    const run = (source) => {
+      try {
+        validate(source, fileName, false);
+      } catch (error) {
+        assert.fail(`${name}: ${error.message.slice(0, 200)}`);
+      }
+    };
+    const quarter = bestOf(3, () => millisecondsOf(() => run(quarterSource)));
+    const full = bestOf(3, () => millisecondsOf(() => run(fullSource)));
+    t.diagnostic(`${name}: ${full.toFixed(1)} ms for ${kCount} (${(fullSource.length / 1024).toFixed(0)} kB), ${quarter.toFixed(1)} ms for ${kCount / 4}`);
+    assertLinear(name, quarter, full, 2000);
+  }
+});
+
+test('the transform stays linear on 10^5 exports of a client module', async (t) => {
+  const directory = fs.mkdtempSync(path.join(os.tmpdir(), 'rsc-linear-'));
+  t.after(() => fs.rmSync(directory, { recursive: true, force: true }));
+  for (const [name, fileName, make] of transformForms) {
+    const times = [];
+    for (const count of [kCount / 4, kCount]) {
+      const file = path.join(directory, `${count}-${fileName}`);
+      fs.writeFileSync(file, make(count));
+      let best = Infinity;
+      for (let i = 0; i < 3; ++i) best = Math.min(best, await asyncMillisecondsOf(() => reactServerAction(file, fileName, true)));
+      times.push(best);
+    }
+    t.diagnostic(`${name}: ${times[1].toFixed(1)} ms for ${kCount}, ${times[0].toFixed(1)} ms for ${kCount / 4}`);
+    assertLinear(name, times[0], times[1], 8000);
+  }
+});
