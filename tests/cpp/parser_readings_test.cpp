@@ -204,6 +204,11 @@ TEST(ParserReadings, ModifierOrderAndPlace) {
       {"a.js", "class C { accessor *a() {} }", "error: 'accessor' modifier cannot appear on a method"},
       {"a.ts", "class C { readonly accessor a = 1 }", "error: 'accessor' modifier cannot be used with 'readonly' modifier"},
       {"a.ts", "class C { declare accessor a: T }", "error: 'accessor' modifier cannot be used with 'declare' modifier"},
+      {"a.ts", "class C { static readonly [k: string]: T }", "class C { static readonly [k: string]: T; }"},
+      {"a.ts", "class C { public [k: string]: T }", "error: An index signature may only be 'static' or 'readonly'"},
+      {"a.ts", "class C { declare [k: string]: T }", "error: An index signature may only be 'static' or 'readonly'"},
+      {"a.ts", "class C { @d [k: string]: T }", "error: Decorators are not valid on an index signature"},
+      {"a.ts", "class C { accessor a?: T }", "error: An 'accessor' property cannot be declared optional"},
       {"a.ts", "class C { a\n!: T }", "error: Unexpected token"},
       {"a.ts", "let a\n!: T;", "error: Unexpected token"},
   });

@@ -313,6 +313,12 @@ Node* Parser::parse_class_member(bool is_derived, bool* has_constructor) {
   if (typescript() && at(TokenKind::LeftBracket) && accessor_kind == PropertyKind::Init && !is_generator) {
     if (TSIndexSignature* signature =
             try_parse_index_signature(start_offset, modifiers.is_readonly, modifiers.is_static)) {
+      // Only `static` and `readonly` have a place on an index signature.
+      if (!decorators.empty()) error(decorators[0]->span, "Decorators are not valid on an index signature");
+      if (modifiers.accessibility != Accessibility::None || modifiers.is_abstract || modifiers.is_override ||
+          modifiers.is_declare || modifiers.is_accessor || modifiers.is_async) {
+        error(signature->span, "An index signature may only be 'static' or 'readonly'");
+      }
       consume_semicolon();
       return signature;
     }
@@ -414,6 +420,7 @@ Node* Parser::parse_class_member(bool is_derived, bool* has_constructor) {
   consume_semicolon();
   if (modifiers.is_accessor) {
     // An accessor property has no place for these (TypeScript rejects them).
+    if (optional) error(key->span, "An 'accessor' property cannot be declared optional");
     if (modifiers.is_declare) error(key->span, "'accessor' modifier cannot be used with 'declare' modifier");
     if (modifiers.is_readonly) error(key->span, "'accessor' modifier cannot be used with 'readonly' modifier");
     auto* accessor = make<AccessorProperty>(start_offset);
