@@ -214,5 +214,28 @@ TEST(ParserReadings, ModifierOrderAndPlace) {
   });
 }
 
+TEST(ParserReadings, ArrowHeadsFoundPastBracketsRegExpsAndTemplates) {
+  // A `(` is read ahead as an arrow head only when the token after its `)`
+  // may be `=>`; the scan that finds that `)` must pass over what can hide
+  // a parenthesis: regular expressions, strings, templates, comments.
+  expect_readings({
+      {"a.js", "x = (a = /\\)/, b = /[(]/g) => a;", "x = (a = /\\)/, b = /[(]/g) => a;"},
+      {"a.js", "x = (a = `${(b) => b}`, c = `)`) => a;", "x = (a = `${(b) => b}`, c = `)`) => a;"},
+      {"a.js", "x = (a = `${ { y: (c) => c }.y }`) => a;", "x = (a = `${{ y: (c) => c }.y}`) => a;"},
+      {"a.js", "x = (a = function () { if (b) /\\)/.test(c); }) => a;",
+       "x = (a = function() { if (b) /\\)/.test(c); }) => a;"},
+      {"a.js", "x = (a = \")\" /* ) */, b = '(') => a; // )", "x = (a = ')', b = '(') => a;"},
+      {"a.js", "x = (a = b ? /\\)/ : typeof /\\(/) => a;", "x = (a = b ? /\\)/ : typeof /\\(/) => a;"},
+      {"a.js", "x = (a = b++ / 2, c = {} / 2) => a;", "x = (a = b++ / 2, c = {} / 2) => a;"},
+      {"a.js", "x = (a) / 2 / (b);", "x = (a) / 2 / (b);"},
+      {"a.js", "x = (a = (b)) => (c) => (d);", "x = (a = (b)) => (c) => (d);"},
+      {"a.jsx", "x = (a = <b>)</b>) => a;", "x = (a = <b>)</b>) => a;"},
+      {"a.ts", "x = (a: T): U => a;", "x = (a: T): U => a;"},
+      {"a.ts", "x = (a = f<T>(b) / 2, c = d as Array<T>) => a;", "x = (a = f<T>(b) / 2, c = d as Array<T>) => a;"},
+      {"a.ts", "x = c ? (a) : b;", "x = c ? (a) : b;"},
+      {"a.js", "x = (a = /)/) => a;", "error: Invalid regular expression: unmatched ')'"},
+  });
+}
+
 }  // namespace
 }  // namespace rsc::js

@@ -90,6 +90,26 @@ test('validate stays linear on 10^5 repetitions of each construct', (t) => {
   }
 });
 
+// Nested forms the parser reads ahead in, within the nesting limit of the
+// main thread: 4000 deep against 1000 deep.
+const nestedForms = [
+  ['parenthesized defaults', 'm.js', (n) => `X = ${'(X = '.repeat(n)}1${')'.repeat(n)};`],
+  ['parenthesized defaults (TypeScript)', 'm.ts', (n) => `X = ${'(X = '.repeat(n)}1${')'.repeat(n)};`],
+  ['arrow heads in defaults', 'm.js', (n) => `X = ${'(a = '.repeat(n)}1${') => 0'.repeat(n)};`],
+  ['async calls', 'm.js', (n) => `X = ${'async('.repeat(n)}1${')'.repeat(n)};`],
+];
+
+test('reading ahead stays linear in nested parentheses', (t) => {
+  for (const [name, fileName, make] of nestedForms) {
+    const shallow = make(1000);
+    const deep = make(4000);
+    const quarter = bestOf(3, () => millisecondsOf(() => validate(shallow, fileName, false)));
+    const full = bestOf(3, () => millisecondsOf(() => validate(deep, fileName, false)));
+    t.diagnostic(`${name}: ${full.toFixed(1)} ms for 4000 deep, ${quarter.toFixed(1)} ms for 1000`);
+    assert.ok(full < 10 * quarter + 25, `${name}: ${quarter.toFixed(1)} ms for 1000 deep, ${full.toFixed(1)} ms for 4000`);
+  }
+});
+
 test('the transform stays linear on 10^5 exports of a client module', async (t) => {
   const directory = fs.mkdtempSync(path.join(os.tmpdir(), 'rsc-linear-'));
   t.after(() => fs.rmSync(directory, { recursive: true, force: true }));

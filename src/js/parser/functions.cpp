@@ -304,7 +304,9 @@ Expression* Parser::try_parse_arrow_function(bool allow_return_type) {
   }
   uint32_t start_offset = token_.start;
   if (failed_arrow_starts_.contains(start_offset)) return nullptr;
-  if (!is_async && at(TokenKind::LeftParen) && !may_start_arrow_parameters()) return nullptr;
+  if (!is_async && at(TokenKind::LeftParen) && (!may_start_arrow_parameters() || !paren_may_open_arrow_head())) {
+    return nullptr;
+  }
 
   State state = save_state();
   if (async_identifier) {

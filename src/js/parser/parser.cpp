@@ -24,6 +24,8 @@ Parser::Parser(Arena& arena, std::string_view source, SourceType type, ParseResu
       lexer_(source, arena, result.diagnostics, result.comments),
       spread_followed_by_comma_(static_cast<uint32_t>(source.size())),
       failed_arrow_starts_(static_cast<uint32_t>(source.size())),
+      scanned_parens_(static_cast<uint32_t>(source.size())),
+      parens_maybe_before_arrow_(static_cast<uint32_t>(source.size())),
       failed_type_argument_starts_(static_cast<uint32_t>(source.size())) {
   context_.ambient = type.is_definition();
 }

@@ -346,6 +346,9 @@ class Parser {
   ArrowFunctionExpression* parse_arrow_from_identifier(Expression* identifier, uint32_t start_offset,
                                                        bool is_async, bool allow_return_type);
   bool may_start_arrow_parameters();
+  // At `(`: false when the token after its matching `)` shows it opens no
+  // arrow head (paren_scan.cpp).
+  bool paren_may_open_arrow_head();
   bool parse_arrow_head(ArrowFunctionExpression* arrow, bool is_async);
   void parse_arrow_body(ArrowFunctionExpression* arrow, bool allow_return_type);
   Class* parse_class(uint32_t start_offset, bool is_declaration, bool allow_anonymous,
@@ -510,6 +513,17 @@ class Parser {
   // Offsets where an arrow function reading failed: never tried twice, so
   // speculation stays linear.
   OffsetSet failed_arrow_starts_;
+  // The `(` that paren_may_open_arrow_head has scanned past, and those of
+  // them whose `)` may be followed by an arrow (or a return type); its stack
+  // of open brackets, kept for its buffer.
+  OffsetSet scanned_parens_;
+  OffsetSet parens_maybe_before_arrow_;
+  struct ScanOpen {
+    TokenKind kind;  // LeftParen, LeftBracket, LeftBrace or TemplateHead
+    uint32_t start;
+    bool statement_head;  // the parentheses of `if (...)` and the like
+  };
+  std::vector<ScanOpen> paren_scan_stack_;
   std::vector<PrivateNameScope> private_scopes_;
   // Offsets of `<` where a type argument list failed to parse.
   OffsetSet failed_type_argument_starts_;
