@@ -12,16 +12,17 @@ namespace rsc::js {
 
 namespace {
 
-// What a `/` after `previous` is: the lexer reads division, the parser asks
-// for a regular expression where an operand starts. Uncertain after `}`
-// (a block or an object), `++` / `--`, `of` and, in TypeScript, the `>` of
-// type arguments: the scan gives up there.
-enum class SlashReading { Division, RegExp, Unsure };
+// Whether an operand may start after `previous`: then a `/` starts a regular
+// expression (and, in JSX, a `<` an element); otherwise the lexer's division
+// (and less-than) stand. Uncertain after `}` (a block or an object), `++` /
+// `--`, `of` and, in TypeScript, the `>` of type arguments: the scan gives up
+// there.
+enum class OperandStart { Yes, No, Unsure };
 
-SlashReading slash_after(const Token& previous, bool closes_statement_head, bool typescript) {
+OperandStart operand_may_start_after(const Token& previous, bool closes_statement_head, bool typescript) {
   TokenKind kind = previous.kind;
   switch (kind) {
-    case TokenKind::RightParen: return closes_statement_head ? SlashReading::RegExp : SlashReading::Division;
+    case TokenKind::RightParen: return closes_statement_head ? OperandStart::Yes : OperandStart::No;
     case TokenKind::RightBracket:
     case TokenKind::PrivateName:
     case TokenKind::StringLiteral:
@@ -34,18 +35,18 @@ SlashReading slash_after(const Token& previous, bool closes_statement_head, bool
     case TokenKind::Super:
     case TokenKind::Null:
     case TokenKind::True:
-    case TokenKind::False: return SlashReading::Division;
+    case TokenKind::False: return OperandStart::No;
     case TokenKind::RightBrace:
     case TokenKind::Plus2:
     case TokenKind::Minus2:
-    case TokenKind::Of: return SlashReading::Unsure;
-    case TokenKind::Greater: return typescript ? SlashReading::Unsure : SlashReading::RegExp;
+    case TokenKind::Of: return OperandStart::Unsure;
+    case TokenKind::Greater: return typescript ? OperandStart::Unsure : OperandStart::Yes;
     default: break;
   }
-  if (!is_word(kind)) return SlashReading::RegExp;  // after an operator or an opening bracket
+  if (!is_word(kind)) return OperandStart::Yes;  // after an operator or an opening bracket
   // A name, also a contextual keyword used as one; a keyword or a reserved
   // word of module code comes before an operand.
-  return kind < TokenKind::Await ? SlashReading::Division : SlashReading::RegExp;
+  return kind < TokenKind::Await ? OperandStart::No : OperandStart::Yes;
 }
 
 constexpr bool opens_statement_head(TokenKind kind) {
@@ -60,63 +61,128 @@ bool Parser::paren_may_open_arrow_head() {
 
   std::vector<ScanOpen>& opens = paren_scan_stack_;
   opens.clear();
-  opens.push_back({TokenKind::LeftParen, open, false});
+  opens.push_back({ScanContext::Paren, open, false});
   auto record = [&](uint32_t start, bool maybe_arrow) {
     scanned_parens_.insert(start);
     if (maybe_arrow) parens_maybe_before_arrow_.insert(start);
   };
+  auto top = [&] { return opens.back().context; };
   // A `)` waits for the next token to tell what follows it.
   bool close_pending = false;
   uint32_t pending_start = 0;
   bool closed_statement_head = false;  // the last token is the `)` of `if (...)` or the like
   Token previous = token_;
+  // The token that ends a JSX element, as far as the code after it goes: an
+  // operand ends there.
+  Token element_end;
+  element_end.kind = TokenKind::RightBracket;
 
-  // Takes one token in; false to give up.
-  auto step = [&](Token& token) {
+  // Code: takes one token in; false to give up.
+  auto code_step = [&](Token& token) {
     switch (token.kind) {
       case TokenKind::LeftParen:
-        opens.push_back({token.kind, token.start, opens_statement_head(previous.kind)});
+        opens.push_back({ScanContext::Paren, token.start, opens_statement_head(previous.kind)});
         return true;
-      case TokenKind::LeftBracket:
-      case TokenKind::LeftBrace:
-      case TokenKind::TemplateHead: opens.push_back({token.kind, token.start, false}); return true;
+      case TokenKind::LeftBracket: opens.push_back({ScanContext::Bracket, token.start, false}); return true;
+      case TokenKind::LeftBrace: opens.push_back({ScanContext::Brace, token.start, false}); return true;
+      case TokenKind::TemplateHead: opens.push_back({ScanContext::Template, token.start, false}); return true;
       case TokenKind::RightParen:
-        if (opens.back().kind != TokenKind::LeftParen) return false;
+        if (top() != ScanContext::Paren) return false;
         close_pending = true;
         pending_start = opens.back().start;
         closed_statement_head = opens.back().statement_head;
         opens.pop_back();
         return true;
       case TokenKind::RightBracket:
-        if (opens.back().kind != TokenKind::LeftBracket) return false;
+        if (top() != ScanContext::Bracket) return false;
         opens.pop_back();
         return true;
       case TokenKind::RightBrace:
-        if (opens.back().kind == TokenKind::LeftBrace) {
+        if (top() == ScanContext::Brace || top() == ScanContext::JsxBrace) {
           opens.pop_back();
           return true;
         }
-        if (opens.back().kind != TokenKind::TemplateHead) return false;
+        if (top() != ScanContext::Template) return false;
         token = lexer_.rescan_template_continuation(token);
         if (token.kind == TokenKind::TemplateTail) opens.pop_back();
         return !lexer_.stopped();
       case TokenKind::Slash:
       case TokenKind::SlashEqual:
-        switch (slash_after(previous, closed_statement_head, typescript())) {
-          case SlashReading::Division: return true;
-          case SlashReading::RegExp: token = lexer_.rescan_as_regexp(token, false); return !lexer_.stopped();
-          case SlashReading::Unsure: return false;
+        switch (operand_may_start_after(previous, closed_statement_head, typescript())) {
+          case OperandStart::No: return true;
+          case OperandStart::Yes: token = lexer_.rescan_as_regexp(token, false); return !lexer_.stopped();
+          case OperandStart::Unsure: return false;
         }
         return false;
-      case TokenKind::Less: return !jsx();  // an element's text may hold anything
+      case TokenKind::Less:
+        if (!jsx()) return true;
+        switch (operand_may_start_after(previous, closed_statement_head, typescript())) {
+          case OperandStart::No: return true;
+          case OperandStart::Yes: opens.push_back({ScanContext::JsxTag, token.start, false}); return true;
+          case OperandStart::Unsure: return false;
+        }
+        return false;
       default: return true;
+    }
+  };
+
+  // Inside a JSX tag, `<a b="c" {...d}>` or `</a>`.
+  auto tag_step = [&](Token& token) {
+    switch (token.kind) {
+      case TokenKind::LeftBrace: opens.push_back({ScanContext::JsxBrace, token.start, false}); return true;
+      case TokenKind::Less: opens.push_back({ScanContext::JsxTag, token.start, false}); return true;  // `b=<c />`
+      case TokenKind::Slash: {
+        if (top() == ScanContext::JsxClosingTag) return false;
+        Token greater = lexer_.next_jsx_tag();  // `/>` ends the element
+        opens.pop_back();
+        token = element_end;
+        return greater.kind == TokenKind::Greater;
+      }
+      case TokenKind::Greater:
+        if (top() == ScanContext::JsxClosingTag) {
+          opens.pop_back();
+          token = element_end;
+        } else {
+          opens.back().context = ScanContext::JsxChildren;
+        }
+        return true;
+      case TokenKind::Equal:
+      case TokenKind::Dot:
+      case TokenKind::Colon:
+      case TokenKind::StringLiteral: return true;
+      // Names; anything else is no tag (`<T,>(x) => x` is a generic arrow).
+      default: return is_word(token.kind);
+    }
+  };
+
+  // Between an element's tags: text, `{...}` or `<`.
+  auto children_step = [&](Token& token) {
+    switch (token.kind) {
+      case TokenKind::LeftBrace: opens.push_back({ScanContext::JsxBrace, token.start, false}); return true;
+      case TokenKind::Less: {
+        Token next = lexer_.next_jsx_tag();
+        if (next.kind == TokenKind::Slash) {
+          opens.back().context = ScanContext::JsxClosingTag;
+          return true;
+        }
+        opens.push_back({ScanContext::JsxTag, token.start, false});
+        token = next;
+        return tag_step(token);
+      }
+      case TokenKind::JSXText: return true;
+      default: return false;
     }
   };
 
   Lexer::Checkpoint checkpoint = lexer_.checkpoint();
   bool complete = false;
   while (!complete) {
-    Token token = lexer_.next();
+    // Once the first `(` has closed, only the token after it is read: code.
+    ScanContext context = opens.empty() ? ScanContext::Paren : top();
+    bool in_tag = context == ScanContext::JsxTag || context == ScanContext::JsxClosingTag;
+    Token token = in_tag                                    ? lexer_.next_jsx_tag()
+                  : context == ScanContext::JsxChildren     ? lexer_.next_jsx_child()
+                                                            : lexer_.next();
     if (lexer_.stopped() || token.kind == TokenKind::EndOfFile) break;
     if (close_pending) {
       close_pending = false;
@@ -125,7 +191,8 @@ bool Parser::paren_may_open_arrow_head() {
       if (complete) break;
     }
     bool was_closing = token.kind == TokenKind::RightParen;
-    if (!step(token)) break;
+    bool ok = in_tag ? tag_step(token) : context == ScanContext::JsxChildren ? children_step(token) : code_step(token);
+    if (!ok || lexer_.stopped()) break;
     if (!was_closing) closed_statement_head = false;
     previous = token;
   }
@@ -135,7 +202,7 @@ bool Parser::paren_may_open_arrow_head() {
   if (!complete) {
     if (close_pending) record(pending_start, true);
     for (const ScanOpen& entry : opens) {
-      if (entry.kind == TokenKind::LeftParen) record(entry.start, true);
+      if (entry.context == ScanContext::Paren) record(entry.start, true);
     }
   }
   lexer_.rewind(checkpoint);

@@ -518,8 +518,13 @@ class Parser {
   // of open brackets, kept for its buffer.
   OffsetSet scanned_parens_;
   OffsetSet parens_maybe_before_arrow_;
+  enum class ScanContext : uint8_t {
+    Paren, Bracket, Brace, Template,  // code inside `(`, `[`, `{`, `${`
+    JsxBrace,                         // code inside a JSX `{...}`
+    JsxTag, JsxClosingTag, JsxChildren,
+  };
   struct ScanOpen {
-    TokenKind kind;  // LeftParen, LeftBracket, LeftBrace or TemplateHead
+    ScanContext context;
     uint32_t start;
     bool statement_head;  // the parentheses of `if (...)` and the like
   };
