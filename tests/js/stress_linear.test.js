@@ -98,6 +98,7 @@ const nestedForms = [
   ['arrow heads in defaults', 'm.js', (n) => `X = ${'(a = '.repeat(n)}1${') => 0'.repeat(n)};`],
   ['parenthesized defaults around JSX', 'm.jsx', (n) => `X = ${'(X = '.repeat(n)}<a b={(c) => c}>)</a>${')'.repeat(n)};`],
   ['parenthesized defaults around a template', 'm.js', (n) => `X = ${'(X = '.repeat(n)}\`\${(a)}\`${')'.repeat(n)};`],
+  ['parenthesized defaults around slashes', 'm.js', (n) => `X = ${'(X = '.repeat(n)}{} / a++ / /b/${')'.repeat(n)};`],
   ['async calls', 'm.js', (n) => `X = ${'async('.repeat(n)}1${')'.repeat(n)};`],
 ];
 

@@ -12,17 +12,15 @@ namespace rsc::js {
 
 namespace {
 
-// Whether an operand may start after `previous`: then a `/` starts a regular
+// Whether an operand may start after a token: then a `/` starts a regular
 // expression (and, in JSX, a `<` an element); otherwise the lexer's division
-// (and less-than) stand. Uncertain after `}` (a block or an object), `++` /
-// `--`, `of` and, in TypeScript, the `>` of type arguments: the scan gives up
-// there.
+// (and less-than) stand. The brackets and `++` / `--` are decided by the scan
+// (see paren_may_open_arrow_head); uncertain after `of` and, in TypeScript,
+// the `>` of type arguments, where the scan gives up if it matters.
 enum class OperandStart { Yes, No, Unsure };
 
-OperandStart operand_may_start_after(const Token& previous, bool closes_statement_head, bool typescript) {
-  TokenKind kind = previous.kind;
+OperandStart operand_may_start_after(TokenKind kind, bool typescript) {
   switch (kind) {
-    case TokenKind::RightParen: return closes_statement_head ? OperandStart::Yes : OperandStart::No;
     case TokenKind::RightBracket:
     case TokenKind::PrivateName:
     case TokenKind::StringLiteral:
@@ -36,9 +34,6 @@ OperandStart operand_may_start_after(const Token& previous, bool closes_statemen
     case TokenKind::Null:
     case TokenKind::True:
     case TokenKind::False: return OperandStart::No;
-    case TokenKind::RightBrace:
-    case TokenKind::Plus2:
-    case TokenKind::Minus2:
     case TokenKind::Of: return OperandStart::Unsure;
     case TokenKind::Greater: return typescript ? OperandStart::Unsure : OperandStart::Yes;
     default: break;
@@ -47,6 +42,15 @@ OperandStart operand_may_start_after(const Token& previous, bool closes_statemen
   // A name, also a contextual keyword used as one; a keyword or a reserved
   // word of module code comes before an operand.
   return kind < TokenKind::Await ? OperandStart::No : OperandStart::Yes;
+}
+
+// Where an operand may start but no statement: a `{` there opens an object
+// literal, whose `}` ends an operand. After these a `{` opens a block (or a
+// body) instead.
+constexpr bool starts_statement_or_body_after(TokenKind kind) {
+  return kind == TokenKind::Semicolon || kind == TokenKind::LeftBrace || kind == TokenKind::RightBrace ||
+         kind == TokenKind::RightParen || kind == TokenKind::Colon || kind == TokenKind::Arrow ||
+         kind == TokenKind::Else || kind == TokenKind::Do || kind == TokenKind::Try || kind == TokenKind::Finally;
 }
 
 constexpr bool opens_statement_head(TokenKind kind) {
@@ -61,7 +65,7 @@ bool Parser::paren_may_open_arrow_head() {
 
   std::vector<ScanOpen>& opens = paren_scan_stack_;
   opens.clear();
-  opens.push_back({ScanContext::Paren, open, false});
+  opens.push_back({ScanContext::Paren, open});
   auto record = [&](uint32_t start, bool maybe_arrow) {
     scanned_parens_.insert(start);
     if (maybe_arrow) parens_maybe_before_arrow_.insert(start);
@@ -70,10 +74,17 @@ bool Parser::paren_may_open_arrow_head() {
   // A `)` waits for the next token to tell what follows it.
   bool close_pending = false;
   uint32_t pending_start = 0;
-  bool closed_statement_head = false;  // the last token is the `)` of `if (...)` or the like
-  Token previous = token_;
-  // The token that ends a JSX element, as far as the code after it goes: an
-  // operand ends there.
+  TokenKind previous = TokenKind::LeftParen;
+  // Whether an operand may start after the last token, as the bracket it
+  // closed or the token before it tells.
+  OperandStart operand_next = OperandStart::Yes;
+  OperandStart decided = OperandStart::Yes;  // set by a step for the token it took
+  bool decided_by_step = false;
+  auto decide = [&](OperandStart value) {
+    decided = value;
+    decided_by_step = true;
+  };
+  // The token that ends a JSX element, as far as the code after it goes.
   Token element_end;
   element_end.kind = TokenKind::RightBracket;
 
@@ -81,16 +92,21 @@ bool Parser::paren_may_open_arrow_head() {
   auto code_step = [&](Token& token) {
     switch (token.kind) {
       case TokenKind::LeftParen:
-        opens.push_back({ScanContext::Paren, token.start, opens_statement_head(previous.kind)});
+        opens.push_back({ScanContext::Paren, token.start, is_word(previous) && opens_statement_head(previous)});
         return true;
-      case TokenKind::LeftBracket: opens.push_back({ScanContext::Bracket, token.start, false}); return true;
-      case TokenKind::LeftBrace: opens.push_back({ScanContext::Brace, token.start, false}); return true;
-      case TokenKind::TemplateHead: opens.push_back({ScanContext::Template, token.start, false}); return true;
+      case TokenKind::LeftBracket: opens.push_back({ScanContext::Bracket, token.start}); return true;
+      case TokenKind::LeftBrace:
+        opens.push_back({ScanContext::Brace, token.start, false,
+                         operand_next == OperandStart::Yes && !starts_statement_or_body_after(previous)});
+        return true;
+      case TokenKind::TemplateHead: opens.push_back({ScanContext::Template, token.start}); return true;
       case TokenKind::RightParen:
         if (top() != ScanContext::Paren) return false;
         close_pending = true;
         pending_start = opens.back().start;
-        closed_statement_head = opens.back().statement_head;
+        // After `if (...)` a statement starts; after other parentheses an
+        // operand ended.
+        decide(opens.back().statement_head ? OperandStart::Yes : OperandStart::No);
         opens.pop_back();
         return true;
       case TokenKind::RightBracket:
@@ -98,7 +114,14 @@ bool Parser::paren_may_open_arrow_head() {
         opens.pop_back();
         return true;
       case TokenKind::RightBrace:
-        if (top() == ScanContext::Brace || top() == ScanContext::JsxBrace) {
+        if (top() == ScanContext::Brace) {
+          // An object literal ends an operand; a block or a body may be
+          // followed by either.
+          decide(opens.back().object_literal ? OperandStart::No : OperandStart::Unsure);
+          opens.pop_back();
+          return true;
+        }
+        if (top() == ScanContext::JsxBrace) {
           opens.pop_back();
           return true;
         }
@@ -106,9 +129,16 @@ bool Parser::paren_may_open_arrow_head() {
         token = lexer_.rescan_template_continuation(token);
         if (token.kind == TokenKind::TemplateTail) opens.pop_back();
         return !lexer_.stopped();
+      case TokenKind::Plus2:
+      case TokenKind::Minus2:
+        // Postfix on the operand before it (on its line), or prefix.
+        decide(operand_next == OperandStart::No && !token.newline_before ? OperandStart::No
+               : operand_next == OperandStart::Yes                        ? OperandStart::Yes
+                                                                          : OperandStart::Unsure);
+        return true;
       case TokenKind::Slash:
       case TokenKind::SlashEqual:
-        switch (operand_may_start_after(previous, closed_statement_head, typescript())) {
+        switch (operand_next) {
           case OperandStart::No: return true;
           case OperandStart::Yes: token = lexer_.rescan_as_regexp(token, false); return !lexer_.stopped();
           case OperandStart::Unsure: return false;
@@ -116,9 +146,9 @@ bool Parser::paren_may_open_arrow_head() {
         return false;
       case TokenKind::Less:
         if (!jsx()) return true;
-        switch (operand_may_start_after(previous, closed_statement_head, typescript())) {
+        switch (operand_next) {
           case OperandStart::No: return true;
-          case OperandStart::Yes: opens.push_back({ScanContext::JsxTag, token.start, false}); return true;
+          case OperandStart::Yes: opens.push_back({ScanContext::JsxTag, token.start}); return true;
           case OperandStart::Unsure: return false;
         }
         return false;
@@ -129,19 +159,21 @@ bool Parser::paren_may_open_arrow_head() {
   // Inside a JSX tag, `<a b="c" {...d}>` or `</a>`.
   auto tag_step = [&](Token& token) {
     switch (token.kind) {
-      case TokenKind::LeftBrace: opens.push_back({ScanContext::JsxBrace, token.start, false}); return true;
-      case TokenKind::Less: opens.push_back({ScanContext::JsxTag, token.start, false}); return true;  // `b=<c />`
+      case TokenKind::LeftBrace: opens.push_back({ScanContext::JsxBrace, token.start}); return true;
+      case TokenKind::Less: opens.push_back({ScanContext::JsxTag, token.start}); return true;  // `b=<c />`
       case TokenKind::Slash: {
         if (top() == ScanContext::JsxClosingTag) return false;
         Token greater = lexer_.next_jsx_tag();  // `/>` ends the element
         opens.pop_back();
         token = element_end;
+        decide(OperandStart::No);
         return greater.kind == TokenKind::Greater;
       }
       case TokenKind::Greater:
         if (top() == ScanContext::JsxClosingTag) {
           opens.pop_back();
           token = element_end;
+          decide(OperandStart::No);
         } else {
           opens.back().context = ScanContext::JsxChildren;
         }
@@ -158,14 +190,14 @@ bool Parser::paren_may_open_arrow_head() {
   // Between an element's tags: text, `{...}` or `<`.
   auto children_step = [&](Token& token) {
     switch (token.kind) {
-      case TokenKind::LeftBrace: opens.push_back({ScanContext::JsxBrace, token.start, false}); return true;
+      case TokenKind::LeftBrace: opens.push_back({ScanContext::JsxBrace, token.start}); return true;
       case TokenKind::Less: {
         Token next = lexer_.next_jsx_tag();
         if (next.kind == TokenKind::Slash) {
           opens.back().context = ScanContext::JsxClosingTag;
           return true;
         }
-        opens.push_back({ScanContext::JsxTag, token.start, false});
+        opens.push_back({ScanContext::JsxTag, token.start});
         token = next;
         return tag_step(token);
       }
@@ -190,11 +222,11 @@ bool Parser::paren_may_open_arrow_head() {
       complete = opens.empty();
       if (complete) break;
     }
-    bool was_closing = token.kind == TokenKind::RightParen;
+    decided_by_step = false;
     bool ok = in_tag ? tag_step(token) : context == ScanContext::JsxChildren ? children_step(token) : code_step(token);
     if (!ok || lexer_.stopped()) break;
-    if (!was_closing) closed_statement_head = false;
-    previous = token;
+    operand_next = decided_by_step ? decided : operand_may_start_after(token.kind, typescript());
+    previous = token.kind;
   }
   // Parentheses still open (and a `)` whose next token was not read) are
   // left to a reading ahead: recorded as maybe arrow heads, never scanned

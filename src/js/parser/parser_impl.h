@@ -526,7 +526,8 @@ class Parser {
   struct ScanOpen {
     ScanContext context;
     uint32_t start;
-    bool statement_head;  // the parentheses of `if (...)` and the like
+    bool statement_head = false;  // the parentheses of `if (...)` and the like
+    bool object_literal = false;  // a `{` where an operand starts
   };
   std::vector<ScanOpen> paren_scan_stack_;
   std::vector<PrivateNameScope> private_scopes_;
