@@ -209,6 +209,11 @@ TEST(ParserReadings, ModifierOrderAndPlace) {
       {"a.ts", "class C { declare [k: string]: T }", "error: An index signature may only be 'static' or 'readonly'"},
       {"a.ts", "class C { @d [k: string]: T }", "error: Decorators are not valid on an index signature"},
       {"a.ts", "class C { accessor a?: T }", "error: An 'accessor' property cannot be declared optional"},
+      {"a.ts", "class C { constructor(private readonly a) {} }", "class C { constructor(private readonly a) {} }"},
+      {"a.ts", "class C { constructor(private\na) {} }",
+       "error: 'private' is a reserved word in strict mode"},
+      {"a.ts", "export abstract class C {}", "export abstract class C {}"},
+      {"a.ts", "export abstract\nclass C {}", "error: Expected a declaration, `{`, `*` or `default` after 'export'"},
       {"a.ts", "class C { a\n!: T }", "error: Unexpected token"},
       {"a.ts", "let a\n!: T;", "error: Unexpected token"},
   });

@@ -72,9 +72,10 @@ FormalParameter* Parser::parse_formal_parameter(bool allow_modifiers) {
     while (is_word(token_.kind)) {
       TokenKind kind = token_.kind;
       if (!is_parameter_modifier(kind)) break;
+      // A modifier and the parameter it applies to share a line.
       Token next = peek();
       if (!(is_word(next.kind) || next.kind == TokenKind::LeftBrace || next.kind == TokenKind::LeftBracket ||
-            next.kind == TokenKind::Ellipsis) || next.kind == TokenKind::In)
+            next.kind == TokenKind::Ellipsis) || next.kind == TokenKind::In || next.newline_before)
         break;
       if (!allow_modifiers) error(token_span(), "A parameter property is only allowed in a constructor implementation");
       if (kind == TokenKind::Readonly) param->readonly = true;

@@ -437,7 +437,8 @@ Statement* Parser::parse_export_declaration(ArenaVector<Decorator*> decorators) 
       break;
   }
   if (inner == nullptr && typescript()) {
-    if (at_contextual(TokenKind::Abstract) && peek().kind == TokenKind::Class) {
+    Token next = peek();
+    if (at_contextual(TokenKind::Abstract) && next.kind == TokenKind::Class && !next.newline_before) {
       inner = parse_abstract_class(declaration_start, decorators, false);
       decorators = {};
     } else if (!decorators.empty() && at_declare_class()) {
