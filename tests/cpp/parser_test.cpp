@@ -653,5 +653,26 @@ TEST(Parser, LongListsFindEveryRepeatedName) {
   expect_parse_error("a: { function f() { break a; } }", "Use of undefined label 'a'");
 }
 
+TEST(Parser, PrivateNamesResolveThroughNestedClasses) {
+  // Uses of one name leave an inner class together; each still resolves in
+  // the nearest enclosing class that declares it, before or after the use.
+  expect_parse_ok("class A { #x; m() { class B { n() { this.#x; this.#x; } } } }");
+  expect_parse_ok("class A { m() { class B { n() { this.#x; class C { o() { this.#x; } } } } } #x; }");
+  expect_parse_ok("class A { #x; m() { class B { #x; n() { this.#x; } } this.#x; } }");
+  // Declared in a sibling only: every use is reported, in source order.
+  Arena arena;
+  ParseResult result = parse(arena,
+                             "class A { m() { class B { #x; } class C { n() { this.#x; class D { o() { this.#x; } } } } "
+                             "this.#y; this.#x; } }",
+                             type_for("x.js"));
+  EXPECT_EQ(diagnostics_text(result),
+            "Private field '#x' must be declared in an enclosing class\n"
+            "Private field '#x' must be declared in an enclosing class\n"
+            "Private field '#y' must be declared in an enclosing class\n"
+            "Private field '#x' must be declared in an enclosing class\n");
+  ASSERT_EQ(result.diagnostics.size(), 4u);
+  EXPECT_LT(result.diagnostics[0].labels[0].span.start, result.diagnostics[1].labels[0].span.start);
+}
+
 }  // namespace
 }  // namespace rsc::js

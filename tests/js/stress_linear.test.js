@@ -100,6 +100,9 @@ const nestedForms = [
   ['parenthesized defaults around a template', 'm.js', (n) => `X = ${'(X = '.repeat(n)}\`\${(a)}\`${')'.repeat(n)};`],
   ['parenthesized defaults around slashes', 'm.js', (n) => `X = ${'(X = '.repeat(n)}{} / a++ / /b/${')'.repeat(n)};`],
   ['async calls', 'm.js', (n) => `X = ${'async('.repeat(n)}1${')'.repeat(n)};`],
+  ['private uses in nested classes', 'm.js', (n) => `class A { ${'m() { this.#x; class B { '.repeat(n)}${'} }'.repeat(n)} #x; }`],
+  ['10^5 private uses deep in nested classes', 'm.js',
+   (n) => `class A { #x; m() { ${'class B { m() { '.repeat(n)}${'this.#x;'.repeat(kCount)}${'} }'.repeat(n)} } }`],
 ];
 
 test('reading ahead stays linear in nested parentheses', (t) => {

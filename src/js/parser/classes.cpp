@@ -1,6 +1,8 @@
 // Classes, class members, decorators and private names.
 
+#include <algorithm>
 #include <string>
+#include <unordered_set>
 
 #include "js/parser/parser_impl.h"
 
@@ -23,7 +25,10 @@ void Parser::declare_private_name(PrivateIdentifier* name, PrivateMember member,
   PrivateNameScope& scope = private_scopes_.back();
   uint32_t id = scope.names.intern(name->name);
   if (id == scope.declared.size()) {
-    scope.declared.push_back({accessors, is_static, is_method, member == PrivateMember::MethodSignature});
+    uint32_t open_id = open_private_names_.intern(name->name);
+    if (open_id == open_private_name_counts_.size()) open_private_name_counts_.push_back(0);
+    ++open_private_name_counts_[open_id];
+    scope.declared.push_back({open_id, accessors, is_static, is_method, member == PrivateMember::MethodSignature});
     return;
   }
   PrivateNameScope::Declared& declared = scope.declared[id];
@@ -55,14 +60,52 @@ void Parser::reference_private_name(PrivateIdentifier* name) {
 void Parser::close_private_name_scope() {
   PrivateNameScope scope = std::move(private_scopes_.back());
   private_scopes_.pop_back();
+  for (const PrivateNameScope::Declared& declared : scope.declared) --open_private_name_counts_[declared.open_id];
+  if (scope.unresolved.empty()) return;
+  // The uses left unresolved here resolve alike in the enclosing classes,
+  // name by name: one use of each name goes on (its representative), the
+  // others wait as its followers. So a use moves out through one class at
+  // most, whatever the nesting.
+  NameTable names_left;
+  std::vector<PrivateIdentifier*> representatives;
+  std::vector<PrivateIdentifier*> undeclared;
   for (PrivateIdentifier* name : scope.unresolved) {
     if (scope.names.find(name->name) != NameTable::kNoName) continue;
+    uint32_t open_id = open_private_names_.find(name->name);
+    if (open_id != NameTable::kNoName && open_private_name_counts_[open_id] > 0) continue;
+    uint32_t before = names_left.size();
+    uint32_t id = names_left.intern(name->name);
+    if (id < before) {
+      private_name_followers_.push_back({name, representatives[id]});
+      continue;
+    }
+    representatives.push_back(name);
     if (private_scopes_.empty()) {
-      error(name->span, concat({"Private field '#", name->name, "' must be declared in an enclosing class"}));
+      undeclared.push_back(name);
     } else {
       private_scopes_.back().unresolved.push_back(name);
     }
   }
+  if (!private_scopes_.empty()) return;
+  // The outermost class has ended: every follower of an undeclared use is
+  // undeclared too. A follower's pair comes before its representative's
+  // own, so a walk from the end meets each representative first.
+  if (!undeclared.empty()) {
+    std::unordered_set<const PrivateIdentifier*> failed(undeclared.begin(), undeclared.end());
+    for (size_t i = private_name_followers_.size(); i-- > 0;) {
+      auto [follower, representative] = private_name_followers_[i];
+      if (failed.contains(representative)) {
+        failed.insert(follower);
+        undeclared.push_back(follower);
+      }
+    }
+    std::sort(undeclared.begin(), undeclared.end(),
+              [](const PrivateIdentifier* a, const PrivateIdentifier* b) { return a->span.start < b->span.start; });
+    for (PrivateIdentifier* name : undeclared) {
+      error(name->span, concat({"Private field '#", name->name, "' must be declared in an enclosing class"}));
+    }
+  }
+  private_name_followers_.clear();
 }
 
 ArenaVector<Decorator*> Parser::parse_decorators() {

@@ -137,7 +137,8 @@ void Parser::too_deep() {
 
 Parser::State Parser::save_state() const {
   size_t unresolved = private_scopes_.empty() ? 0 : private_scopes_.back().unresolved.size();
-  return {lexer_.checkpoint(), token_, previous_end_, pending_cover_errors_.size(), unresolved, context_};
+  return {lexer_.checkpoint(),   token_,   previous_end_, pending_cover_errors_.size(), unresolved,
+          private_name_followers_.size(), context_};
 }
 
 void Parser::restore_state(const State& state) {
@@ -148,6 +149,7 @@ void Parser::restore_state(const State& state) {
   // Class bodies opened by the reading have all closed again (a body closes
   // even when the parse stops in it), passing their unresolved uses out.
   if (!private_scopes_.empty()) private_scopes_.back().unresolved.resize(state.unresolved_private_names);
+  private_name_followers_.resize(state.private_name_followers);
   context_ = state.context;
 }
 

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "js/arena.h"
@@ -170,9 +171,11 @@ class Parser {
     Token token;
     uint32_t previous_end;
     size_t pending_cover_errors;
-    // The private names used so far in the innermost class body (a rewound
-    // reading must not leave its uses behind to be reported twice).
+    // The private names used so far in the innermost class body, and the
+    // followers (a rewound reading must not leave its uses behind to be
+    // reported twice).
     size_t unresolved_private_names;
+    size_t private_name_followers;
     Context context;
   };
   State save_state() const;
@@ -460,6 +463,7 @@ class Parser {
   enum class PrivateMember : uint8_t { Field, Method, MethodSignature, Getter, Setter };
   struct PrivateNameScope {
     struct Declared {
+      uint32_t open_id;   // the name's id in open_private_names_
       uint8_t accessors;  // 1 getter, 2 setter, 3 anything else
       bool is_static;
       bool is_method;        // a method or method signature
@@ -471,6 +475,13 @@ class Parser {
     std::vector<Declared> declared;
     std::vector<PrivateIdentifier*> unresolved;
   };
+  // Uses of private names that wait on another use of the same name from
+  // the same class (follower, representative); see close_private_name_scope.
+  std::vector<std::pair<PrivateIdentifier*, PrivateIdentifier*>> private_name_followers_;
+  // How many of the class bodies still open declare each name so far: a use
+  // left unresolved by an inner class is resolved on the spot when one does.
+  NameTable open_private_names_;
+  std::vector<uint32_t> open_private_name_counts_;
   void declare_private_name(PrivateIdentifier* name, PrivateMember member, bool is_static);
   void reference_private_name(PrivateIdentifier* name);
   void close_private_name_scope();
