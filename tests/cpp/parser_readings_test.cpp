@@ -244,6 +244,8 @@ TEST(ParserReadings, ArrowHeadsFoundPastBracketsRegExpsAndTemplates) {
       {"a.tsx", "x = (a = <T,>(b: T) => b) => a;", "x = (a = <T,>(b: T) => b) => a;"},
       {"a.ts", "x = (a: T): U => a;", "x = (a: T): U => a;"},
       {"a.ts", "x = (a = f<T>(b) / 2, c = d as Array<T>) => a;", "x = (a = f<T>(b) / 2, c = d as Array<T>) => a;"},
+      {"a.ts", "x = (a = b > /\\)/.c, d = f<T> / 2, e = g >> /\\(/.h) => a;",
+       "x = (a = b > /\\)/.c, d = f<T> / 2, e = g >> /\\(/.h) => a;"},
       {"a.ts", "x = c ? (a) : b;", "x = c ? (a) : b;"},
       {"a.js", "x = (a = /)/) => a;", "error: Invalid regular expression: unmatched ')'"},
   });

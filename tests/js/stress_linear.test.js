@@ -1,10 +1,9 @@
 'use strict';
 // Every check stays linear: flat modules of 10^5 repetitions of one construct
 // (parameters, private names, labels, import attributes, regexp group names,
-// client-module exports) are validated or transformed, and each takes at most
-// a small multiple of the time of a quarter of it. A check that compares
-// pairs or rescans takes 16 times as long for 4 times the input, and seconds
-// at this size. The times go to the test's diagnostics.
+// client-module exports) are validated or transformed well within the time a
+// pairwise or rescanning check would take. The times, and those of a quarter
+// of each input, go to the test's diagnostics.
 const test = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
@@ -63,13 +62,13 @@ async function asyncMillisecondsOf(run) {
   return Number(process.hrtime.bigint() - start) / 1e6;
 }
 
-// Linear, with room for noise and cache effects (the larger hash tables no
-// longer fit in the caches): 4 times the input may take up to 10 times as
-// long, plus a little for timer noise; 16 times would be quadratic. The
-// bound on the whole time catches a quadratic check with a large constant.
-function assertLinear(name, quarter, full, limit) {
-  assert.ok(full < 10 * quarter + 25, `${name}: ${quarter.toFixed(1)} ms for ${kCount / 4}, ${full.toFixed(1)} ms for ${kCount}`);
-  assert.ok(full < limit, `${name}: ${full.toFixed(1)} ms for ${kCount}`);
+// A check that compares pairs or rescans takes seconds at this size (11 to
+// 80 s for the ones this test was written for); a linear one takes tens of
+// milliseconds. The bound sits far from both, so that a loaded machine (the
+// suites run side by side) does not fail it. The time of a quarter of the
+// input goes to the diagnostics beside it.
+function assertFast(name, milliseconds, limit) {
+  assert.ok(milliseconds < limit, `${name}: ${milliseconds.toFixed(1)} ms, more than ${limit} ms`);
 }
 
 test('validate stays linear on 10^5 repetitions of each construct', (t) => {
@@ -86,7 +85,7 @@ test('validate stays linear on 10^5 repetitions of each construct', (t) => {
     const quarter = bestOf(3, () => millisecondsOf(() => run(quarterSource)));
     const full = bestOf(3, () => millisecondsOf(() => run(fullSource)));
     t.diagnostic(`${name}: ${full.toFixed(1)} ms for ${kCount} (${(fullSource.length / 1024).toFixed(0)} kB), ${quarter.toFixed(1)} ms for ${kCount / 4}`);
-    assertLinear(name, quarter, full, 2000);
+    assertFast(name, full, 1500);
   }
 });
 
@@ -99,6 +98,7 @@ const nestedForms = [
   ['parenthesized defaults around JSX', 'm.jsx', (n) => `X = ${'(X = '.repeat(n)}<a b={(c) => c}>)</a>${')'.repeat(n)};`],
   ['parenthesized defaults around a template', 'm.js', (n) => `X = ${'(X = '.repeat(n)}\`\${(a)}\`${')'.repeat(n)};`],
   ['parenthesized defaults around slashes', 'm.js', (n) => `X = ${'(X = '.repeat(n)}{} / a++ / /b/${')'.repeat(n)};`],
+  ['parenthesized defaults around a comparison', 'm.ts', (n) => `X = ${'(X = '.repeat(n)}a > /b/${')'.repeat(n)};`],
   ['async calls', 'm.js', (n) => `X = ${'async('.repeat(n)}1${')'.repeat(n)};`],
   ['private uses in nested classes', 'm.js', (n) => `class A { ${'m() { this.#x; class B { '.repeat(n)}${'} }'.repeat(n)} #x; }`],
   ['10^5 private uses deep in nested classes', 'm.js',
@@ -112,7 +112,7 @@ test('reading ahead stays linear in nested parentheses', (t) => {
     const quarter = bestOf(3, () => millisecondsOf(() => validate(shallow, fileName, false)));
     const full = bestOf(3, () => millisecondsOf(() => validate(deep, fileName, false)));
     t.diagnostic(`${name}: ${full.toFixed(1)} ms for 4000 deep, ${quarter.toFixed(1)} ms for 1000`);
-    assert.ok(full < 10 * quarter + 25, `${name}: ${quarter.toFixed(1)} ms for 1000 deep, ${full.toFixed(1)} ms for 4000`);
+    assertFast(name, full, 400);  // quadratic, these took 0.8 to 3.3 s
   }
 });
 
@@ -129,6 +129,6 @@ test('the transform stays linear on 10^5 exports of a client module', async (t) 
       times.push(best);
     }
     t.diagnostic(`${name}: ${times[1].toFixed(1)} ms for ${kCount}, ${times[0].toFixed(1)} ms for ${kCount / 4}`);
-    assertLinear(name, times[0], times[1], 8000);
+    assertFast(name, times[1], 8000);
   }
 });

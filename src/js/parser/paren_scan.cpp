@@ -15,11 +15,11 @@ namespace {
 // Whether an operand may start after a token: then a `/` starts a regular
 // expression (and, in JSX, a `<` an element); otherwise the lexer's division
 // (and less-than) stand. The brackets and `++` / `--` are decided by the scan
-// (see paren_may_open_arrow_head); uncertain after `of` and, in TypeScript,
-// the `>` of type arguments, where the scan gives up if it matters.
+// (see paren_may_open_arrow_head), and so is TypeScript's `>`, which may close
+// type arguments; uncertain after `of`, where the scan gives up if it matters.
 enum class OperandStart { Yes, No, Unsure };
 
-OperandStart operand_may_start_after(TokenKind kind, bool typescript) {
+OperandStart operand_may_start_after(TokenKind kind) {
   switch (kind) {
     case TokenKind::RightBracket:
     case TokenKind::PrivateName:
@@ -35,7 +35,6 @@ OperandStart operand_may_start_after(TokenKind kind, bool typescript) {
     case TokenKind::True:
     case TokenKind::False: return OperandStart::No;
     case TokenKind::Of: return OperandStart::Unsure;
-    case TokenKind::Greater: return typescript ? OperandStart::Unsure : OperandStart::Yes;
     default: break;
   }
   if (!is_word(kind)) return OperandStart::Yes;  // after an operator or an opening bracket
@@ -145,13 +144,23 @@ bool Parser::paren_may_open_arrow_head() {
         }
         return false;
       case TokenKind::Less:
-        if (!jsx()) return true;
-        switch (operand_next) {
-          case OperandStart::No: return true;
-          case OperandStart::Yes: opens.push_back({ScanContext::JsxTag, token.start}); return true;
-          case OperandStart::Unsure: return false;
+        if (jsx()) {
+          if (operand_next == OperandStart::Unsure) return false;
+          if (operand_next == OperandStart::Yes) {
+            opens.push_back({ScanContext::JsxTag, token.start});
+            return true;
+          }
         }
-        return false;
+        if (typescript()) ++opens.back().angles;
+        return true;
+      case TokenKind::Greater:
+        // In TypeScript a `>` may close type arguments (`f<T> / x`) when a
+        // `<` at this level is still open; otherwise it compares.
+        if (typescript() && opens.back().angles > 0) {
+          --opens.back().angles;
+          decide(OperandStart::Unsure);
+        }
+        return true;
       default: return true;
     }
   };
@@ -225,7 +234,7 @@ bool Parser::paren_may_open_arrow_head() {
     decided_by_step = false;
     bool ok = in_tag ? tag_step(token) : context == ScanContext::JsxChildren ? children_step(token) : code_step(token);
     if (!ok || lexer_.stopped()) break;
-    operand_next = decided_by_step ? decided : operand_may_start_after(token.kind, typescript());
+    operand_next = decided_by_step ? decided : operand_may_start_after(token.kind);
     previous = token.kind;
   }
   // Parentheses still open (and a `)` whose next token was not read) are

@@ -539,6 +539,7 @@ class Parser {
     uint32_t start;
     bool statement_head = false;  // the parentheses of `if (...)` and the like
     bool object_literal = false;  // a `{` where an operand starts
+    uint32_t angles = 0;          // TypeScript: the `<` met here that a `>` may close
   };
   std::vector<ScanOpen> paren_scan_stack_;
   std::vector<PrivateNameScope> private_scopes_;
