@@ -40,8 +40,12 @@ SourceTypeOrError source_type_from_file_name(std::string_view file_name) {
     return type;
   }
   if (extension == "ts" || extension == "mts" || extension == "cts") {
-    std::string definition_suffix = ".d." + std::string(extension);
-    type.language = ends_with(name, definition_suffix) ? Language::TypeScriptDefinition : Language::TypeScript;
+    // As TypeScript tells them: `.d.ts`, `.d.mts`, `.d.cts`, and any `.ts`
+    // name with `.d.` in it (`component.d.html.ts` declares a non-script
+    // file's exports).
+    bool definition = extension == "ts" ? name.find(".d.") != std::string_view::npos
+                                        : ends_with(name, ".d." + std::string(extension));
+    type.language = definition ? Language::TypeScriptDefinition : Language::TypeScript;
     type.jsx = false;
     return type;
   }

@@ -104,8 +104,43 @@ bool cannot_move(Function& function) {
   return finder.found;
 }
 
-// `__proto__: value` would set the prototype (and may clash with another
-// `__proto__:`), so a method of that name keeps defining a property of that name.
+// The accessor left where a getter or setter moved to the registration
+// `target`: `get key() { return target.call(this); }` or
+// `set key(value) { target.call(this, value); }`, so that reading or writing
+// the property still runs the function.
+FunctionExpression* make_forwarding_accessor(Arena& arena, std::string_view target, PropertyKind kind) {
+  auto* call_member = new_node<StaticMemberExpression>(arena, {});
+  call_member->object = make_reference(arena, target);
+  call_member->property = new_node<IdentifierName>(arena, {});
+  call_member->property->name = "call";
+  auto* call = new_node<CallExpression>(arena, {});
+  call->callee = call_member;
+  call->arguments.push_back(arena, new_node<ThisExpression>(arena, {}));
+  auto* function = new_node<FunctionExpression>(arena, {});
+  function->scope_id = kNoScope;
+  function->body_or_null = new_node<FunctionBody>(arena, {});
+  if (kind == PropertyKind::Get) {
+    auto* return_statement = new_node<ReturnStatement>(arena, {});
+    return_statement->argument_or_null = call;
+    function->body_or_null->statements.push_back(arena, return_statement);
+    return function;
+  }
+  auto* parameter = new_node<BindingIdentifier>(arena, {});
+  parameter->name = "value";
+  auto* formal = new_node<FormalParameter>(arena, {});
+  formal->pattern = parameter;
+  function->params.push_back(arena, formal);
+  call->arguments.push_back(arena, make_reference(arena, "value"));
+  auto* statement = new_node<ExpressionStatement>(arena, {});
+  statement->expression = call;
+  function->body_or_null->statements.push_back(arena, statement);
+  return function;
+}
+
+// A method named `__proto__` defines a property of that name; as
+// `__proto__: value` it would set the prototype instead (and may clash with
+// another `__proto__:`), so its key becomes computed. A data property
+// `__proto__: function () {}` sets the prototype and keeps doing so.
 bool is_proto_key(const ObjectProperty& property) {
   if (property.computed) return false;
   if (property.key->kind == Kind::IdentifierName) return property.key->as<IdentifierName>()->name == "__proto__";
@@ -259,14 +294,20 @@ void ServerActionRewriter::hoist_property_values(ObjectExpression& object, bool 
     if (property.value->kind != Kind::FunctionExpression) continue;
     auto& function = *property.value->as<FunctionExpression>();
     if ((async_only && !function.async) || cannot_move(function)) continue;
-    property.value = make_reference(arena_, hoist_function_expression(function));
-    // A method or accessor whose function has moved prints as `key: name`.
-    if (is_proto_key(property)) {
+    std::string registration = hoist_function_expression(function);
+    if (property.property_kind != PropertyKind::Init) {
+      // A getter or setter stays one, calling the moved function.
+      property.value = make_forwarding_accessor(arena_, registration, property.property_kind);
+      continue;
+    }
+    // A method whose function has moved prints as `key: name`: the value is
+    // the registered reference itself.
+    property.value = make_reference(arena_, registration);
+    if (property.method && is_proto_key(property)) {
       property.key = make_string(arena_, "__proto__");
       property.computed = true;
     }
     property.method = false;
-    property.property_kind = PropertyKind::Init;
   }
 }
 
@@ -329,18 +370,17 @@ void ServerActionRewriter::note_namespace(const Statement& statement, ExportName
   const auto& declaration = *statement.as<TSModuleDeclaration>();
   if (is_server_ && is_client_module() && declaration.id->kind == Kind::BindingIdentifier &&
       is_instantiated(declaration)) {
-    instantiated_namespaces_.emplace_back(declaration.id->as<BindingIdentifier>()->name, export_or_null);
+    std::string_view name = declaration.id->as<BindingIdentifier>()->name;
+    instantiated_namespaces_.emplace_back(name, export_or_null);
+    instantiated_namespace_names_.insert(name);
   }
 }
 
 bool ServerActionRewriter::has_instantiated_namespace(std::string_view name) const {
-  for (const auto& [namespace_name, export_or_null] : instantiated_namespaces_) {
-    if (namespace_name == name) return true;
-  }
-  return false;
+  return instantiated_namespace_names_.contains(name);
 }
 
-bool ServerActionRewriter::kept_value_binds(std::string_view name) const {
+bool ServerActionRewriter::kept_value_binds(std::string_view name, const ModuleBindingFlags& module_bindings) const {
   // A replaced declaration's name is bound by its client reference alone (a
   // replaced default, by nothing); any other value declaration of the name
   // stays in the module.
@@ -349,10 +389,8 @@ bool ServerActionRewriter::kept_value_binds(std::string_view name) const {
   if (has_instantiated_namespace(name)) return true;
   constexpr uint32_t kValueDeclarations = kSymbolVar | kSymbolLet | kSymbolConst | kSymbolUsing | kSymbolFunction |
                                           kSymbolFunctionOverload | kSymbolClass | kSymbolImport | kSymbolEnum;
-  for (Binding binding : semantic_model_.bindings(SemanticModel::kModuleScope)) {
-    if (binding.name == name) return (semantic_model_.symbols[binding.symbol_id].flags & kValueDeclarations) != 0;
-  }
-  return false;
+  auto binding = module_bindings.find(name);
+  return binding != module_bindings.end() && (binding->second & kValueDeclarations) != 0;
 }
 
 void ServerActionRewriter::append_pending_statements(Program& program) {
@@ -364,8 +402,18 @@ void ServerActionRewriter::append_pending_statements(Program& program) {
     if (export_or_null != nullptr && replaced_value_names_.contains(name)) empty_export(*export_or_null);
   }
   // A second binding of a name a kept declaration binds would not load.
-  for (auto [name, reference] : type_only_references_) {
-    if (kept_value_binds(name)) std::erase(pending_statements_, reference);
+  if (!type_only_references_.empty()) {
+    // The flags of each module-scope name's first binding, looked up once
+    // per reference instead of a walk over the scope each time.
+    ModuleBindingFlags module_bindings;
+    for (Binding binding : semantic_model_.bindings(SemanticModel::kModuleScope)) {
+      module_bindings.emplace(binding.name, semantic_model_.symbols[binding.symbol_id].flags);
+    }
+    std::unordered_set<const Statement*> dropped;
+    for (auto [name, reference] : type_only_references_) {
+      if (kept_value_binds(name, module_bindings)) dropped.insert(reference);
+    }
+    std::erase_if(pending_statements_, [&](const Statement* statement) { return dropped.contains(statement); });
   }
   for (Statement* statement : pending_statements_) program.body.push_back(arena_, statement);
   // The default stub took the place of a named declaration; where the module

@@ -17,6 +17,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -82,7 +83,8 @@ class ServerActionRewriter : public js::Visitor<ServerActionRewriter> {
   void note_namespace(const js::Statement& declaration, js::ExportNamedDeclaration* export_or_null);
   bool has_instantiated_namespace(std::string_view name) const;
   // Whether a statement that stays in the module binds `name` as a value.
-  bool kept_value_binds(std::string_view name) const;
+  using ModuleBindingFlags = std::unordered_map<std::string_view, uint32_t>;
+  bool kept_value_binds(std::string_view name, const ModuleBindingFlags& module_bindings) const;
   // Appends `export const N = registerServerReference(function, M, P);`, in
   // its string-named form when N is no identifier; returns the local name.
   std::string emit_registration(js::Expression* function, const ReferenceIds& ids);
@@ -117,6 +119,7 @@ class ServerActionRewriter : public js::Visitor<ServerActionRewriter> {
   // Top-level namespaces of a client module whose code runs, so that each
   // binds its name as a value, with their export statement if exported.
   std::vector<std::pair<std::string_view, js::ExportNamedDeclaration*>> instantiated_namespaces_;
+  std::unordered_set<std::string_view> instantiated_namespace_names_;
   // The name of a named default function or class that the default stub
   // replaced, or "".
   std::string_view replaced_default_name_;

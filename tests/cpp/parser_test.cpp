@@ -589,5 +589,90 @@ TEST(Parser, SpeculationStaysLinear) {
   expect_parse_ok(concat({"x = ", repeat("a ? (b): c => ", depth), "d;"}), "x.ts");
 }
 
+TEST(Parser, ARewoundReadingLeavesTheDiagnosticsOfADirectOne) {
+  // Each pair: a form read ahead and rewound (an arrow head that is not one,
+  // the body of `a ? (b): c => ...` read to see what follows it) and the same
+  // code read directly.
+  struct Pair {
+    const char* file_name;
+    const char* rewound;
+    const char* direct;
+  };
+  const Pair pairs[] = {
+      {"x.js", "class C { m() { return (a = this.#y); } }", "class C { m() { return a = this.#y; } }"},
+      {"x.js", "class C { m() { (a = class { n() { this.#z; } }, b); } }",
+       "class C { m() { a = class { n() { this.#z; } }, b; } }"},
+      {"x.js", "(a = this.#y, b);", "a = this.#y, b;"},
+      {"x.ts", "class C { m() { x = a ? (b): c => this.#y; } }", "class C { m() { x = a ? b : c => this.#y; } }"},
+      {"x.js", "class C { #y; m() { return (a = this.#y + this.#w); } }",
+       "class C { #y; m() { return a = this.#y + this.#w; } }"},
+  };
+  for (const Pair& pair : pairs) {
+    Arena arena;
+    ParseResult rewound = parse(arena, pair.rewound, type_for(pair.file_name));
+    ParseResult direct = parse(arena, pair.direct, type_for(pair.file_name));
+    EXPECT_FALSE(direct.diagnostics.empty()) << pair.direct;
+    EXPECT_EQ(diagnostics_text(rewound), diagnostics_text(direct)) << pair.rewound;
+  }
+}
+
+TEST(Parser, LongListsFindEveryRepeatedName) {
+  // Past a few names the checks use hash tables; they must find the same
+  // repeats as a comparison of every pair.
+  std::string params;
+  for (int i = 0; i < 40; ++i) params += concat({"a", std::to_string(i % 30), ", "});
+  Arena arena;
+  ParseResult result = parse(arena, concat({"function f(", params, "{ b: [c, a3] }) {}"}), type_for("x.js"));
+  EXPECT_EQ(result.diagnostics.size(), 11u) << diagnostics_text(result);
+  expect_parse_ok(concat({"function f(", params.substr(0, params.find("a29, ") + 5), "b) {}"}));
+
+  std::string fields;
+  for (int i = 0; i < 40; ++i) fields += concat({"#f", std::to_string(i), "; "});
+  expect_parse_ok(concat({"class C { ", fields, "get #g() {} set #g(v) {} static #s() {} m() { this.#f39; } }"}));
+  expect_parse_error(concat({"class C { ", fields, "#f7() {} }"}), "Identifier '#f7' has already been declared");
+  expect_parse_error(concat({"class C { ", fields, "get #g() {} static set #g(v) {} }"}),
+                     "Identifier '#g' has already been declared");
+  expect_parse_error(concat({"class C { ", fields, "m() { this.#f40; } }"}),
+                     "Private field '#f40' must be declared in an enclosing class");
+  // A use resolves in any enclosing class, declared before or after it.
+  expect_parse_ok(concat({"class C { m() { class D { ", fields, "n() { this.#o; } } } #o; }"}));
+
+  std::string keys;
+  for (int i = 0; i < 40; ++i) keys += concat({"k", std::to_string(i), ": 'x', "});
+  expect_parse_ok(concat({"import a from 'm' with { ", keys, "};"}));
+  expect_parse_error(concat({"import a from 'm' with { ", keys, "'k3': 'y' };"}), "Duplicate import attribute 'k3'");
+  expect_parse_error("import a from 'm' with { type: 'json', type: 'json' };", "Duplicate import attribute 'type'");
+
+  std::string labels;
+  for (int i = 0; i < 40; ++i) labels += concat({"l", std::to_string(i), ": "});
+  expect_parse_ok(concat({labels, "for (;;) { continue l0; }"}));
+  expect_parse_error(concat({labels, "l3: x;"}), "Label 'l3' has already been declared");
+  expect_parse_error(concat({labels, "{ continue l0; }"}),
+                     "A 'continue' statement can only jump to a label of an enclosing loop");
+  expect_parse_ok(concat({"a: { break a; } a: { break a; } function f() { a: { break a; } }"}));
+  expect_parse_error("a: { function f() { break a; } }", "Use of undefined label 'a'");
+}
+
+TEST(Parser, PrivateNamesResolveThroughNestedClasses) {
+  // Uses of one name leave an inner class together; each still resolves in
+  // the nearest enclosing class that declares it, before or after the use.
+  expect_parse_ok("class A { #x; m() { class B { n() { this.#x; this.#x; } } } }");
+  expect_parse_ok("class A { m() { class B { n() { this.#x; class C { o() { this.#x; } } } } } #x; }");
+  expect_parse_ok("class A { #x; m() { class B { #x; n() { this.#x; } } this.#x; } }");
+  // Declared in a sibling only: every use is reported, in source order.
+  Arena arena;
+  ParseResult result = parse(arena,
+                             "class A { m() { class B { #x; } class C { n() { this.#x; class D { o() { this.#x; } } } } "
+                             "this.#y; this.#x; } }",
+                             type_for("x.js"));
+  EXPECT_EQ(diagnostics_text(result),
+            "Private field '#x' must be declared in an enclosing class\n"
+            "Private field '#x' must be declared in an enclosing class\n"
+            "Private field '#y' must be declared in an enclosing class\n"
+            "Private field '#x' must be declared in an enclosing class\n");
+  ASSERT_EQ(result.diagnostics.size(), 4u);
+  EXPECT_LT(result.diagnostics[0].labels[0].span.start, result.diagnostics[1].labels[0].span.start);
+}
+
 }  // namespace
 }  // namespace rsc::js

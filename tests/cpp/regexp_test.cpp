@@ -312,6 +312,10 @@ TEST(RegExpPattern, DuplicateGroupNames) {
       {"(?:(?<a>x)|(?<a>y))(?<a>z)", "", "duplicate capture group name", 19},
       {"(?<a>(?<a>x)|y)", "", "duplicate capture group name", 5},
       {"(?<a>x)|(?<b>y)(?<b>z)", "u", "duplicate capture group name", 15},
+      // Only neighbours in source order are compared; a clash with an earlier
+      // group always shows in some neighbouring pair.
+      {"(?:(?<a>x)|(?:(?<a>y)|(?<a>z)))(?<a>w)", "", "duplicate capture group name", 31},
+      {"(?<a>x)|(?<b>y)(?:(?<a>z)|(?<b>w))", "", "duplicate capture group name", 26},
   };
   for (const auto& c : cases) expect_rejected(c);
 }

@@ -135,9 +135,12 @@ export const actions${P('async')} = registerServerReference(async function run()
 `,
     },
     {
-      // Any function-expression value of a declarator's object, async or not, in property order.
+      // Any function-expression value of a declarator's object, async or not, in property order; a
+      // getter or setter stays an accessor that calls its registered function.
       source: 'const handlers = { a: async function () {}, b() {}, get c() { return 1; }, ...rest, d: 1 };',
-      expected: (P, M) => `const handlers = { a: actions${P('async')}, b: actions${P('() {}, get')}, c: actions${P('() { return')}, ...rest, d: 1 };
+      expected: (P, M) => `const handlers = { a: actions${P('async')}, b: actions${P('() {}, get')}, get c() {
+  return actions${P('() { return')}.call(this);
+}, ...rest, d: 1 };
 export const actions${P('async')} = registerServerReference(async function() {}, '${M}', '${P('async')}');
 export const actions${P('() {}, get')} = registerServerReference(function() {}, '${M}', '${P('() {}, get')}');
 export const actions${P('() { return')} = registerServerReference(function() {
@@ -175,6 +178,19 @@ export const actions${P('() {} })')} = registerServerReference(async function() 
       source: 'const o = { __proto__: p, __proto__() {} };',
       expected: (P, M) => `const o = { __proto__: p, ['__proto__']: actions${P('() {}')} };
 export const actions${P('() {}')} = registerServerReference(function() {}, '${M}', '${P('() {}')}');
+`,
+    },
+    {
+      // The data property __proto__ sets the prototype, moved value or not; an accessor of that
+      // name stays an accessor, and a setter passes its value on.
+      source: 'const o = { __proto__: function () {}, set __proto__(v) { this.v = v; } };',
+      expected: (P, M) => `const o = { __proto__: actions${P('function')}, set __proto__(value) {
+  actions${P('(v)')}.call(this, value);
+} };
+export const actions${P('function')} = registerServerReference(function() {}, '${M}', '${P('function')}');
+export const actions${P('(v)')} = registerServerReference(function(v) {
+  this.v = v;
+}, '${M}', '${P('(v)')}');
 `,
     },
     {

@@ -149,3 +149,43 @@ test('client modules on the server side load when a name is also used elsewhere'
   assert.deepEqual(loaded.f.ids, [sha1('typed.ts'), positionOf(typed, 'export function f')]);
   assert.deepEqual(loaded.Box.ids, [sha1('typed.ts'), positionOf(typed, 'export interface')]);
 });
+
+test('hoisted object members keep what reading and writing them does', async () => {
+  // React's registerServerReference hands back the function it registers.
+  const saved = globalThis.registerServerReference;
+  globalThis.registerServerReference = (value) => value;
+  try {
+    const source = [
+      'export function make() {',
+      '  const o = {',
+      '    y: 1,',
+      '    get x() { return this.y * 10; },',
+      '    set x(v) { this.y = v; },',
+      '    m() { return this.y + 1; },',
+      '    __proto__() { return "own"; },',
+      '  };',
+      '  const p = { __proto__: function () { return "proto"; } };',
+      '  return { o, p };',
+      '}',
+    ].join('\n');
+    const { code, exports } = await transformAndImport(source, 'members.js', 'members.js', true);
+    const { o, p } = exports.make();
+    const getter = Object.getOwnPropertyDescriptor(o, 'x');
+    assert.equal(typeof getter.get, 'function', code);
+    assert.equal(typeof getter.set, 'function', code);
+    assert.equal(o.x, 10);
+    o.x = 4;
+    assert.equal(o.y, 4);
+    assert.equal(o.x, 40);
+    assert.equal(o.m(), 5);
+    // A method named __proto__ is an own property; the data property sets
+    // the prototype.
+    assert.equal(Object.getOwnPropertyDescriptor(o, '__proto__').value(), 'own', code);
+    assert.equal(Object.getPrototypeOf(o), Object.prototype);
+    assert.equal(typeof Object.getPrototypeOf(p), 'function', code);
+    assert.equal(Object.getPrototypeOf(p)(), 'proto');
+    assert.equal(Object.hasOwn(p, '__proto__'), false, code);
+  } finally {
+    globalThis.registerServerReference = saved;
+  }
+});

@@ -1,6 +1,8 @@
 // Classes, class members, decorators and private names.
 
+#include <algorithm>
 #include <string>
+#include <unordered_set>
 
 #include "js/parser/parser_impl.h"
 
@@ -21,26 +23,30 @@ void Parser::declare_private_name(PrivateIdentifier* name, PrivateMember member,
   uint8_t accessors = member == PrivateMember::Getter ? 1 : member == PrivateMember::Setter ? 2 : 3;
   bool is_method = member == PrivateMember::Method || member == PrivateMember::MethodSignature;
   PrivateNameScope& scope = private_scopes_.back();
-  for (PrivateNameScope::Declared& declared : scope.declared) {
-    if (declared.name != name->name) continue;
-    // Overloads: signatures share the name with each other and with the one
-    // method of the same staticness that has a body.
-    if (declared.is_method && is_method && declared.is_static == is_static) {
-      if (member == PrivateMember::MethodSignature) return;
-      if (declared.signatures_only) {
-        declared.signatures_only = false;
-        return;
-      }
-    }
-    bool pair = declared.accessors != 3 && accessors != 3 && (declared.accessors & accessors) == 0 &&
-                declared.is_static == is_static;
-    if (!pair) {
-      error(name->span, concat({"Identifier '#", name->name, "' has already been declared"}));
-    }
-    declared.accessors |= accessors;
+  uint32_t id = scope.names.intern(name->name);
+  if (id == scope.declared.size()) {
+    uint32_t open_id = open_private_names_.intern(name->name);
+    if (open_id == open_private_name_counts_.size()) open_private_name_counts_.push_back(0);
+    ++open_private_name_counts_[open_id];
+    scope.declared.push_back({open_id, accessors, is_static, is_method, member == PrivateMember::MethodSignature});
     return;
   }
-  scope.declared.push_back({name->name, accessors, is_static, is_method, member == PrivateMember::MethodSignature});
+  PrivateNameScope::Declared& declared = scope.declared[id];
+  // Overloads: signatures share the name with each other and with the one
+  // method of the same staticness that has a body.
+  if (declared.is_method && is_method && declared.is_static == is_static) {
+    if (member == PrivateMember::MethodSignature) return;
+    if (declared.signatures_only) {
+      declared.signatures_only = false;
+      return;
+    }
+  }
+  bool pair = declared.accessors != 3 && accessors != 3 && (declared.accessors & accessors) == 0 &&
+              declared.is_static == is_static;
+  if (!pair) {
+    error(name->span, concat({"Identifier '#", name->name, "' has already been declared"}));
+  }
+  declared.accessors |= accessors;
 }
 
 void Parser::reference_private_name(PrivateIdentifier* name) {
@@ -54,21 +60,52 @@ void Parser::reference_private_name(PrivateIdentifier* name) {
 void Parser::close_private_name_scope() {
   PrivateNameScope scope = std::move(private_scopes_.back());
   private_scopes_.pop_back();
+  for (const PrivateNameScope::Declared& declared : scope.declared) --open_private_name_counts_[declared.open_id];
+  if (scope.unresolved.empty()) return;
+  // The uses left unresolved here resolve alike in the enclosing classes,
+  // name by name: one use of each name goes on (its representative), the
+  // others wait as its followers. So a use moves out through one class at
+  // most, whatever the nesting.
+  NameTable names_left;
+  std::vector<PrivateIdentifier*> representatives;
+  std::vector<PrivateIdentifier*> undeclared;
   for (PrivateIdentifier* name : scope.unresolved) {
-    bool found = false;
-    for (const PrivateNameScope::Declared& declared : scope.declared) {
-      if (declared.name == name->name) {
-        found = true;
-        break;
-      }
+    if (scope.names.find(name->name) != NameTable::kNoName) continue;
+    uint32_t open_id = open_private_names_.find(name->name);
+    if (open_id != NameTable::kNoName && open_private_name_counts_[open_id] > 0) continue;
+    uint32_t before = names_left.size();
+    uint32_t id = names_left.intern(name->name);
+    if (id < before) {
+      private_name_followers_.push_back({name, representatives[id]});
+      continue;
     }
-    if (found) continue;
+    representatives.push_back(name);
     if (private_scopes_.empty()) {
-      error(name->span, concat({"Private field '#", name->name, "' must be declared in an enclosing class"}));
+      undeclared.push_back(name);
     } else {
       private_scopes_.back().unresolved.push_back(name);
     }
   }
+  if (!private_scopes_.empty()) return;
+  // The outermost class has ended: every follower of an undeclared use is
+  // undeclared too. A follower's pair comes before its representative's
+  // own, so a walk from the end meets each representative first.
+  if (!undeclared.empty()) {
+    std::unordered_set<const PrivateIdentifier*> failed(undeclared.begin(), undeclared.end());
+    for (size_t i = private_name_followers_.size(); i-- > 0;) {
+      auto [follower, representative] = private_name_followers_[i];
+      if (failed.contains(representative)) {
+        failed.insert(follower);
+        undeclared.push_back(follower);
+      }
+    }
+    std::sort(undeclared.begin(), undeclared.end(),
+              [](const PrivateIdentifier* a, const PrivateIdentifier* b) { return a->span.start < b->span.start; });
+    for (PrivateIdentifier* name : undeclared) {
+      error(name->span, concat({"Private field '#", name->name, "' must be declared in an enclosing class"}));
+    }
+  }
+  private_name_followers_.clear();
 }
 
 ArenaVector<Decorator*> Parser::parse_decorators() {
@@ -81,7 +118,18 @@ ArenaVector<Decorator*> Parser::parse_decorators() {
     if (at(TokenKind::LeftParen)) {
       expression = parse_parenthesized_expression();
     } else {
+      // TypeScript's non-null `!` may follow any part of the name or the
+      // call: `@x!`, `@x!.y`, `@x.y!()`, `@x()!`.
+      auto non_null_suffixes = [&] {
+        while (typescript() && at(TokenKind::Bang) && !token_.newline_before) {
+          auto* non_null = make<TSNonNullExpression>(expression_start);
+          non_null->expression = expression;
+          advance();
+          expression = finish(non_null);
+        }
+      };
       expression = parse_identifier_reference();
+      non_null_suffixes();
       while (at(TokenKind::Dot)) {
         advance();
         if (at(TokenKind::PrivateName)) {
@@ -93,6 +141,7 @@ ArenaVector<Decorator*> Parser::parse_decorators() {
           field->field = finish(name);
           reference_private_name(field->field);
           expression = finish(field);
+          non_null_suffixes();
           continue;
         }
         if (!is_word(token_.kind)) {
@@ -104,6 +153,7 @@ ArenaVector<Decorator*> Parser::parse_decorators() {
         member->property = make_identifier_name(token_);
         advance();
         expression = finish(member);
+        non_null_suffixes();
       }
       if (typescript() && at(TokenKind::Less)) {
         if (TSTypeParameterInstantiation* arguments = try_parse_type_arguments_in_expression()) {
@@ -114,12 +164,13 @@ ArenaVector<Decorator*> Parser::parse_decorators() {
           expression = finish(call);
         }
       }
-      if (at(TokenKind::LeftParen)) {
+      if (at(TokenKind::LeftParen) && !expression->is<CallExpression>()) {
         auto* call = make<CallExpression>(expression_start);
         call->callee = expression;
         parse_arguments(&call->arguments);
         expression = finish(call);
       }
+      non_null_suffixes();
     }
     decorator->expression = expression;
     decorators.push(finish(decorator));
@@ -197,7 +248,10 @@ Node* Parser::parse_class_member(bool is_derived, bool* has_constructor) {
   MemberModifiers modifiers;
 
   // A modifier word is a modifier only when a member name follows it;
-  // otherwise it is the member's own name (`static() {}`, `get = 1`).
+  // otherwise it is the member's own name (`static() {}`, `get = 1`). Only
+  // `static`, `get` and `set` may have a line break after them: after the
+  // others (TypeScript's modifiers, `async`, `accessor`) the word ends a
+  // field (`public\n a` is two fields).
   auto next_starts_name = [&](bool same_line_required) {
     Token next = peek();
     if (same_line_required && next.newline_before) return false;
@@ -212,6 +266,7 @@ Node* Parser::parse_class_member(bool is_derived, bool* has_constructor) {
       case TokenKind::Less:
       case TokenKind::EndOfFile:
       case TokenKind::Comma:
+      case TokenKind::At:  // a decorator starts the next member
         return false;
       default:
         return !(next.newline_before && (next.kind == TokenKind::Equal));
@@ -219,7 +274,9 @@ Node* Parser::parse_class_member(bool is_derived, bool* has_constructor) {
   };
   bool is_generator = false;
   PropertyKind accessor_kind = PropertyKind::Init;
-  while (is_word(token_.kind) && !token_.escaped) {
+  // `async` and `accessor` come last: a word after them is the name
+  // (`async get() {}` is a method named `get`).
+  while (is_word(token_.kind) && !token_.escaped && !modifiers.is_async && !modifiers.is_accessor) {
     TokenKind kind = token_.kind;
     if (kind == TokenKind::Static && !modifiers.is_static) {
       Token next = peek();
@@ -253,21 +310,21 @@ Node* Parser::parse_class_member(bool is_derived, bool* has_constructor) {
       modifiers.is_static = true;
     } else if (typescript() && (kind == TokenKind::Public || kind == TokenKind::Private ||
                                 kind == TokenKind::Protected) && modifiers.accessibility == Accessibility::None) {
-      if (!next_starts_name(false)) break;
+      if (!next_starts_name(true)) break;
       modifiers.accessibility = kind == TokenKind::Public    ? Accessibility::Public
                                 : kind == TokenKind::Private ? Accessibility::Private
                                                              : Accessibility::Protected;
     } else if (typescript() && kind == TokenKind::Abstract && !modifiers.is_abstract) {
-      if (!next_starts_name(false)) break;
+      if (!next_starts_name(true)) break;
       modifiers.is_abstract = true;
     } else if (typescript() && kind == TokenKind::Override && !modifiers.is_override) {
-      if (!next_starts_name(false)) break;
+      if (!next_starts_name(true)) break;
       modifiers.is_override = true;
     } else if (typescript() && kind == TokenKind::Readonly && !modifiers.is_readonly) {
-      if (!next_starts_name(false)) break;
+      if (!next_starts_name(true)) break;
       modifiers.is_readonly = true;
     } else if (typescript() && kind == TokenKind::Declare && !modifiers.is_declare) {
-      if (!next_starts_name(false)) break;
+      if (!next_starts_name(true)) break;
       modifiers.is_declare = true;
     } else if (kind == TokenKind::Accessor && !modifiers.is_accessor) {
       if (!next_starts_name(true)) break;
@@ -277,6 +334,13 @@ Node* Parser::parse_class_member(bool is_derived, bool* has_constructor) {
       modifiers.is_async = true;
     } else if ((kind == TokenKind::Get || kind == TokenKind::Set) && accessor_kind == PropertyKind::Init) {
       if (!next_starts_name(false)) break;
+      // `get\n *a() {}` is a field `get` and a generator method; on one line
+      // it is an accessor that may not be a generator.
+      Token next = peek();
+      if (next.kind == TokenKind::Star) {
+        if (next.newline_before) break;
+        error({next.start, next.end}, "An accessor cannot be a generator");
+      }
       accessor_kind = kind == TokenKind::Get ? PropertyKind::Get : PropertyKind::Set;
       advance();
       break;
@@ -292,6 +356,12 @@ Node* Parser::parse_class_member(bool is_derived, bool* has_constructor) {
   if (typescript() && at(TokenKind::LeftBracket) && accessor_kind == PropertyKind::Init && !is_generator) {
     if (TSIndexSignature* signature =
             try_parse_index_signature(start_offset, modifiers.is_readonly, modifiers.is_static)) {
+      // Only `static` and `readonly` have a place on an index signature.
+      if (!decorators.empty()) error(decorators[0]->span, "Decorators are not valid on an index signature");
+      if (modifiers.accessibility != Accessibility::None || modifiers.is_abstract || modifiers.is_override ||
+          modifiers.is_declare || modifiers.is_accessor || modifiers.is_async) {
+        error(signature->span, "An index signature may only be 'static' or 'readonly'");
+      }
       consume_semicolon();
       return signature;
     }
@@ -312,6 +382,10 @@ Node* Parser::parse_class_member(bool is_derived, bool* has_constructor) {
 
   if (at(TokenKind::LeftParen) || at(TokenKind::Less) || is_generator || modifiers.is_async ||
       accessor_kind != PropertyKind::Init) {
+    // A method has no place for these: kept silently, they would be lost.
+    if (modifiers.is_declare) error(key->span, "'declare' modifier cannot appear on a method");
+    if (modifiers.is_readonly) error(key->span, "'readonly' modifier cannot appear on a method");
+    if (modifiers.is_accessor) error(key->span, "'accessor' modifier cannot appear on a method");
     auto* method = make<MethodDefinition>(start_offset);
     method->decorators = decorators;
     method->key = key;
@@ -362,7 +436,8 @@ Node* Parser::parse_class_member(bool is_derived, bool* has_constructor) {
   if (private_key != nullptr) declare_private_name(private_key, PrivateMember::Field, modifiers.is_static);
 
   bool definite = false;
-  if (typescript() && at(TokenKind::Bang)) {
+  // As in a declaration, the definite-assignment `!` stands on the name's line.
+  if (typescript() && at(TokenKind::Bang) && !token_.newline_before) {
     definite = true;
     advance();
   }
@@ -387,6 +462,10 @@ Node* Parser::parse_class_member(bool is_derived, bool* has_constructor) {
   }
   consume_semicolon();
   if (modifiers.is_accessor) {
+    // An accessor property has no place for these (TypeScript rejects them).
+    if (optional) error(key->span, "An 'accessor' property cannot be declared optional");
+    if (modifiers.is_declare) error(key->span, "'accessor' modifier cannot be used with 'declare' modifier");
+    if (modifiers.is_readonly) error(key->span, "'accessor' modifier cannot be used with 'readonly' modifier");
     auto* accessor = make<AccessorProperty>(start_offset);
     accessor->decorators = decorators;
     accessor->key = key;

@@ -727,8 +727,17 @@ Expression* Parser::parse_member_or_call(Expression* expression, uint32_t start_
       case TokenKind::Bang:
         if (typescript() && !token_.newline_before) {
           auto* non_null = make<TSNonNullExpression>(start_offset);
-          non_null->expression = expression;
           advance();
+          // Before a template, `a?.b!` ends the chain and tags the template
+          // with it (`(a?.b)\`x\``, as TypeScript reads it); before anything
+          // else the chain goes on (`a?.b!.c`).
+          if (in_optional_chain && (at(TokenKind::NoSubstitutionTemplate) || at(TokenKind::TemplateHead))) {
+            auto* chain = new_node<ChainExpression>(arena_, expression->span);
+            chain->expression = expression;
+            expression = chain;
+            in_optional_chain = false;
+          }
+          non_null->expression = expression;
           expression = finish(non_null);
           continue;
         }
@@ -745,6 +754,9 @@ Expression* Parser::parse_member_or_call(Expression* expression, uint32_t start_
             parse_arguments(&call->arguments);
             expression = finish(call);
           } else if (at(TokenKind::NoSubstitutionTemplate) || at(TokenKind::TemplateHead)) {
+            if (in_optional_chain) {
+              error(token_span(), "Tagged template expressions are not permitted in an optional chain");
+            }
             auto* tagged = make<TaggedTemplateExpression>(start_offset);
             tagged->tag = expression;
             tagged->type_arguments_or_null = arguments;
@@ -1039,6 +1051,7 @@ Node* Parser::parse_object_member() {
     if (token_.escaped) error(token_span(), "Keywords cannot contain escape characters");
     property_kind = at(TokenKind::Get) ? PropertyKind::Get : PropertyKind::Set;
     advance();
+    if (at(TokenKind::Star)) error(token_span(), "An accessor cannot be a generator");
   }
   if (at(TokenKind::Star)) {
     is_generator = true;

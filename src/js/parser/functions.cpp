@@ -5,6 +5,7 @@
 
 #include "js/lexer/byte_scan.h"
 #include "js/parser/parser_impl.h"
+#include "js/parser/repeat_finder.h"
 #include "js/parser/source_bytes.h"
 
 namespace rsc::js {
@@ -52,14 +53,13 @@ bool is_simple_parameter_list(const ArenaVector<FormalParameter*>& params) {
 
 void Parser::check_parameters(const ArenaVector<FormalParameter*>& params) {
   // Module code is strict: a parameter name may appear only once.
-  std::vector<BindingIdentifier*> names;
-  for (FormalParameter* param : params) collect_bound_names(param->pattern, names);
-  for (size_t i = 0; i < names.size(); ++i) {
-    for (size_t j = 0; j < i; ++j) {
-      if (names[i]->name == names[j]->name) {
-        error(names[i]->span, concat({"Duplicate parameter name '", names[i]->name, "'"}), "redeclared here");
-        break;
-      }
+  bound_names_.clear();
+  for (FormalParameter* param : params) collect_bound_names(param->pattern, bound_names_);
+  if (bound_names_.size() < 2) return;
+  RepeatFinder names;
+  for (BindingIdentifier* name : bound_names_) {
+    if (names.seen_before(name->name)) {
+      error(name->span, concat({"Duplicate parameter name '", name->name, "'"}), "redeclared here");
     }
   }
 }
@@ -72,9 +72,10 @@ FormalParameter* Parser::parse_formal_parameter(bool allow_modifiers) {
     while (is_word(token_.kind)) {
       TokenKind kind = token_.kind;
       if (!is_parameter_modifier(kind)) break;
+      // A modifier and the parameter it applies to share a line.
       Token next = peek();
       if (!(is_word(next.kind) || next.kind == TokenKind::LeftBrace || next.kind == TokenKind::LeftBracket ||
-            next.kind == TokenKind::Ellipsis) || next.kind == TokenKind::In)
+            next.kind == TokenKind::Ellipsis) || next.kind == TokenKind::In || next.newline_before)
         break;
       if (!allow_modifiers) error(token_span(), "A parameter property is only allowed in a constructor implementation");
       if (kind == TokenKind::Readonly) param->readonly = true;
@@ -304,7 +305,9 @@ Expression* Parser::try_parse_arrow_function(bool allow_return_type) {
   }
   uint32_t start_offset = token_.start;
   if (failed_arrow_starts_.contains(start_offset)) return nullptr;
-  if (!is_async && at(TokenKind::LeftParen) && !may_start_arrow_parameters()) return nullptr;
+  if (!is_async && at(TokenKind::LeftParen) && (!may_start_arrow_parameters() || !paren_may_open_arrow_head())) {
+    return nullptr;
+  }
 
   State state = save_state();
   if (async_identifier) {

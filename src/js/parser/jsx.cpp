@@ -90,7 +90,9 @@ Node* Parser::parse_jsx_expression_container(bool in_attribute) {
   } else {
     ContextScope scope(*this);
     context_.allow_in = true;
-    container->expression = in_attribute ? parse_assignment_expression() : parse_expression();
+    // An attribute value and a child alike hold any expression, a comma
+    // sequence too, as TypeScript's parser and Babel read them.
+    container->expression = parse_expression();
   }
   if (!at(TokenKind::RightBrace)) {
     fatal(token_span(), "Expected `}` to close the JSX expression");

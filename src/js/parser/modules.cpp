@@ -3,6 +3,7 @@
 #include <string>
 
 #include "js/parser/parser_impl.h"
+#include "js/parser/repeat_finder.h"
 
 namespace rsc::js {
 
@@ -58,7 +59,7 @@ void Parser::parse_with_clause(ArenaVector<ImportAttribute*>* attributes, bool* 
   advance();
   expect(TokenKind::LeftBrace);
   Scratch collected(*this);
-  std::vector<std::string_view> keys;
+  RepeatFinder keys;
   while (!at(TokenKind::RightBrace) && !at(TokenKind::EndOfFile)) {
     auto* attribute = make<ImportAttribute>(token_.start);
     std::string_view key_value;
@@ -76,13 +77,9 @@ void Parser::parse_with_clause(ArenaVector<ImportAttribute*>* attributes, bool* 
       unexpected();
       break;
     }
-    for (std::string_view seen : keys) {
-      if (seen == key_value) {
-        error(attribute->key->span, concat({"Duplicate import attribute '", key_value, "'"}));
-        break;
-      }
+    if (keys.seen_before(key_value)) {
+      error(attribute->key->span, concat({"Duplicate import attribute '", key_value, "'"}));
     }
-    keys.push_back(key_value);
     expect(TokenKind::Colon);
     if (!at(TokenKind::StringLiteral)) {
       fatal(token_span(), "The value of an import attribute must be a string");
@@ -103,17 +100,19 @@ Statement* Parser::parse_import_declaration() {
   auto* declaration = make<ImportDeclaration>(start_offset);
 
   // `import source x from`, `import defer * as ns from`, TypeScript's
-  // `import type ...`: the word is a modifier only when a binding follows.
-  auto word_is_modifier = [&](bool allow_brace_or_star) {
+  // `import type ...`: the word is a modifier only when a binding follows
+  // (`from` is a binding before `from` or, for `type`, before the `=` of
+  // `import type from = require('m')`).
+  auto word_is_modifier = [&](bool is_type) {
     State state = save_state();
     advance();
     bool result = false;
     if (at(TokenKind::LeftBrace) || at(TokenKind::Star)) {
-      result = allow_brace_or_star;
+      result = is_type;
     } else if (is_word(token_.kind)) {
       if (at_contextual(TokenKind::From)) {
         advance();
-        result = at_contextual(TokenKind::From);
+        result = at_contextual(TokenKind::From) || (is_type && at(TokenKind::Equal));
       } else {
         result = true;
       }
@@ -438,7 +437,8 @@ Statement* Parser::parse_export_declaration(ArenaVector<Decorator*> decorators) 
       break;
   }
   if (inner == nullptr && typescript()) {
-    if (at_contextual(TokenKind::Abstract) && peek().kind == TokenKind::Class) {
+    Token next = peek();
+    if (at_contextual(TokenKind::Abstract) && next.kind == TokenKind::Class && !next.newline_before) {
       inner = parse_abstract_class(declaration_start, decorators, false);
       decorators = {};
     } else if (!decorators.empty() && at_declare_class()) {

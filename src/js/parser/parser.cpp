@@ -24,6 +24,8 @@ Parser::Parser(Arena& arena, std::string_view source, SourceType type, ParseResu
       lexer_(source, arena, result.diagnostics, result.comments),
       spread_followed_by_comma_(static_cast<uint32_t>(source.size())),
       failed_arrow_starts_(static_cast<uint32_t>(source.size())),
+      scanned_parens_(static_cast<uint32_t>(source.size())),
+      parens_maybe_before_arrow_(static_cast<uint32_t>(source.size())),
       failed_type_argument_starts_(static_cast<uint32_t>(source.size())) {
   context_.ambient = type.is_definition();
 }
@@ -134,7 +136,9 @@ void Parser::too_deep() {
 }
 
 Parser::State Parser::save_state() const {
-  return {lexer_.checkpoint(), token_, previous_end_, pending_cover_errors_.size(), context_};
+  size_t unresolved = private_scopes_.empty() ? 0 : private_scopes_.back().unresolved.size();
+  return {lexer_.checkpoint(),   token_,   previous_end_, pending_cover_errors_.size(), unresolved,
+          private_name_followers_.size(), context_};
 }
 
 void Parser::restore_state(const State& state) {
@@ -142,6 +146,10 @@ void Parser::restore_state(const State& state) {
   token_ = state.token;
   previous_end_ = state.previous_end;
   pending_cover_errors_.resize(state.pending_cover_errors);
+  // Class bodies opened by the reading have all closed again (a body closes
+  // even when the parse stops in it), passing their unresolved uses out.
+  if (!private_scopes_.empty()) private_scopes_.back().unresolved.resize(state.unresolved_private_names);
+  private_name_followers_.resize(state.private_name_followers);
   context_ = state.context;
 }
 

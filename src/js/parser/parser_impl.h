@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "js/arena.h"
@@ -13,6 +14,7 @@
 #include "js/lexer/lexer.h"
 #include "js/parser/offset_set.h"
 #include "js/parser/parser.h"
+#include "js/semantic/name_table.h"
 #include "js/stack_guard.h"
 
 namespace rsc::js {
@@ -64,16 +66,25 @@ class Parser {
   // Labels and enclosing loops for `break` / `continue`; a function starts a
   // fresh set.
   struct LabelEntry {
-    std::string_view name;
+    uint32_t name_id;  // from label_ids_
     bool is_loop;
     uint32_t label_start;
     uint32_t body_start;
+    uint32_t shadowed;  // the entry of the same name this one hides, as in `innermost_label`
   };
   struct JumpTargets {
     std::vector<LabelEntry> labels;
+    // By label name id: 1 + the index in `labels` of the innermost label of
+    // that name, or 0; a lookup costs no walk over the enclosing labels.
+    std::vector<uint32_t> innermost_label;
     int loop_depth = 0;
     int breakable_depth = 0;  // loops and switches
   };
+  // The innermost enclosing label called `name`, or null.
+  LabelEntry* find_label(std::string_view name);
+  // Enters the body of a label (`name` must not be in use) and leaves it.
+  void push_label(std::string_view name, bool is_loop, uint32_t label_start, uint32_t body_start);
+  void pop_label();
 
   // ---- Tokens -------------------------------------------------------------
   // Inline: it runs once per token.
@@ -160,6 +171,11 @@ class Parser {
     Token token;
     uint32_t previous_end;
     size_t pending_cover_errors;
+    // The private names used so far in the innermost class body, and the
+    // followers (a rewound reading must not leave its uses behind to be
+    // reported twice).
+    size_t unresolved_private_names;
+    size_t private_name_followers;
     Context context;
   };
   State save_state() const;
@@ -333,6 +349,9 @@ class Parser {
   ArrowFunctionExpression* parse_arrow_from_identifier(Expression* identifier, uint32_t start_offset,
                                                        bool is_async, bool allow_return_type);
   bool may_start_arrow_parameters();
+  // At `(`: false when the token after its matching `)` shows it opens no
+  // arrow head (paren_scan.cpp).
+  bool paren_may_open_arrow_head();
   bool parse_arrow_head(ArrowFunctionExpression* arrow, bool is_async);
   void parse_arrow_body(ArrowFunctionExpression* arrow, bool allow_return_type);
   Class* parse_class(uint32_t start_offset, bool is_declaration, bool allow_anonymous,
@@ -356,6 +375,8 @@ class Parser {
   Pattern* parse_object_binding_pattern();
   Pattern* parse_array_binding_pattern();
   void collect_bound_names(Node* pattern, std::vector<BindingIdentifier*>& out);
+  // The names check_parameters collects, kept to reuse their buffer.
+  std::vector<BindingIdentifier*> bound_names_;
 
   // ---- Modules (modules.cpp) ----------------------------------------------
   Statement* parse_import_declaration();
@@ -442,15 +463,25 @@ class Parser {
   enum class PrivateMember : uint8_t { Field, Method, MethodSignature, Getter, Setter };
   struct PrivateNameScope {
     struct Declared {
-      std::string_view name;
+      uint32_t open_id;   // the name's id in open_private_names_
       uint8_t accessors;  // 1 getter, 2 setter, 3 anything else
       bool is_static;
       bool is_method;        // a method or method signature
       bool signatures_only;  // every declaration so far was a method signature
     };
+    // One entry per distinct name, at the name's id in `names`: declaring
+    // and resolving cost one hash lookup each.
+    NameTable names;
     std::vector<Declared> declared;
     std::vector<PrivateIdentifier*> unresolved;
   };
+  // Uses of private names that wait on another use of the same name from
+  // the same class (follower, representative); see close_private_name_scope.
+  std::vector<std::pair<PrivateIdentifier*, PrivateIdentifier*>> private_name_followers_;
+  // How many of the class bodies still open declare each name so far: a use
+  // left unresolved by an inner class is resolved on the spot when one does.
+  NameTable open_private_names_;
+  std::vector<uint32_t> open_private_name_counts_;
   void declare_private_name(PrivateIdentifier* name, PrivateMember member, bool is_static);
   void reference_private_name(PrivateIdentifier* name);
   void close_private_name_scope();
@@ -467,6 +498,7 @@ class Parser {
   uint32_t previous_end_ = 0;
   Context context_;
   JumpTargets jump_targets_;
+  NameTable label_ids_;
   std::vector<Node*> scratch_;
   // The left operands parse_binary_expression holds while it reads their
   // right-hand sides: one stack for all its nested calls, so an expression
@@ -492,6 +524,24 @@ class Parser {
   // Offsets where an arrow function reading failed: never tried twice, so
   // speculation stays linear.
   OffsetSet failed_arrow_starts_;
+  // The `(` that paren_may_open_arrow_head has scanned past, and those of
+  // them whose `)` may be followed by an arrow (or a return type); its stack
+  // of open brackets, kept for its buffer.
+  OffsetSet scanned_parens_;
+  OffsetSet parens_maybe_before_arrow_;
+  enum class ScanContext : uint8_t {
+    Paren, Bracket, Brace, Template,  // code inside `(`, `[`, `{`, `${`
+    JsxBrace,                         // code inside a JSX `{...}`
+    JsxTag, JsxClosingTag, JsxChildren,
+  };
+  struct ScanOpen {
+    ScanContext context;
+    uint32_t start;
+    bool statement_head = false;  // the parentheses of `if (...)` and the like
+    bool object_literal = false;  // a `{` where an operand starts
+    uint32_t angles = 0;          // TypeScript: the `<` met here that a `>` may close
+  };
+  std::vector<ScanOpen> paren_scan_stack_;
   std::vector<PrivateNameScope> private_scopes_;
   // Offsets of `<` where a type argument list failed to parse.
   OffsetSet failed_type_argument_starts_;

@@ -531,16 +531,13 @@ Statement* Parser::parse_break_or_continue(bool is_break) {
     label->name = token_.value;
     advance();
     finish(label);
-    bool found = false;
-    for (const LabelEntry& entry : jump_targets_.labels) {
-      if (entry.name == label->name) {
-        found = true;
-        if (!is_break && !entry.is_loop) {
-          error(label->span, "A 'continue' statement can only jump to a label of an enclosing loop");
-        }
+    if (LabelEntry* entry = find_label(label->name)) {
+      if (!is_break && !entry->is_loop) {
+        error(label->span, "A 'continue' statement can only jump to a label of an enclosing loop");
       }
+    } else {
+      error(label->span, concat({"Use of undefined label '", label->name, "'"}));
     }
-    if (!found) error(label->span, concat({"Use of undefined label '", label->name, "'"}));
   } else if (is_break && jump_targets_.breakable_depth == 0) {
     error(keyword, "'break' is only allowed inside a loop or switch statement, or with a label");
   } else if (!is_break && jump_targets_.loop_depth == 0) {
@@ -646,6 +643,27 @@ Statement* Parser::parse_try_statement() {
   return finish(statement);
 }
 
+Parser::LabelEntry* Parser::find_label(std::string_view name) {
+  uint32_t id = label_ids_.find(name);
+  if (id == NameTable::kNoName || id >= jump_targets_.innermost_label.size()) return nullptr;
+  uint32_t slot = jump_targets_.innermost_label[id];
+  return slot == 0 ? nullptr : &jump_targets_.labels[slot - 1];
+}
+
+void Parser::push_label(std::string_view name, bool is_loop, uint32_t label_start, uint32_t body_start) {
+  uint32_t id = label_ids_.intern(name);
+  std::vector<uint32_t>& innermost = jump_targets_.innermost_label;
+  if (id >= innermost.size()) innermost.resize(id + 1, 0);
+  jump_targets_.labels.push_back({id, is_loop, label_start, body_start, innermost[id]});
+  innermost[id] = static_cast<uint32_t>(jump_targets_.labels.size());
+}
+
+void Parser::pop_label() {
+  const LabelEntry& entry = jump_targets_.labels.back();
+  jump_targets_.innermost_label[entry.name_id] = entry.shadowed;
+  jump_targets_.labels.pop_back();
+}
+
 Statement* Parser::parse_labeled_or_expression_statement() {
   uint32_t start_offset = token_.start;
   Expression* expression = parse_expression();
@@ -655,11 +673,11 @@ Statement* Parser::parse_labeled_or_expression_statement() {
     label->name = expression->as<IdentifierReference>()->name;
     statement->label = label;
     advance();
-    for (const LabelEntry& entry : jump_targets_.labels) {
-      if (entry.name == label->name) error(label->span, concat({"Label '", label->name, "' has already been declared"}));
+    if (find_label(label->name) != nullptr) {
+      error(label->span, concat({"Label '", label->name, "' has already been declared"}));
     }
     bool is_loop = at(TokenKind::For) || at(TokenKind::While) || at(TokenKind::Do);
-    jump_targets_.labels.push_back({label->name, is_loop, label->span.start, token_.start});
+    push_label(label->name, is_loop, label->span.start, token_.start);
     // `a: b: while (...)`: every label directly in front of a loop is a loop
     // label.
     if (is_loop) {
@@ -676,7 +694,7 @@ Statement* Parser::parse_labeled_or_expression_statement() {
     } else {
       statement->body = parse_statement();
     }
-    jump_targets_.labels.pop_back();
+    pop_label();
     return finish(statement);
   }
   auto* statement = make<ExpressionStatement>(start_offset);

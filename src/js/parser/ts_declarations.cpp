@@ -41,10 +41,10 @@ bool Parser::at_ts_declaration_start() {
           return false;
       }
     }
-    case TokenKind::Global: {
-      Token next = peek();
-      return next.kind == TokenKind::LeftBrace && context_.ambient;
-    }
+    case TokenKind::Global:
+      // `global {}` augments the global scope, a line break between the two
+      // or not (TypeScript reads it so in any context).
+      return peek().kind == TokenKind::LeftBrace;
     default:
       return false;
   }

@@ -233,15 +233,8 @@ TSType* Parser::parse_type_operator() {
   } else {
     return parse_postfix_type();
   }
-  // A keyword operator followed by something that cannot start a type is a
-  // type reference named by the keyword (`type keyof = 1` aside).
-  Token next = peek();
-  if (next.kind == TokenKind::RightParen || next.kind == TokenKind::Comma || next.kind == TokenKind::Greater ||
-      next.kind == TokenKind::Semicolon || next.kind == TokenKind::RightBracket || next.kind == TokenKind::Equal ||
-      next.kind == TokenKind::EndOfFile || next.kind == TokenKind::Pipe || next.kind == TokenKind::Amp ||
-      next.kind == TokenKind::RightBrace || next.kind == TokenKind::Dot) {
-    return parse_postfix_type();
-  }
+  // In a type, `keyof`, `unique` and `readonly` are always operators and need
+  // an operand (`type A = keyof;` is an error, as TypeScript reads it).
   auto* type_operator = make<TSTypeOperator>(start_offset);
   type_operator->operator_ = op;
   advance();

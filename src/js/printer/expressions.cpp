@@ -192,6 +192,15 @@ bool type_would_run_on(const Node* left, std::string_view op) {
   return false;
 }
 
+// `x as T\n<T>(y)` is `((x as T) < T) > (y)`: printed with `x as T` in
+// parentheses only, `(x as T) < T > (y)` would be a call with type arguments.
+// Such a `<` is wrapped as the left operand of `>`.
+bool comparison_would_read_as_type_arguments(const Node* left, std::string_view op) {
+  if (op != ">" || left->kind != Kind::BinaryExpression) return false;
+  const auto* less = left->as<BinaryExpression>();
+  return less->operator_ == BinaryOperator::LessThan && type_would_run_on(less->left, "<");
+}
+
 // A decimal integer literal such as `1` would swallow the `.` of `1.x`.
 bool needs_space_before_dot(const Node* node) {
   if (node->kind != Kind::NumericLiteral) return false;
@@ -248,6 +257,7 @@ void Printer::print_binary_chain(const Node* node, Level level, uint8_t flags) {
       }
       if (parts.is_exponent && is_unary_like(parts.left)) left_level = Level::Call;
       if (type_would_run_on(parts.left, parts.text)) left_level = Level::Call;
+      if (comparison_would_read_as_type_arguments(parts.left, parts.text)) left_level = Level::Compare;
       if (bare_type_cast_on_left(parts.left, parts.text, left_context)) left_level = one_below(Level::Compare);
       binary_frames_.push_back({parts.right, parts.text, right_level, flags, wrap});
       if (is_binary_like(parts.left)) {
@@ -365,9 +375,11 @@ void Printer::print_accessibility(Accessibility accessibility) {
 
 namespace {
 
-// `@a.b.#c` and `@a.b(c)` stand bare after `@`; anything else needs
-// parentheses (`@(a[0])`, `@(f().g)`).
+// `@a.b.#c` and `@a.b(c)` stand bare after `@`, with TypeScript's `!` after
+// any part (`@a!.b()!`); anything else needs parentheses (`@(a[0])`,
+// `@(f().g)`).
 bool is_bare_decorator(const Node* expression) {
+  while (expression->kind == Kind::TSNonNullExpression) expression = expression->as<TSNonNullExpression>()->expression;
   if (expression->kind == Kind::CallExpression) {
     const auto* call = expression->as<CallExpression>();
     if (call->optional) return false;
@@ -383,6 +395,9 @@ bool is_bare_decorator(const Node* expression) {
       case Kind::PrivateFieldExpression:
         if (expression->as<PrivateFieldExpression>()->optional) return false;
         expression = expression->as<PrivateFieldExpression>()->object;
+        break;
+      case Kind::TSNonNullExpression:
+        expression = expression->as<TSNonNullExpression>()->expression;
         break;
       default: return false;
     }
@@ -769,7 +784,16 @@ void Printer::print_expression_inner(const Node* node, Level level, uint8_t flag
     case Kind::TemplateLiteral: print_template(*node->as<TemplateLiteral>()); return;
     case Kind::TaggedTemplateExpression: {
       const auto& tagged = *node->as<TaggedTemplateExpression>();
-      print_member_target(tagged.tag, flags & kForbidCall);
+      const auto* non_null = tagged.tag->try_as<TSNonNullExpression>();
+      if (non_null != nullptr && non_null->expression->kind == Kind::ChainExpression &&
+          tagged.type_arguments_or_null == nullptr) {
+        // `a?.b!` right before a template ends the chain and is its tag as
+        // it stands (the parser reads `(a?.b)!` from it).
+        print_expression(non_null->expression->as<ChainExpression>()->expression, Level::Postfix, flags & kForbidCall);
+        write('!');
+      } else {
+        print_member_target(tagged.tag, flags & kForbidCall);
+      }
       print_type_arguments(tagged.type_arguments_or_null);
       print_template(*tagged.quasi);
       return;

@@ -56,7 +56,7 @@ void Printer::print_jsx_attribute_value(const Node* value) {
     case Kind::JSXExpressionContainer: {
       const Node* expression = value->as<JSXExpressionContainer>()->expression;
       write('{');
-      if (expression->kind != Kind::JSXEmptyExpression) print_expression(expression, Level::Comma, kNoFlags);
+      if (expression->kind != Kind::JSXEmptyExpression) print_expression(expression, Level::Lowest, kNoFlags);
       write('}');
       return;
     }

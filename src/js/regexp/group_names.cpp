@@ -73,12 +73,16 @@ bool PatternValidator::check_group_names() {
            group_names_[by_name[run_end]].name == group_names_[by_name[run]].name) {
       ++run_end;
     }
+    // The run is in source order, which walks the pattern's tree depth
+    // first. If two groups of the run can both take part, so can two that
+    // follow each other in the run: the groups between them lie under the
+    // two's common alternative, and where they pass from one term of it to a
+    // later one stand two neighbours in different terms. So neighbours are
+    // all that is compared, and the check stays linear.
     for (size_t i = run + 1; i < run_end; ++i) {
-      for (size_t j = run; j < i; ++j) {
-        const GroupNameDefinition& later = group_names_[by_name[i]];
-        if (might_both_participate(group_names_[by_name[j]], later)) {
-          return fail(later.offset, message::duplicate_group_name);
-        }
+      const GroupNameDefinition& later = group_names_[by_name[i]];
+      if (might_both_participate(group_names_[by_name[i - 1]], later)) {
+        return fail(later.offset, message::duplicate_group_name);
       }
     }
     run = run_end;

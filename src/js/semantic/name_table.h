@@ -21,9 +21,15 @@ class NameTable {
   // Sized for `expected_names`, so that a module of about that many names
   // never rehashes its table.
   explicit NameTable(size_t expected_names) : slots_(capacity_for(expected_names)) {}
+  // An empty table that allocates with its first name.
+  NameTable() = default;
+
+  // Names interned so far; ids run from 0 to size() - 1.
+  uint32_t size() const { return count_; }
 
   // The id of `name`, a new one when the name was not seen before.
   uint32_t intern(std::string_view name) {
+    if (slots_.empty()) slots_.resize(capacity_for(0));
     uint32_t name_hash = hash(name);
     Slot* slot = &probe(name, name_hash);
     if (slot->id_plus_one != 0) return slot->id_plus_one - 1;
@@ -38,6 +44,7 @@ class NameTable {
 
   // The id of `name`, or kNoName when it was never interned.
   uint32_t find(std::string_view name) {
+    if (slots_.empty()) return kNoName;
     Slot& slot = probe(name, hash(name));
     return slot.id_plus_one == 0 ? kNoName : slot.id_plus_one - 1;
   }

@@ -1,0 +1,255 @@
+// Readings that depend on a line break or on one token of look-ahead, each
+// table checked case by case against TypeScript 5.9's parser (and
+// @babel/parser 7 for JavaScript): the valid forms on one line and across a
+// line break, and the invalid ones. A case shows its reading as the printed
+// module on one line, or the first error.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "js/arena.h"
+#include "js/parser/parser.h"
+#include "js/printer/printer.h"
+
+namespace rsc::js {
+namespace {
+
+struct Reading {
+  const char* file_name;
+  const char* source;
+  const char* expected;  // the print with line breaks and indentation as single spaces, or "error: <message>"
+};
+
+std::string reading_of(std::string_view source, std::string_view file_name) {
+  Arena arena;
+  ParseResult parsed = parse(arena, source, std::get<SourceType>(source_type_from_file_name(file_name)));
+  if (!parsed.diagnostics.empty()) return "error: " + parsed.diagnostics[0].message;
+  std::string printed = print_program(*parsed.program).value_or("<no print>");
+  std::string flat;
+  bool space = false;
+  for (char c : printed) {
+    if (c == '\n' || (c == ' ' && (flat.empty() || space))) {
+      space = !flat.empty();
+      continue;
+    }
+    if (space) flat += ' ';
+    space = false;
+    flat += c;
+  }
+  return flat;
+}
+
+void expect_readings(std::initializer_list<Reading> cases) {
+  for (const Reading& c : cases) {
+    EXPECT_EQ(reading_of(c.source, c.file_name), c.expected) << c.file_name << ": " << c.source;
+  }
+}
+
+TEST(ParserReadings, GetAndSetBeforeAStar) {
+  expect_readings({
+      {"a.js", "class A { set\n*a(x) {} }", "class A { set; *a(x) {} }"},
+      {"a.js", "class A { get\n*a() {} }", "class A { get; *a() {} }"},
+      {"a.js", "class A { static get\n*a() {} }", "class A { static get; *a() {} }"},
+      {"a.js", "class A { get\na() {} }", "class A { get a() {} }"},
+      {"a.js", "class A { get\n#a() {} }", "class A { get #a() {} }"},
+      {"a.js", "class A { set\n[a](v) {} }", "class A { set [a](v) {} }"},
+      {"a.js", "class A { static\n*a() {} }", "class A { static *a() {} }"},
+      {"a.js", "class A { get *a() {} }", "error: An accessor cannot be a generator"},
+      {"a.js", "class A { set *a(v) {} }", "error: An accessor cannot be a generator"},
+      {"a.js", "x = { get *a() {} };", "error: An accessor cannot be a generator"},
+      {"a.js", "x = { set\n*a(v) {} };", "error: An accessor cannot be a generator"},
+      {"a.js", "x = { get\na() {} };", "x = { get a() {} };"},
+  });
+}
+
+TEST(ParserReadings, ModifiersBeforeALineBreak) {
+  // Only `static` (and `get` / `set`) may be followed by a line break; after
+  // the other modifiers the word is a field of its own.
+  expect_readings({
+      {"a.ts", "class C { public a }", "class C { public a; }"},
+      {"a.ts", "class C { public\na }", "class C { public; a; }"},
+      {"a.ts", "class C { private\na() {} }", "class C { private; a() {} }"},
+      {"a.ts", "class C { protected\n#a }", "class C { protected; #a; }"},
+      {"a.ts", "class C { readonly\na }", "class C { readonly; a; }"},
+      {"a.ts", "class C { readonly\n[k: string]: number }", "class C { readonly; [k: string]: number; }"},
+      {"a.ts", "class C { declare\na() {} }", "class C { declare; a() {} }"},
+      {"a.ts", "abstract class C { abstract\na }", "abstract class C { abstract; a; }"},
+      {"a.ts", "class C extends B { override\na }", "class C extends B { override; a; }"},
+      {"a.ts", "class C { public\n*a() {} }", "class C { public; *a() {} }"},
+      {"a.ts", "class C { public\nstatic a }", "class C { public; static a; }"},
+      {"a.ts", "class C { static\npublic a }", "class C { public static a; }"},
+      {"a.ts", "class C { static\n[k: string]: number }", "class C { static [k: string]: number; }"},
+      {"a.ts", "class C { static readonly\na }", "class C { static readonly; a; }"},
+      {"a.js", "class C { async\n*a() {} }", "class C { async; *a() {} }"},
+      {"a.js", "class C { accessor\na }", "class C { accessor; a; }"},
+      {"a.js", "class C { static\na }", "class C { static a; }"},
+      // Kept as modifiers, these would be lost from a method.
+      {"a.ts", "class C { declare a() {} }", "error: 'declare' modifier cannot appear on a method"},
+      {"a.ts", "class C { readonly get a() { return 1; } }", "error: 'readonly' modifier cannot appear on a method"},
+      {"a.ts", "class C { public\n{} }", "error: Unexpected token"},
+  });
+}
+
+TEST(ParserReadings, GlobalAugmentation) {
+  expect_readings({
+      {"a.ts", "global {}", "global {}"},
+      {"a.ts", "global\n{}", "global {}"},
+      {"a.ts", "declare global\n{}", "declare global {}"},
+      {"a.ts", "declare module 'x' { global\n{} }", "declare module 'x' { global {} }"},
+      {"a.ts", "global\nx", "global; x;"},
+      {"a.ts", "global.x = 1;", "global.x = 1;"},
+      {"a.js", "global\n{}", "global; {}"},
+  });
+}
+
+TEST(ParserReadings, NonNullInDecorators) {
+  expect_readings({
+      {"a.ts", "@x! class C {}", "@x! class C {}"},
+      {"a.ts", "@x.y! class C {}", "@x.y! class C {}"},
+      {"a.ts", "@x!.y class C {}", "@x!.y class C {}"},
+      {"a.ts", "@x!() class C {}", "@x!() class C {}"},
+      {"a.ts", "@x()! class C {}", "@x()! class C {}"},
+      {"a.ts", "@x!<T>() class C {}", "@x!<T>() class C {}"},
+      {"a.ts", "class C { @x!!.y m() {} }", "class C { @x!!.y m() {} }"},
+      {"a.ts", "@x\n! class C {}", "error: Decorators must be followed by a class declaration"},
+      {"a.ts", "@x<T>()() class C {}", "error: Decorators must be followed by a class declaration"},
+      {"a.js", "@x! class C {}", "error: Decorators must be followed by a class declaration"},
+  });
+}
+
+TEST(ParserReadings, TypeImportNamedFrom) {
+  expect_readings({
+      {"a.ts", "import type from = require('./a');", "import type from = require('./a');"},
+      {"a.ts", "import type\nfrom = require('./a');", "import type from = require('./a');"},
+      {"a.ts", "import type from = A.B;", "import type from = A.B;"},
+      {"a.ts", "import type = require('./a');", "import type = require('./a');"},
+      {"a.ts", "import type from from './a';", "import type from from './a';"},
+      {"a.ts", "import type from './a';", "import type from './a';"},
+      {"a.ts", "import type from = ;", "error: Expected a type name"},
+  });
+}
+
+TEST(ParserReadings, TypeOperatorsNeedAnOperand) {
+  expect_readings({
+      {"a.ts", "type A = keyof B;", "type A = keyof B;"},
+      {"a.ts", "type A = keyof\nB;", "type A = keyof B;"},
+      {"a.ts", "type A = readonly\nstring[];", "type A = readonly string[];"},
+      {"a.ts", "type A = unique\nsymbol;", "type A = unique symbol;"},
+      {"a.ts", "type A = keyof;", "error: Type expected"},
+      {"a.ts", "type A = unique;", "error: Type expected"},
+      {"a.ts", "type A = readonly;", "error: Type expected"},
+      {"a.ts", "let x: keyof = 1;", "error: Type expected"},
+      {"a.ts", "type A = B<keyof>;", "error: Type expected"},
+      {"a.ts", "type A = keyof.x;", "error: Type expected"},
+      {"a.ts", "type A = [readonly];", "error: Type expected"},
+  });
+}
+
+TEST(ParserReadings, TaggedTemplatesWithTypeArguments) {
+  expect_readings({
+      {"a.ts", "new a<T>`x`;", "new a<T>`x`();"},
+      {"a.ts", "new a.b<T>`x`<U>();", "new a.b<T>`x`<U>();"},
+      {"a.ts", "a<T>`x`;", "a<T>`x`;"},
+      {"a.ts", "a<T>\n`x`;", "a<T>`x`;"},
+      // `!` before a template ends the chain, as TypeScript reads it.
+      {"a.ts", "a?.b!`x`;", "a?.b!`x`;"},
+      {"a.ts", "a?.b<T>`x`;", "error: Tagged template expressions are not permitted in an optional chain"},
+      {"a.ts", "a?.b!.c`x`;", "error: Tagged template expressions are not permitted in an optional chain"},
+      {"a.ts", "new a?.b<T>`x`;", "error: Optional chaining is not allowed in a new expression"},
+      {"a.ts", "new a<T>.b;", "error: An instantiation expression cannot be followed by a property access"},
+  });
+}
+
+TEST(ParserReadings, ComparisonsAfterATypeCastAcrossALineBreak) {
+  // No type arguments across the line break: `T\n<T>` is a comparison, and
+  // the print must not turn it into a call.
+  expect_readings({
+      {"a.ts", "x as T\n<T>(y);", "((x as T) < T) > (y);"},
+      {"a.ts", "z = x satisfies T\n<T>(y);", "z = ((x satisfies T) < T) > (y);"},
+      {"a.ts", "x as T\n<T>y;", "((x as T) < T) > y;"},
+      {"a.ts", "x as T<T>(y);", "error: Expected a semicolon or an implicit semicolon after a statement, but found none"},
+      {"a.ts", "a < T > (y);", "a<T>(y);"},
+  });
+}
+
+TEST(ParserReadings, JsxContainersHoldSequences) {
+  expect_readings({
+      {"a.jsx", "<a b={x, y} />;", "<a b={x, y} />;"},
+      {"a.jsx", "<a>{b, c}</a>;", "<a>{b, c}</a>;"},
+      {"a.tsx", "<a b={x, y} />;", "<a b={x, y} />;"},
+      {"a.jsx", "<a b={} />;", "error: JSX attributes must only be assigned a non-empty expression"},
+      {"a.jsx", "<a b={...x} />;", "error: Unexpected token"},
+  });
+}
+
+TEST(ParserReadings, ModifierOrderAndPlace) {
+  // `async` and `accessor` stand right before the name; a decorator after a
+  // line break starts the next member; a modifier a member cannot carry is
+  // an error, not dropped.
+  expect_readings({
+      {"a.js", "class C { static async *a() {} }", "class C { static async *a() {} }"},
+      {"a.js", "class C { async get() {} }", "class C { async get() {} }"},
+      {"a.js", "class C { static\n@d a }", "class C { static; @d a; }"},
+      {"a.js", "class C { get\n@d a }", "class C { get; @d a; }"},
+      {"a.js", "class C { accessor static }", "class C { accessor static; }"},
+      {"a.ts", "class C { public static override readonly a }", "class C { public static override readonly a; }"},
+      {"a.ts", "class C { a!: T }", "class C { a!: T; }"},
+      {"a.js", "class C { async get a() {} }", "error: Expected `(` but found `a`"},
+      {"a.js", "class C { async accessor a }", "error: Expected `(` but found `a`"},
+      {"a.js", "class C { accessor static a }",
+       "error: Expected a semicolon or an implicit semicolon after a statement, but found none"},
+      {"a.js", "class C { accessor a() {} }", "error: 'accessor' modifier cannot appear on a method"},
+      {"a.js", "class C { accessor *a() {} }", "error: 'accessor' modifier cannot appear on a method"},
+      {"a.ts", "class C { readonly accessor a = 1 }", "error: 'accessor' modifier cannot be used with 'readonly' modifier"},
+      {"a.ts", "class C { declare accessor a: T }", "error: 'accessor' modifier cannot be used with 'declare' modifier"},
+      {"a.ts", "class C { static readonly [k: string]: T }", "class C { static readonly [k: string]: T; }"},
+      {"a.ts", "class C { public [k: string]: T }", "error: An index signature may only be 'static' or 'readonly'"},
+      {"a.ts", "class C { declare [k: string]: T }", "error: An index signature may only be 'static' or 'readonly'"},
+      {"a.ts", "class C { @d [k: string]: T }", "error: Decorators are not valid on an index signature"},
+      {"a.ts", "class C { accessor a?: T }", "error: An 'accessor' property cannot be declared optional"},
+      {"a.ts", "class C { constructor(private readonly a) {} }", "class C { constructor(private readonly a) {} }"},
+      {"a.ts", "class C { constructor(private\na) {} }",
+       "error: 'private' is a reserved word in strict mode"},
+      {"a.ts", "export abstract class C {}", "export abstract class C {}"},
+      {"a.ts", "export abstract\nclass C {}", "error: Expected a declaration, `{`, `*` or `default` after 'export'"},
+      {"a.ts", "class C { a\n!: T }", "error: Unexpected token"},
+      {"a.ts", "let a\n!: T;", "error: Unexpected token"},
+  });
+}
+
+TEST(ParserReadings, ArrowHeadsFoundPastBracketsRegExpsAndTemplates) {
+  // A `(` is read ahead as an arrow head only when the token after its `)`
+  // may be `=>`; the scan that finds that `)` must pass over what can hide
+  // a parenthesis: regular expressions, strings, templates, comments.
+  expect_readings({
+      {"a.js", "x = (a = /\\)/, b = /[(]/g) => a;", "x = (a = /\\)/, b = /[(]/g) => a;"},
+      {"a.js", "x = (a = `${(b) => b}`, c = `)`) => a;", "x = (a = `${(b) => b}`, c = `)`) => a;"},
+      {"a.js", "x = (a = `${ { y: (c) => c }.y }`) => a;", "x = (a = `${{ y: (c) => c }.y}`) => a;"},
+      {"a.js", "x = (a = function () { if (b) /\\)/.test(c); }) => a;",
+       "x = (a = function() { if (b) /\\)/.test(c); }) => a;"},
+      {"a.js", "x = (a = \")\" /* ) */, b = '(') => a; // )", "x = (a = ')', b = '(') => a;"},
+      {"a.js", "x = (a = b ? /\\)/ : typeof /\\(/) => a;", "x = (a = b ? /\\)/ : typeof /\\(/) => a;"},
+      {"a.js", "x = (a = b++ / 2, c = {} / 2) => a;", "x = (a = b++ / 2, c = {} / 2) => a;"},
+      {"a.js", "x = (a) / 2 / (b);", "x = (a) / 2 / (b);"},
+      {"a.js", "x = (a = function () { if (b) {} else {} /\\)/.test(c); }, d = { e: 1 } / 2) => a;",
+       "x = (a = function() { if (b) {} else {} /\\)/.test(c); }, d = { e: 1 } / 2) => a;"},
+      {"a.js", "x = (a = ++/\\)/.lastIndex, c = d++ / 2) => a;", "x = (a = ++/\\)/.lastIndex, c = d++ / 2) => a;"},
+      {"a.js", "x = (a = (b)) => (c) => (d);", "x = (a = (b)) => (c) => (d);"},
+      {"a.jsx", "x = (a = <b>)</b>) => a;", "x = (a = <b>)</b>) => a;"},
+      {"a.jsx", "x = (a = <b c=\"(\" d={(e) => e}>) {(f) => f} <g />)</b>, h = i < j) => a;",
+       "x = (a = <b c=\"(\" d={(e) => e}>) {(f) => f} <g />)</b>, h = i < j) => a;"},
+      {"a.jsx", "x = (a = <><b c=<d /> /></>) / 2;", "x = (a = <><b c=<d /> /></>) / 2;"},
+      {"a.tsx", "x = (a = <T,>(b: T) => b) => a;", "x = (a = <T,>(b: T) => b) => a;"},
+      {"a.ts", "x = (a: T): U => a;", "x = (a: T): U => a;"},
+      {"a.ts", "x = (a = f<T>(b) / 2, c = d as Array<T>) => a;", "x = (a = f<T>(b) / 2, c = d as Array<T>) => a;"},
+      {"a.ts", "x = (a = b > /\\)/.c, d = f<T> / 2, e = g >> /\\(/.h) => a;",
+       "x = (a = b > /\\)/.c, d = f<T> / 2, e = g >> /\\(/.h) => a;"},
+      {"a.ts", "x = c ? (a) : b;", "x = c ? (a) : b;"},
+      {"a.js", "x = (a = /)/) => a;", "error: Invalid regular expression: unmatched ')'"},
+  });
+}
+
+}  // namespace
+}  // namespace rsc::js
