@@ -14,18 +14,25 @@ const TYPE_DECLARATIONS = /\.d\.[cm]?ts$/;
 let standaloneCompile = null;
 
 module.exports = function rscBoundaryLoader(code, inputMap) {
-  const callback = this.async();
   const file = this.resourcePath;
-  if (TYPE_DECLARATIONS.test(file)) return callback(null, code, inputMap);
+  if (TYPE_DECLARATIONS.test(file)) return void this.callback(null, code, inputMap);
   const options = this.getOptions();
   const owner = options.instance === undefined ? null : instanceOf(options.instance);
   const environment = owner === null ? options.environment : owner.environment;
   if (environment !== 'server' && environment !== 'client') {
-    return callback(new TypeError(`rsc-boundary/webpack: the loader needs { environment: 'server' | 'client' }, not ${JSON.stringify(environment)}`));
+    return void this.callback(new TypeError(`rsc-boundary/webpack: the loader needs { environment: 'server' | 'client' }, not ${JSON.stringify(environment)}`));
   }
   const root = owner === null ? path.resolve(options.root ?? this.rootContext) : owner.root;
-  const compile = owner === null ? (standaloneCompile ??= shared.createCompileStep()) : owner.compile;
   const moduleId = shared.moduleIdOf(root, file);
+  // Most modules hold no directive where one can stand: they are handed back
+  // at once, as a loader without a callback to wait for, which webpack moves
+  // on from without a turn of the event loop.
+  if (!shared.mayCarryDirective(code, environment)) {
+    owner?.record(file, moduleId, [], undefined);
+    return void this.callback(null, code, inputMap);
+  }
+  const callback = this.async();
+  const compile = owner === null ? (standaloneCompile ??= shared.createCompileStep()) : owner.compile;
   const sourceMap = Boolean(this.sourceMap);
 
   compileModule({ code, file, moduleId, environment, sourceMap, inputMap, compile }).then(
@@ -49,7 +56,7 @@ module.exports = function rscBoundaryLoader(code, inputMap) {
 async function compileModule({ code, file, moduleId, environment, sourceMap, inputMap, compile }) {
   let inputSourceMap = inputMap ?? undefined;
   let ownMap = null;
-  if (sourceMap && inputSourceMap === undefined && shared.mayCarryDirective(code, environment)) {
+  if (sourceMap && inputSourceMap === undefined) {
     ownMap = await shared.readOwnSourceMap(code, file);
     if (ownMap !== null) inputSourceMap = ownMap.map;
   }
