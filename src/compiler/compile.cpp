@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "compiler/directive_scan.h"
+#include "compiler/directives.h"
 #include "compiler/input_map.h"
 #include "compiler/module_exports.h"
 #include "compiler/module_walk.h"
@@ -18,7 +19,6 @@
 #include "js/diagnostics/render.h"
 #include "js/parser/parser.h"
 #include "js/semantic/analyze.h"
-#include "transform/directives.h"
 
 namespace rsc::compiler {
 namespace {
@@ -256,8 +256,8 @@ Plan plan_source(std::string_view source, js::SourceType type, const CompileOpti
     return plan;
   }
 
-  bool use_client = transform::has_directive(program.directives, transform::kUseClient);
-  bool use_server = transform::has_directive(program.directives, transform::kUseServer);
+  bool use_client = has_directive(program.directives, kUseClient);
+  bool use_server = has_directive(program.directives, kUseServer);
   SideImports imports = side_imports(program);
   file_type = file_type_of(imports, use_client, use_server);
   if (type.is_definition()) return plan;

@@ -8,22 +8,21 @@ namespace rsc::compiler {
 namespace {
 
 // Reads the string literal that starts at `at` (a quote). Returns the offset
-// after it, or where it cannot go on; `candidate` turns true when its text is
-// "use server" or holds a backslash.
+// after it, or where it cannot go on; `candidate` turns true when its text as
+// written is "use server".
 size_t read_string(std::string_view source, size_t at, bool& candidate) {
   char quote = source[at];
   size_t start = at + 1;
   for (size_t i = start; i < source.size(); ++i) {
     char c = source[i];
     if (c == '\\') {
-      candidate = true;
-      return i;
-    }
-    if (c == quote) {
+      ++i;  // an escape: the string goes on, and is no directive of ours
+    } else if (c == quote) {
       candidate = source.substr(start, i - start) == "use server";
       return i + 1;
+    } else if (c == '\n' || c == '\r') {
+      return i;  // not a string: a literal ends on its line
     }
-    if (c == '\n' || c == '\r') return i;  // not a string: a literal ends on its line
   }
   return source.size();
 }

@@ -2,8 +2,8 @@
 // A byte scan that tells, before any walk of the tree, whether some function
 // body of the module may begin with a "use server" directive: a string
 // literal right after a `{` (past white space, comments and other
-// directives) that reads "use server" or holds an escape, which could spell
-// it. False means no function of the module is an inline server function.
+// directives) that reads "use server" as written. False means no function of
+// the module is an inline server function.
 
 #include <string_view>
 

@@ -1,7 +1,7 @@
 #include "compiler/module_walk.h"
 
 #include "compiler/generated_names.h"
-#include "transform/directives.h"
+#include "compiler/directives.h"
 
 namespace rsc::compiler {
 
@@ -20,6 +20,9 @@ void ModuleWalk::visit_expression(js::Expression*& slot) {
       return reference(slot->as<js::IdentifierReference>()->name, slot->span);
     case js::Kind::ThisExpression:
     case js::Kind::Super: return receiver_use(slot->span);
+    case js::Kind::MetaProperty:
+      if (slot->as<js::MetaProperty>()->meta->name == "new") receiver_use(slot->span);  // new.target
+      return;
     default:
       if (!is_leaf_expression(slot->kind)) Visitor::visit_expression(slot);
   }
@@ -119,7 +122,7 @@ void ModuleWalk::reference(std::string_view name, js::Span span) {
 template <class Walk>
 void ModuleWalk::function_scope(js::Node& node, js::FunctionBody* body_or_null, uint32_t scope_id, bool async,
                                 bool method, Walk walk) {
-  bool is_inline = body_or_null && transform::has_directive(body_or_null->directives, transform::kUseServer);
+  bool is_inline = body_or_null && has_directive(body_or_null->directives, kUseServer);
   if (is_inline) {
     InlineServerFunction found;
     found.node = &node;

@@ -43,7 +43,7 @@ struct InlineServerFunction {
   // Whether it captures a variable declared in that same list (a parameter is
   // not), which may not be set yet at the list's start.
   bool captures_list_local = false;
-  // An arrow's use of `this`, `super` or `arguments` of the function around
+  // An arrow's use of `this`, `super`, `arguments` or `new.target` of the function around
   // it, or a use of an enclosing class's private name: meaningless once it
   // moves to module level. {0, 0} when none.
   js::Span outer_this_use;
@@ -56,7 +56,10 @@ class ModuleWalk : public js::Visitor<ModuleWalk> {
 
   void walk(js::Program& program);
 
-  std::vector<InlineServerFunction> functions;  // in source order of their starts
+  // In the walk's order: a function comes after the ones around it, but a
+  // call's arguments come before its callee, so siblings may be out of
+  // source order.
+  std::vector<InlineServerFunction> functions;
   bool uses_free_module_or_exports = false;
   std::vector<std::string_view> prefixed_names;  // referenced names that start with the generated prefix
 
@@ -108,7 +111,7 @@ class ModuleWalk : public js::Visitor<ModuleWalk> {
   void function_scope(js::Node& node, js::FunctionBody* body_or_null, uint32_t scope_id, bool async, bool method,
                       Walk walk);
   void reference(std::string_view name, js::Span span);
-  // `this`, `super` or `arguments` that belongs to the nearest non-arrow function.
+  // `this`, `super`, `arguments` or `new.target`, which belong to the nearest non-arrow function.
   void receiver_use(js::Span span);
   // `#name` of the nearest class.
   void private_name_use(js::Span span);

@@ -9,6 +9,7 @@
 // Function declarations are registered at the top (they are hoisted), so a
 // reference exists before any of the module's own code runs.
 
+#include <algorithm>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -190,7 +191,9 @@ class ServerFunctionPlanner {
   struct Hoisted {
     std::string name;
     std::string action_id;
-    uint32_t parent;  // the nearest hoisted function around it, or kNoInlineFunction
+    uint32_t parent;                 // the nearest hoisted function around it, or kNoInlineFunction
+    std::vector<uint32_t> children;  // the hoisted functions it is the parent of, in source order
+    size_t next_child = 0;           // the first child that the copies of its text have not passed
   };
 
   void plan_hoisted() {
@@ -203,10 +206,18 @@ class ServerFunctionPlanner {
       info.action_id = facts_.options.module_id + "#" + info.name;
       info.parent = functions[i].parent;
       while (info.parent != kNoInlineFunction && !hoisted_[info.parent]) info.parent = functions[info.parent].parent;
+      if (info.parent != kNoInlineFunction) hoisted_info_[info.parent].children.push_back(i);
       top_code_ += " " + registration(info.name, info.name);
       if (!functions[i].captured.empty()) needs_sealing_ = true;
       plan_.references.push_back({Reference::Kind::Server, info.name, info.name, info.action_id,
                                   functions[i].node->span.start, true});
+    }
+    // The walk meets a call's arguments before its callee, so functions of
+    // one parent can come out of source order; their copies need it.
+    for (Hoisted& info : hoisted_info_) {
+      std::sort(info.children.begin(), info.children.end(), [&](uint32_t a, uint32_t b) {
+        return functions[a].node->span.start < functions[b].node->span.start;
+      });
     }
     uint32_t end = static_cast<uint32_t>(facts_.source.size());
     for (uint32_t i = 0; i < functions.size(); ++i) {
@@ -234,10 +245,7 @@ class ServerFunctionPlanner {
     const InlineServerFunction& function = facts_.walk.functions[i];
     const Hoisted& info = hoisted_info_[i];
     js::Span span = function.node->span;
-    std::string line_breaks;
-    for (char c : facts_.source.substr(span.start, span.end - span.start)) {
-      if (c == '\n') line_breaks += '\n';
-    }
+    std::string line_breaks(line_breaks_in(span), '\n');
     std::string text;
     if (function.node->kind == js::Kind::FunctionDeclaration) {
       // Bound at the start of its list (plan_hoisted), or here.
@@ -271,6 +279,22 @@ class ServerFunctionPlanner {
   bool binds_at_list_start(uint32_t i) const {
     const InlineServerFunction& function = facts_.walk.functions[i];
     return function.list_start != kNoList && !function.captures_list_local;
+  }
+
+  // The LF line breaks in `span`, from one list of them made on first use:
+  // nested functions' spans hold one another, so counting in each would be
+  // quadratic in their depth.
+  size_t line_breaks_in(js::Span span) {
+    if (!line_breaks_known_) {
+      line_breaks_known_ = true;
+      std::string_view source = facts_.source;
+      for (size_t at = source.find('\n'); at != std::string_view::npos; at = source.find('\n', at + 1)) {
+        line_break_offsets_.push_back(static_cast<uint32_t>(at));
+      }
+    }
+    auto first = std::lower_bound(line_break_offsets_.begin(), line_break_offsets_.end(), span.start);
+    auto last = std::lower_bound(first, line_break_offsets_.end(), span.end);
+    return static_cast<size_t>(last - first);
   }
 
   // `$$rsc_action_N`, bound to the sealed captured values if there are any.
@@ -368,14 +392,15 @@ class ServerFunctionPlanner {
   }
 
   // Copies source [from, to) into the current edit, putting the use site of
-  // each function hoisted out of function `i` in its place.
+  // each function hoisted out of function `i` in its place. The copies of a
+  // function's text come in source order, so its children are passed once.
   void copy(uint32_t i, uint32_t from, uint32_t to) {
-    const std::vector<InlineServerFunction>& functions = facts_.walk.functions;
+    Hoisted& info = hoisted_info_[i];
     uint32_t at = from;
-    for (uint32_t child = i + 1; child < functions.size(); ++child) {
-      js::Span span = functions[child].node->span;
+    for (; info.next_child < info.children.size(); ++info.next_child) {
+      uint32_t child = info.children[info.next_child];
+      js::Span span = facts_.walk.functions[child].node->span;
       if (span.start >= to) break;
-      if (!hoisted_[child] || hoisted_info_[child].parent != i || span.start < at) continue;
       plan_.edits.add_copy(at, span.start);
       add_use_site(child);
       at = span.end;
@@ -430,6 +455,8 @@ class ServerFunctionPlanner {
   std::string top_code_;  // registrations and exports that follow the runtime import
   std::string register_name_, encrypt_name_, decrypt_name_, bound_name_;
   bool needs_sealing_ = false;
+  bool line_breaks_known_ = false;
+  std::vector<uint32_t> line_break_offsets_;
   uint32_t action_count_ = 0;
 };
 

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "compiler/directives.h"
 #include "compiler/plan.h"
 
 namespace rsc::compiler {
@@ -113,7 +114,7 @@ void check_inline_functions(const ModuleFacts& facts, Plan& plan) {
   for (const InlineServerFunction& function : facts.walk.functions) {
     js::Span span = function.body->directives[0]->span;
     for (const js::Directive* directive : function.body->directives) {
-      if (directive->expression->value == "use server") span = directive->span;
+      if (directive->directive == kUseServer) span = directive->span;
     }
     if (facts.use_client) {
       plan.error("server-function-in-client",

@@ -56,7 +56,8 @@ TEST(DirectiveScan, FindsEveryPlaceAFunctionCouldSayUseServer) {
       {"function f() { 'use server'; }", true},
       {"const f = async () => {\n  \"use server\"\n}", true},
       {"async function f() { /* why */ 'use strict'; // more\n 'use server' }", true},
-      {"async function f() { 'use\\x20server' }", true},  // an escape could spell it
+      {"async function f() { 'use\\x20server' }", false},  // with an escape it is no directive
+      {"async function f() { 'it\\'s'; 'use server' }", true},
       {"function f() { return 'use server'; }", false},
       {"const o = { a: 'use server' };", false},
       {"const s = '{ use server }';", false},

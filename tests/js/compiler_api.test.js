@@ -35,6 +35,7 @@ const RULES = [
   ['a nested "use server" arrow that uses arguments', 'a.js', 'export function F() {\n  return async () => { "use server"; return arguments; };\n}', ['server', 'client'], 'server-function-this', 2, 44],
   ['a "use server" arrow in a class field that uses this', 'a.js', 'class A {\n  save = async () => { "use server"; return this; };\n}', ['server', 'client'], 'server-function-this', 2, 44],
   ['a "use server" function that uses a private name of its class', 'a.js', 'class A {\n  #x = 1;\n  m() { return async (o) => { "use server"; return o.#x; }; }\n}', ['server', 'client'], 'server-function-this', 3, 53],
+  ['a nested "use server" arrow that uses new.target', 'a.js', 'export function F() {\n  return async () => { "use server"; return new.target; };\n}', ['server', 'client'], 'server-function-this', 2, 44],
   ['a "use server" method', 'a.js', 'export const api = {\n  async save() { "use server"; },\n};', ['server', 'client'], 'server-function-method', 2, 17],
 ];
 

@@ -495,6 +495,46 @@ export async function $$rsc_action_1() { "use server"; return 1; }`,
     ],
     client: UNCHANGED,
   },
+  {
+    name: 'inline server functions in a call chain inside another one',
+    filename: 'app/chain.js',
+    input: String.raw`export function Form(schema, v) {
+  return async () => {
+    "use server";
+    return schema.refine(async () => { "use server"; return v; }).refine(async () => { "use server"; return 2; });
+  };
+}
+`,
+    server: String.raw`import { registerServerReference as $$rsc_registerServerReference, encryptBoundArgs as $$rsc_encryptBoundArgs, decryptBoundArgs as $$rsc_decryptBoundArgs } from "rsc-boundary/runtime/server"; $$rsc_registerServerReference($$rsc_action_0, "app/chain.js", "$$rsc_action_0"); $$rsc_registerServerReference($$rsc_action_1, "app/chain.js", "$$rsc_action_1"); $$rsc_registerServerReference($$rsc_action_2, "app/chain.js", "$$rsc_action_2"); export function Form(schema, v) {
+  return $$rsc_action_0.bind(null, $$rsc_encryptBoundArgs("app/chain.js#$$rsc_action_0", [v, schema])
+
+
+);
+}
+
+export async function $$rsc_action_0($$rsc_bound) {
+    "use server"; const [v, schema] = await $$rsc_decryptBoundArgs("app/chain.js#$$rsc_action_0", $$rsc_bound);
+    return schema.refine($$rsc_action_2.bind(null, $$rsc_encryptBoundArgs("app/chain.js#$$rsc_action_2", [v]))).refine($$rsc_action_1);
+  }
+export async function $$rsc_action_1() { "use server"; return 2; }
+export async function $$rsc_action_2($$rsc_bound) { "use server"; const [v] = await $$rsc_decryptBoundArgs("app/chain.js#$$rsc_action_2", $$rsc_bound); return v; }`,
+    serverReferences: [
+      ["server","$$rsc_action_0","$$rsc_action_0","app/chain.js#$$rsc_action_0",2,9,true],
+      ["server","$$rsc_action_2","$$rsc_action_2","app/chain.js#$$rsc_action_2",4,25,true],
+      ["server","$$rsc_action_1","$$rsc_action_1","app/chain.js#$$rsc_action_1",4,73,true],
+    ],
+    client: UNCHANGED,
+  },
+  {
+    name: 'escaped directives are no directives',
+    filename: 'app/escaped.js',
+    input: String.raw`'use\x20server';
+export const limit = 10;
+export function F(v) { return async () => { 'use\u0020server'; return v; }; }
+`,
+    server: UNCHANGED,
+    client: UNCHANGED,
+  },
 ];
 
 function parses(code, filename) {
