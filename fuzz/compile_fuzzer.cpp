@@ -6,6 +6,8 @@
 // - a compile that succeeded with code that does not parse again, or does
 //   not pass the scope analysis, as the same source type;
 // - code that differs with and without a map, or references that differ;
+// - a module with no directive that is changed at all;
+// - a reference whose id is not the module id (client) or id#name (server);
 // - a map segment out of order or outside the output or the input;
 // - a diagnostic or reference position outside the input.
 // A hang is a finding through libFuzzer's -timeout.
@@ -139,6 +141,18 @@ void check_positions(const CompileOutput& output, std::string_view source, std::
   }
 }
 
+// Client references carry the module id, server references the module id,
+// '#' and a name.
+void check_references(const CompileOutput& output, std::string_view module_id, std::string_view context) {
+  for (const compiler::Reference& reference : output.references) {
+    bool client = reference.kind == compiler::Reference::Kind::Client;
+    bool well_formed = client ? reference.id == module_id
+                              : reference.id.size() > module_id.size() + 1 && reference.id.starts_with(module_id) &&
+                                    reference.id[module_id.size()] == '#';
+    if (!well_formed || reference.export_name.empty()) report_finding("a reference with a malformed id", context);
+  }
+}
+
 bool same_references(const CompileOutput& a, const CompileOutput& b) {
   if (a.references.size() != b.references.size() || a.failed != b.failed) return false;
   for (size_t i = 0; i < a.references.size(); ++i) {
@@ -178,8 +192,14 @@ void check_environment(const FuzzInput& input, Environment environment) {
 
   CompileOutput plain = compile_module(input.source, input.type, options);
   check_positions(plain, input.source, context);
+  check_references(plain, options.module_id, context);
   std::string_view code = plain.unchanged ? input.source : std::string_view(plain.code);
   if (!plain.failed) check_reparses(code, input.type, context);
+  // With no directive (no "use" anywhere, escaped forms included) nothing is
+  // rewritten.
+  if (!plain.failed && code != input.source && input.source.find("use") == std::string_view::npos &&
+      input.source.find('\\') == std::string_view::npos)
+    report_finding("a module without a directive was changed", context + "\n-- output:\n" + std::string(code));
 
   int map_choice = input.target_bits & 3;
   options.source_map = map_choice == 1 ? SourceMapMode::Inline : SourceMapMode::Object;
