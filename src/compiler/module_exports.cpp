@@ -241,8 +241,9 @@ ModuleExports list_exports(js::Program& program) {
 
 ModuleIndex::ModuleIndex(js::Program& program, const ModuleExports& exports) {
   // The first declaration of a name is the one kept, as a reader meets it.
-  auto add = [&](std::string_view name, LocalDeclaration::Form form, js::Node* value, js::Statement* statement) {
-    locals_.emplace(name, LocalDeclaration{form, value, statement});
+  auto add = [&](std::string_view name, LocalDeclaration::Form form, js::Node* value, js::Statement* statement,
+                 bool initialized = true) {
+    locals_.emplace(name, LocalDeclaration{form, value, statement, initialized});
   };
   for (js::Statement* statement : program.body) {
     js::Node* declaration = statement;
@@ -267,7 +268,8 @@ ModuleIndex::ModuleIndex(js::Program& program, const ModuleExports& exports) {
         for (js::VariableDeclarator* declarator : declaration->as<js::VariableDeclaration>()->declarations) {
           bool plain = declarator->id->kind == js::Kind::BindingIdentifier;
           for_each_bound_name(declarator->id, [&](js::BindingIdentifier& bound) {
-            add(bound.name, LocalDeclaration::Form::Variable, plain ? declarator->init_or_null : nullptr, statement);
+            add(bound.name, LocalDeclaration::Form::Variable, plain ? declarator->init_or_null : nullptr, statement,
+                declarator->init_or_null != nullptr);
           });
         }
         break;

@@ -46,6 +46,7 @@ struct LocalDeclaration {
   Form form = Form::None;
   js::Node* value_or_null = nullptr;  // the function, or the variable's initializer
   js::Statement* statement = nullptr;  // the top-level statement that declares it
+  bool initialized = true;             // false for `let x;` / `var x;`, set later if at all
 };
 
 // Lookups over the top-level declarations and the exports of a module, made

@@ -146,7 +146,15 @@ class ServerFunctionPlanner {
     std::string call = registration(local, export_name);
     switch (declaration.form) {
       case LocalDeclaration::Form::Function: top_code_ += " " + call; break;
-      case LocalDeclaration::Form::Variable: after_statement(declaration.statement, call); break;
+      case LocalDeclaration::Form::Variable:
+        // `export let x;` gets its value later, if at all: registered once the
+        // module's own code has run.
+        if (declaration.initialized) {
+          after_statement(declaration.statement, call);
+        } else {
+          end_code_ += "\n" + call;
+        }
+        break;
       default: break;
     }
   }
@@ -412,6 +420,7 @@ class ServerFunctionPlanner {
 
   void emit() {
     for (auto& [statement, text] : after_statements_) plan_.edits.insert(statement->span.end, text);
+    if (!end_code_.empty()) plan_.edits.insert(static_cast<uint32_t>(facts_.source.size()), end_code_);
     if (register_name_.empty()) return;  // nothing registered, nothing to import
     std::vector<ImportedName> imported;
     imported.push_back({"registerServerReference", register_name()});
@@ -453,6 +462,7 @@ class ServerFunctionPlanner {
   std::vector<std::pair<js::Statement*, std::string>> after_statements_;  // in the order first met
   std::unordered_map<const js::Statement*, size_t> after_statement_index_;
   std::string top_code_;  // registrations and exports that follow the runtime import
+  std::string end_code_;  // registrations after the module's own code
   std::string register_name_, encrypt_name_, decrypt_name_, bound_name_;
   bool needs_sealing_ = false;
   bool line_breaks_known_ = false;
