@@ -535,6 +535,28 @@ export function F(v) { return async () => { 'use\u0020server'; return v; }; }
     server: UNCHANGED,
     client: UNCHANGED,
   },
+  {
+    name: '"use server": an export assigned after its declaration',
+    filename: 'app/later.js',
+    input: String.raw`"use server";
+export let later;
+later = async () => "ready";
+`,
+    server: String.raw`"use server"; import { registerServerReference as $$rsc_registerServerReference } from "rsc-boundary/runtime/server";
+export let later;
+later = async () => "ready";
+
+$$rsc_registerServerReference(later, "app/later.js", "later");`,
+    serverReferences: [
+      ["server","later","later","app/later.js#later",2,11,false],
+    ],
+    client: String.raw`import { createServerReference as $$rsc_createServerReference, callServer as $$rsc_callServer } from "rsc-boundary/runtime/client";
+export const later = $$rsc_createServerReference("app/later.js#later", $$rsc_callServer);
+`,
+    clientReferences: [
+      ["server","later","later","app/later.js#later",2,11,false],
+    ],
+  },
 ];
 
 function parses(code, filename) {
