@@ -97,6 +97,9 @@ function sideConfig(side, { root, entries, outDir, app, mode = 'production', pub
     performance: { hints: false },
     infrastructureLogging: { level: 'error' },
     stats: 'none',
+    // The react-server build may run again with more modules: the modules of
+    // its first run are kept in memory for that.
+    cache: side === 'rsc',
     plugins: [app.plugin(side)],
   };
 }
