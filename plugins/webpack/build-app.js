@@ -71,7 +71,10 @@ async function buildApp(options) {
 
 function sideConfig(side, { root, entries, outDir, app, mode = 'production', publicPath = '/assets/', rules = [], devtool = false }) {
   const node = side !== 'client';
-  const conditionNames = side === 'rsc' ? ['react-server', 'node', 'webpack', 'import', 'module', 'require', 'default'] : node ? ['node', 'webpack', 'import', 'module', 'require', 'default'] : ['browser', 'webpack', 'import', 'module', 'require', 'default'];
+  // 'webpack' picks react-server-dom-webpack's bundled builds, which use the
+  // bundler's own module loading.
+  const platform = side === 'rsc' ? ['react-server', 'node'] : node ? ['node'] : ['browser'];
+  const conditionNames = [...platform, 'webpack', 'import', 'module', 'require', 'default'];
   const output = node
     ? { module: true, library: { type: 'module' }, chunkFormat: 'module', chunkLoading: 'import' }
     : { publicPath };
