@@ -11,7 +11,7 @@ const { findChromium, launchChromium } = require('./chromium.js');
 
 const root = path.resolve(__dirname, '../..');
 const screenshots = path.join(root, 'build', 'browser');
-const bundlers = ['vite', 'webpack'];
+const bundlers = ['vite', 'webpack', 'rspack', 'esbuild'];
 
 const chromiumPath = findChromium();
 const skipReason = chromiumPath
