@@ -131,6 +131,25 @@ test('transform gives what transformSync gives, on the runtime workers, many at 
   results.forEach((result, i) => assert.deepEqual(result, transformSync(...inputs[i])));
 });
 
+test('in one batch of transform calls, each settles with its own outcome', async () => {
+  const codes = ['"use server"; export const a = 1;', '"use server"; export async function b() {}', 'let x = ;', 'export {};'];
+  const calls = [];
+  for (let i = 0; i < 120; ++i) calls.push(codes[i % codes.length]);
+  const outcomes = await Promise.allSettled(calls.map((code) => transform(code, { filename: 'm.js', environment: 'client' })));
+  outcomes.forEach((outcome, i) => {
+    const expected = (() => {
+      try {
+        return { status: 'fulfilled', value: transformSync(calls[i], { filename: 'm.js', environment: 'client' }) };
+      } catch (error) {
+        return { status: 'rejected', code: error.diagnostics[0].code };
+      }
+    })();
+    assert.equal(outcome.status, expected.status, `call ${i}`);
+    if (expected.status === 'fulfilled') assert.deepEqual(outcome.value, expected.value);
+    else assert.equal(outcome.reason.diagnostics[0].code, expected.code);
+  });
+});
+
 test('transform rejects with a CompileError for a module that breaks a rule', async () => {
   await assert.rejects(transform('"use client"; "use server";', { filename: 'a.js', environment: 'client' }), (error) => {
     assert.ok(error instanceof CompileError);
