@@ -26,8 +26,11 @@ function readExpected(file) {
     if (entry.pattern) entry.regexp = new RegExp(`^(?:${entry.pattern})$`, 's');
     if (entry.oracle) entry.oracleRegexp = new RegExp(entry.oracle);
   }
+  // An entry about the input's own text is asked before one that any input matches.
+  const matchesAnything = (entry) => entry.pattern === '.*';
+  const ordered = [...entries.filter((entry) => !matchesAnything(entry)), ...entries.filter(matchesAnything)];
   return (finding) =>
-    entries.find((entry) =>
+    ordered.find((entry) =>
       entry.kind === finding.kind && (entry.name === undefined || entry.name === finding.name) &&
       (!entry.oracleRegexp || entry.oracleRegexp.test(finding.oracle)) &&
       (entry.regexp ? entry.regexp.test(finding.source) : entry.source === finding.source)) ?? null;
