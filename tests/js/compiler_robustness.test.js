@@ -83,6 +83,15 @@ test('odd but valid modules compile on both sides to code that parses and declar
   }
 });
 
+test('an escaped directive is none: the module stays as written on both sides', () => {
+  const code = "'use\\x20server';\nexport const a = 1;\nexport function P(v) { return async () => { 'use\\u0020server'; return v; }; }\n";
+  for (const environment of ['server', 'client']) {
+    const result = transformSync(code, { filename: 'a.js', environment });
+    assert.equal(result.code, code, environment);
+    assert.deepEqual(result.references, [], environment);
+  }
+});
+
 const rep = (n, line) => Array.from({ length: n }, (_, i) => line(i)).join('');
 
 // [title, environment, make(n)]
@@ -96,6 +105,8 @@ const FLAT_FORMS = [
   ['inline server functions', 'server', (n) => rep(n, (i) => `export const a${i} = async () => { "use server"; return ${i}; };\n`)],
   ['inline server functions with a capture each', 'server', (n) => rep(n, (i) => `export function C${i}(v) { return async () => { "use server"; return v; }; }\n`)],
   ['one inline server function with every variable captured', 'server', (n) => `export function C() {\n${rep(n, (i) => `  const v${i} = ${i};\n`)}  return async () => { "use server"; return [${rep(n, (i) => `v${i},`)}]; };\n}\n`],
+  // Nested 500 and 4,000 deep (the parser's limit is near 6,000).
+  ['nested inline server functions', 'server', (n) => `export ${rep(n / 25, () => 'async function f(v) { "use server"; return ')}1${rep(n / 25, () => '; }')}\n`],
   ['inline server functions beside generated names in use', 'server', (n) => rep(n, (i) => `const $$rsc_action_${i} = 0;\n`) + rep(n, (i) => `export const a${i} = async () => { "use server"; return ${i}; };\n`)],
 ];
 
