@@ -65,6 +65,12 @@ const shapes = [
     `export async function ñ() { const f = async () => { 'use server'; }; return f; }\u2028export type T = 1;\n`,
   `'use\\x20server';\n'use client';\nexport const a = async () => {};\n`,
   `#!/usr/bin/env node\n'use server';\nexport const a = async () => {};\n`,
+  `export class K {\n  static { const v = 1; this.f = async () => { 'use server'; return v; }; }\n  m(id) { return async () => { 'use server'; return id; }; }\n}\n` +
+    `export function P({ a, b: [c, ...d] }, f = async () => { 'use server'; return a; }) {\n` +
+    `  for (let i = 0; i < 2; i++) g?.(async () => { 'use server'; return [c, d, i]; });\n` +
+    `  try {} catch (e) { return \`\${async function again() { 'use server'; return again, e; }}\`; }\n}\n`,
+  `export function P(id: string) {\n  const f = (async () => {\n    'use server';\n    return id;\n  }) as any satisfies unknown;\n` +
+    `  const g = <T,>(x: T) => async (y: T): Promise<T> => { 'use server'; return x ?? y!; };\n  return [f, g];\n}\n`,
 ];
 
 function controlOf(choice, index) {
