@@ -28,6 +28,19 @@ void ModuleWalk::visit_expression(js::Expression*& slot) {
   }
 }
 
+// `arguments` belongs to the nearest function that is no arrow: an inline
+// arrow's is its enclosing function's (as `this` is), an inline function's
+// its own.
+void ModuleWalk::arguments_use(js::Span span) {
+  if (open_inline_.empty()) return;
+  const OpenInline& innermost = open_inline_.back();
+  if (functions[innermost.index].arrow) return receiver_use(span);
+  InlineServerFunction& function = functions[innermost.index];
+  if (innermost.non_arrow_depth == non_arrow_depth_ && function.own_arguments_use.end == 0) {
+    function.own_arguments_use = span;
+  }
+}
+
 void ModuleWalk::receiver_use(js::Span span) {
   if (open_inline_.empty()) return;
   const OpenInline& open = open_inline_.back();
@@ -94,7 +107,7 @@ void ModuleWalk::reference(std::string_view name, js::Span span) {
   if (depth == UINT32_MAX && (name == "module" || name == "exports") && !uses_free_module_or_exports) {
     uses_free_module_or_exports = binding_depth(name, true) == UINT32_MAX;
   }
-  if (depth == UINT32_MAX && name == "arguments") receiver_use(span);
+  if (depth == UINT32_MAX && name == "arguments") arguments_use(span);
   // Innermost first: a name bound inside a server function is inside every
   // one around it too.
   for (size_t i = open_inline_.size(); i-- > 0;) {
@@ -116,6 +129,7 @@ void ModuleWalk::reference(std::string_view name, js::Span span) {
       function.captures_list_local = true;
     }
     if (open_inline_[i].captured_names.insert(name).second) function.captured.push_back(name);
+    if (open.in_parameters && function.captured_in_parameters.end == 0) function.captured_in_parameters = span;
   }
 }
 
@@ -146,7 +160,7 @@ void ModuleWalk::function_scope(js::Node& node, js::FunctionBody* body_or_null, 
   in_scope(scope_id, [&] {
     if (is_inline) {
       open_inline_.push_back({static_cast<uint32_t>(functions.size() - 1), static_cast<uint32_t>(scopes_.size() - 1),
-                              non_arrow_depth_, class_depth_, {}});
+                              non_arrow_depth_, class_depth_, true, {}});
     }
     walk();
     if (is_inline) open_inline_.pop_back();
@@ -186,6 +200,9 @@ void ModuleWalk::visit_BlockStatement(js::BlockStatement& node) {
 // A function body's statements start after its directives; an arrow's
 // expression body is no list.
 void ModuleWalk::visit_FunctionBody(js::FunctionBody& body) {
+  if (!open_inline_.empty() && functions[open_inline_.back().index].body == &body) {
+    open_inline_.back().in_parameters = false;
+  }
   uint32_t start = kNoList;
   if (source_[body.span.start] == '{') {
     start = body.directives.empty() ? body.span.start + 1 : body.directives.back()->span.end;

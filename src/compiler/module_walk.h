@@ -47,6 +47,11 @@ struct InlineServerFunction {
   // it, or a use of an enclosing class's private name: meaningless once it
   // moves to module level. {0, 0} when none.
   js::Span outer_this_use;
+  // Its own `arguments`, which the sealed values would shift, and the first
+  // captured name that a parameter's default value reads, before the body
+  // has the values. {0, 0} when none.
+  js::Span own_arguments_use;
+  js::Span captured_in_parameters;
   std::vector<std::string_view> captured;  // in order of first use
 };
 
@@ -93,6 +98,7 @@ class ModuleWalk : public js::Visitor<ModuleWalk> {
     uint32_t scope_depth;    // the index of its own scope in scopes_
     uint32_t non_arrow_depth;  // non_arrow_depth_ inside it
     uint32_t class_depth;      // class_depth_ inside it
+    bool in_parameters;        // its parameters are being walked, not yet its body
     std::unordered_set<std::string_view> captured_names;  // those in its `captured`
   };
 
@@ -113,6 +119,7 @@ class ModuleWalk : public js::Visitor<ModuleWalk> {
   void reference(std::string_view name, js::Span span);
   // `this`, `super`, `arguments` or `new.target`, which belong to the nearest non-arrow function.
   void receiver_use(js::Span span);
+  void arguments_use(js::Span span);
   // `#name` of the nearest class.
   void private_name_use(js::Span span);
   // The depth in scopes_ of the scope that binds `name`, or UINT32_MAX.

@@ -130,6 +130,16 @@ void check_inline_functions(const ModuleFacts& facts, Plan& plan) {
                  "`arguments` of what encloses it, nor a private `#name` of an enclosing class: it moves to module "
                  "level, where they would mean something else. Use a value in a variable instead.",
                  function.outer_this_use, "of what encloses it");
+    } else if (function.captured_in_parameters.end != 0) {
+      plan.error("server-function-parameter",
+                 "A default value of a \"use server\" function's parameter cannot read a variable of the function "
+                 "around it: the captured values reach it only inside its body. Read the variable in the body.",
+                 function.captured_in_parameters, "captured from the enclosing function");
+    } else if (function.own_arguments_use.end != 0 && !function.captured.empty()) {
+      plan.error("server-function-arguments",
+                 "A \"use server\" function that captures variables of the function around it cannot use "
+                 "`arguments`: the sealed captured values come first. Use a rest parameter instead.",
+                 function.own_arguments_use, "would include the sealed values");
     } else if (function.method) {
       plan.error("server-function-method",
                  "A \"use server\" directive is not supported in a method, getter or setter; use an async function "

@@ -36,6 +36,8 @@ const RULES = [
   ['a "use server" arrow in a class field that uses this', 'a.js', 'class A {\n  save = async () => { "use server"; return this; };\n}', ['server', 'client'], 'server-function-this', 2, 44],
   ['a "use server" function that uses a private name of its class', 'a.js', 'class A {\n  #x = 1;\n  m() { return async (o) => { "use server"; return o.#x; }; }\n}', ['server', 'client'], 'server-function-this', 3, 53],
   ['a nested "use server" arrow that uses new.target', 'a.js', 'export function F() {\n  return async () => { "use server"; return new.target; };\n}', ['server', 'client'], 'server-function-this', 2, 44],
+  ['a parameter default of a "use server" function that reads a captured variable', 'a.js', 'export function F(id) {\n  return async function (x = id) { "use server"; return x; };\n}', ['server', 'client'], 'server-function-parameter', 2, 29],
+  ['arguments in a "use server" function that captures variables', 'a.js', 'export function F(id) {\n  return async function () { "use server"; return [id, arguments[0]]; };\n}', ['server', 'client'], 'server-function-arguments', 2, 55],
   ['a "use server" method', 'a.js', 'export const api = {\n  async save() { "use server"; },\n};', ['server', 'client'], 'server-function-method', 2, 17],
 ];
 
