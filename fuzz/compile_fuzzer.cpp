@@ -70,8 +70,9 @@ int base64_digit(char c) {
 
 // Checks every segment of `mappings`: fields well formed, generated columns
 // increasing within a line and inside the output line, original positions
-// inside the input (which is also the identity map's one source).
-void check_mappings(std::string_view mappings, std::string_view output, std::string_view source,
+// inside the input (which is also the identity map's one source), and with
+// `identity` each segment at its own position.
+void check_mappings(std::string_view mappings, std::string_view output, std::string_view source, bool identity,
                     std::string_view context) {
   std::vector<uint32_t> output_lines = line_lengths(output);
   std::vector<uint32_t> source_lines = line_lengths(source);
@@ -121,6 +122,8 @@ void check_mappings(std::string_view mappings, std::string_view output, std::str
         report_finding("a segment maps past the end of its input line", context);
     }
     if (count == 5 && fields[4] < 0) report_finding("a segment names a name that is not there", context);
+    if (identity && (count < 4 || fields[2] != int64_t(line) || fields[3] != fields[0]))
+      report_finding("the map of an unchanged module is not the identity", context);
   }
 }
 
@@ -220,7 +223,9 @@ void check_environment(const FuzzInput& input, Environment environment) {
   }
   if (mapped_code != code)
     report_finding("a source map changes the code", context + "\n-- with:\n" + std::string(full_mapped_code));
-  check_mappings(mapped.map->mappings, full_mapped_code, input.source, context);
+  // Without an input map, an unchanged module maps each position to itself.
+  bool identity = map_choice < 2 && code == input.source;
+  check_mappings(mapped.map->mappings, full_mapped_code, input.source, identity, context);
 }
 
 }  // namespace
