@@ -83,6 +83,22 @@ JSON
       import { transformSync } from "rsc-boundary/compiler";
       assert.equal(typeof transformSync, "function");'
   fi
+  # Every subpath the exports map offers resolves to a packed file, in both
+  # forms; the manifest builders, which need no React, load in both.
+  PATH="$no_compiler" node --input-type=module -e '
+    import assert from "node:assert/strict";
+    import { createRequire } from "node:module";
+    import fs from "node:fs";
+    const require = createRequire(process.cwd() + "/");
+    const { exports } = JSON.parse(fs.readFileSync("node_modules/rsc-boundary/package.json", "utf8"));
+    for (const subpath of Object.keys(exports)) {
+      const name = "rsc-boundary" + subpath.slice(1);
+      assert.ok(fs.existsSync(require.resolve(name)), name);
+      assert.ok(fs.existsSync(new URL(import.meta.resolve(name))), name);
+    }
+    const manifest = await import("rsc-boundary/runtime/manifest");
+    assert.equal(typeof manifest.createClientManifest, "function");
+    assert.equal(require("rsc-boundary/runtime/manifest").createServerManifest, manifest.createServerManifest);'
   cat >use.mts <<'TS'
 import { validate, FileType, RSCError, type ValidationResult } from 'rsc-boundary';
 const result: ValidationResult = validate('export {};', 'a.ts', true);
