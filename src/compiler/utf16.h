@@ -39,26 +39,30 @@ struct Utf16Position {
   uint32_t offset;  // from the start of the text, UTF-16 code units
 };
 
-// The start of every line of a text, found in one scan, so that any byte
-// offset's position costs a binary search and a count within its line.
-// Lookups in increasing order continue from the previous one, so a run of
-// them over one long line stays linear.
+// The start of every line of a text and the UTF-16 units before every block
+// of kBlockBytes bytes, found in one scan, so that any byte offset's position
+// costs a binary search and a count of at most one block: lookups in any order
+// stay linear in their number, even all over one long line. A lookup just
+// after the previous one continues from it instead.
 class LineIndex {
  public:
   explicit LineIndex(std::string_view text) : text_(text) {
     starts_.push_back({0, 0});
+    block_units_.reserve(text.size() / kBlockBytes + 1);
     uint32_t units = 0;
     for (size_t i = 0; i < text.size();) {
       size_t terminator = line_terminator_length(text, i);
-      if (terminator == 0) {
-        units += utf16_units_of_byte(static_cast<unsigned char>(text[i]));
-        ++i;
-        continue;
+      size_t step = terminator == 0 ? 1 : terminator;
+      // A character's units are those of its bytes, each counted once, so a
+      // block may start inside a character or a CRLF pair.
+      for (size_t j = i; j < i + step; ++j) {
+        if (j % kBlockBytes == 0) block_units_.push_back(units);
+        units += utf16_units_of_byte(static_cast<unsigned char>(text[j]));
       }
-      units += terminator == 3 ? 1 : static_cast<uint32_t>(terminator);
-      i += terminator;
-      starts_.push_back({static_cast<uint32_t>(i), units});
+      i += step;
+      if (terminator != 0) starts_.push_back({static_cast<uint32_t>(i), units});
     }
+    if (text.size() % kBlockBytes == 0) block_units_.push_back(units);
   }
 
   uint32_t line_count() const { return static_cast<uint32_t>(starts_.size()); }
@@ -74,15 +78,22 @@ class LineIndex {
       auto after = std::upper_bound(starts_.begin(), starts_.end(), offset,
                                     [](uint32_t value, const LineStart& start) { return value < start.offset; });
       line = static_cast<uint32_t>(after - starts_.begin()) - 1;
-      last_ = {line, starts_[line].offset, starts_[line].units};
     }
-    uint32_t units = last_.units;
-    for (uint32_t i = last_.offset; i < offset; ++i) units += utf16_units_of_byte(static_cast<unsigned char>(text_[i]));
+    uint32_t block_start = offset / kBlockBytes * kBlockBytes;
+    uint32_t from = block_start;
+    uint32_t units = block_units_[offset / kBlockBytes];
+    if (last_.offset <= offset && last_.offset > block_start) {
+      from = last_.offset;
+      units = last_.units;
+    }
+    for (uint32_t i = from; i < offset; ++i) units += utf16_units_of_byte(static_cast<unsigned char>(text_[i]));
     last_ = {line, offset, units};
     return {line + 1, units - starts_[line].units, units};
   }
 
  private:
+  static constexpr uint32_t kBlockBytes = 256;
+
   struct LineStart {
     uint32_t offset;  // bytes
     uint32_t units;   // UTF-16 code units before it
@@ -95,6 +106,7 @@ class LineIndex {
 
   std::string_view text_;
   std::vector<LineStart> starts_;
+  std::vector<uint32_t> block_units_;  // units before byte k * kBlockBytes
   mutable LastLookup last_;
 };
 

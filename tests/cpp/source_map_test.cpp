@@ -210,11 +210,10 @@ TEST(Vlq, RefusesMalformedDigits) {
 
 // ---- UTF-16 positions ---------------------------------------------------------
 
-TEST(LineIndex, CountsLinesAndUtf16ColumnsInAnyOrder) {
-  std::string text = "ab\r\ncd\ré😀x\u2028y\u2029z\n\nlast";
+// Checks every character start of `text` in source order and shuffled.
+void expect_positions_in_any_order(const std::string& text) {
   std::vector<Pos> expected = positions(text);
   LineIndex index(text);
-  EXPECT_EQ(index.line_count(), 7u);
   std::vector<uint32_t> offsets;
   for (uint32_t i = 0; i <= text.size(); ++i) offsets.push_back(i);
   std::mt19937 random(7);
@@ -225,9 +224,23 @@ TEST(LineIndex, CountsLinesAndUtf16ColumnsInAnyOrder) {
       unsigned char c = offset < text.size() ? static_cast<unsigned char>(text[offset]) : 0;
       if ((c & 0xC0) == 0x80 || (offset > 0 && text[offset - 1] == '\r' && c == '\n')) continue;
       Utf16Position position = index.position_of(offset);
-      EXPECT_EQ(Pos(position.line - 1, position.column), expected[offset]) << offset;
+      ASSERT_EQ(Pos(position.line - 1, position.column), expected[offset]) << offset;
     }
   }
+}
+
+TEST(LineIndex, CountsLinesAndUtf16ColumnsInAnyOrder) {
+  std::string text = "ab\r\ncd\ré😀x\u2028y\u2029z\n\nlast";
+  LineIndex index(text);
+  EXPECT_EQ(index.line_count(), 7u);
+  expect_positions_in_any_order(text);
+  // Long lines of mixed widths, whose characters and CRLF pairs straddle the
+  // index's blocks, and a text that ends exactly at a block's end.
+  std::string long_lines;
+  for (int i = 0; i < 700; ++i) long_lines += i % 97 == 0 ? "\r\n" : i % 3 == 0 ? "é" : i % 5 == 0 ? "😀" : "a";
+  expect_positions_in_any_order(long_lines);
+  expect_positions_in_any_order(std::string(512, 'x'));
+  expect_positions_in_any_order("");
   // The UTF-16 offset from the start: "😀" is two units, each terminator its length.
   EXPECT_EQ(index.position_of(static_cast<uint32_t>(text.find('x'))).offset, 10u);
   EXPECT_EQ(index.position_of(static_cast<uint32_t>(text.size())).offset, utf16_length(text));
