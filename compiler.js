@@ -104,8 +104,10 @@ function sourceMap(parts, code, filename) {
   return map;
 }
 
-// The result object from the native module's array (src/compiler_module.cpp, result_array).
+// The result object from the native module's array (src/compiler_module.cpp,
+// result_array), or from its file type alone for a module handed back as it came.
 function finish(raw, code, filename) {
+  if (typeof raw === 'number') return { code, map: null, fileType: FILE_TYPES[raw], references: [], diagnostics: [] };
   const [failed, unchanged, outputCode, mapParts, fileType, flatReferences, flatDiagnostics] = raw;
   const diagnostics = [];
   for (let i = 0; i < flatDiagnostics.length; i += 10) {

@@ -192,9 +192,18 @@ Result<napi_value> map_parts(napi_env env, const CompileOutput::MapParts& map) {
 
 // [failed, unchanged, code (null when unchanged), map parts or null, file type
 // (0 Client, 1 Server, 2 Isomorphic), references (7 values each),
-// diagnostics (10 values each)]; compiler.js reads them in this order.
+// diagnostics (10 values each)]; compiler.js reads them in this order. A
+// module handed back as it came, with no map, reference or diagnostic (most
+// modules of a build), is its file type alone: building the array took more
+// of the JavaScript thread than the rest of settling the call.
 Result<napi_value> result_array(napi_env env, const PreparedOutput& prepared) {
   const CompileOutput& output = prepared.output;
+  if (output.unchanged && !output.failed && !output.map && output.references.empty() && output.diagnostics.empty()) {
+    napi_value file_type = nullptr;
+    napi_status status = napi_create_uint32(env, static_cast<uint32_t>(output.file_type), &file_type);
+    if (status != napi_ok) return napi_failure(status, "Failed to build the compile result");
+    return file_type;
+  }
   ArrayWriter result(env);
   result.boolean(output.failed);
   result.boolean(output.unchanged);
