@@ -108,14 +108,17 @@ function sideConfig(side, { root, entries, outDir, app, mode = 'production', pub
 }
 
 // Runs one build; a build with errors rejects with webpack's own report of
-// them (the text `webpack` prints), and the stats as `stats`.
+// them (the text `webpack` prints), and the stats as `stats`, not enumerable,
+// so that printing the error does not print the whole compilation.
 function run(compiler) {
   return new Promise((resolve, reject) => {
     compiler.run((error, stats) => {
       if (error) return reject(error);
       if (stats.hasErrors()) {
         const report = stats.toString({ all: false, errors: true, colors: false, moduleTrace: false, errorDetails: true });
-        return reject(Object.assign(new Error(`rsc-boundary/webpack: the ${compiler.options.name} build failed\n${report}`), { stats }));
+        const failure = new Error(`rsc-boundary/webpack: the ${compiler.options.name} build failed\n${report}`);
+        Object.defineProperty(failure, 'stats', { value: stats, enumerable: false, configurable: true, writable: true });
+        return reject(failure);
       }
       resolve(stats);
     });

@@ -68,12 +68,12 @@ async function compileModule({ code, file, moduleId, environment, sourceMap, inp
 
 // A diagnostic as the error a loader reports: webpack prints its message
 // under the module's name, so the message carries the place (file:line:column,
-// column 1-based as editors count) and the code frame; the stack would only
-// show our own frames.
+// column 1-based as editors count) and the code frame. The stack would only
+// show our own frames, so it is the message itself, which webpack then prints
+// once (with hideStack it would print it again as the error's details).
 function diagnosticError(diagnostic, file, severity) {
   const error = new Error(`${shared.describe(diagnostic, file)} [${diagnostic.code}]\n${diagnostic.frame ?? ''}`.trimEnd());
   error.name = severity === 'warning' ? 'RscBoundaryWarning' : 'RscBoundaryError';
-  error.hideStack = true;
   error.stack = error.message;
   error.code = diagnostic.code;
   error.diagnostic = diagnostic;

@@ -38,6 +38,11 @@ for (const [bundler, build] of Object.entries(bundlers)) {
       assert.match(report, / 3 │ export const limit = 5;\n.*· {14}─{4}┬─{4}\n/, report);
       const [reported] = error.stats.compilation.errors;
       assert.match(reported.message, /src\/settings\.js:3:14: Only async functions/);
+      // The error as a caller's top-level await prints it: the report once,
+      // not the whole compilation behind it.
+      const printed = require('node:util').inspect(error);
+      assert.equal(printed.split(place).length - 1, 1, printed);
+      assert.ok(printed.split('\n').length < 100, `${printed.split('\n').length} lines`);
     });
 
     test(`${bundler}: with a devtool on, the server bundles map compiled code back to the app's source, a moved inline action included`, async (t) => {
