@@ -96,9 +96,33 @@ class PositionCursor {
   uint32_t units_ = 0;
 };
 
+// A module with errors everywhere gets a bounded report, as the parser gives:
+// a frame costs a scan of the source up to its line, so thousands of them
+// would take time quadratic in the module's size. After this many, one last
+// diagnostic says how many more there were.
+constexpr size_t kMaxDiagnostics = 100;
+
+void cap_diagnostics(std::vector<PlannedDiagnostic>& planned) {
+  if (planned.size() <= kMaxDiagnostics) return;
+  bool more_errors = false;
+  for (size_t i = kMaxDiagnostics; i < planned.size(); ++i) {
+    more_errors = more_errors || planned[i].diagnostic.severity == js::Severity::Error;
+  }
+  js::Diagnostic last;
+  last.severity = more_errors ? js::Severity::Error : js::Severity::Warning;
+  last.message = "Too many problems: " + std::to_string(planned.size() - kMaxDiagnostics) + " more are not reported";
+  js::Span span = planned[kMaxDiagnostics - 1].diagnostic.labels.empty()
+                      ? js::Span{}
+                      : planned[kMaxDiagnostics - 1].diagnostic.labels.front().span;
+  last.labels.push_back(js::Label{span, "the last one reported"});
+  planned.resize(kMaxDiagnostics);
+  planned.push_back({"too-many-problems", std::move(last)});
+}
+
 // Diagnostics as data: positions in UTF-16, a plain code frame.
 void add_diagnostics(CompileOutput& output, std::string_view source, PositionCursor& positions,
                      std::vector<PlannedDiagnostic>& planned) {
+  cap_diagnostics(planned);
   for (PlannedDiagnostic& entry : planned) {
     const js::Diagnostic& diagnostic = entry.diagnostic;
     js::Span span = diagnostic.labels.empty() ? js::Span{} : diagnostic.labels.front().span;

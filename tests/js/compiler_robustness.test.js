@@ -11,7 +11,7 @@ const assert = require('node:assert/strict');
 const path = require('node:path');
 const babel = require('@babel/parser');
 
-const { transformSync } = require(path.resolve(__dirname, '../../compiler.js'));
+const { transformSync, CompileError } = require(path.resolve(__dirname, '../../compiler.js'));
 
 function babelOptions(filename) {
   const plugins = [];
@@ -92,6 +92,28 @@ test('an escaped directive is none: the module stays as written on both sides', 
   }
 });
 
+test('a module with errors everywhere gets a bounded report: the first 100 and one that counts the rest', () => {
+  const code = `"use server";\n${Array.from({ length: 5000 }, (_, i) => `export const a${i} = ${i};\n`).join('')}`;
+  for (const environment of ['server', 'client']) {
+    let diagnostics;
+    assert.throws(
+      () => transformSync(code, { filename: 'a.js', environment }),
+      (error) => {
+        diagnostics = error.diagnostics;
+        return error instanceof CompileError;
+      },
+      environment,
+    );
+    assert.equal(diagnostics.length, 101, environment);
+    assert.ok(diagnostics.slice(0, 100).every((d) => d.code === 'export-not-action'), environment);
+    const last = diagnostics[100];
+    assert.equal(last.code, 'too-many-problems', environment);
+    assert.equal(last.severity, 'error', environment);
+    assert.match(last.message, /4900 more/, environment);
+    assert.equal(last.line, 101, environment);
+  }
+});
+
 const rep = (n, line) => Array.from({ length: n }, (_, i) => line(i)).join('');
 
 // [title, environment, make(n)]
@@ -107,6 +129,9 @@ const FLAT_FORMS = [
   ['one inline server function with every variable captured', 'server', (n) => `export function C() {\n${rep(n, (i) => `  const v${i} = ${i};\n`)}  return async () => { "use server"; return [${rep(n, (i) => `v${i},`)}]; };\n}\n`],
   // Nested 500 and 4,000 deep (the parser's limit is near 6,000).
   ['nested inline server functions', 'server', (n) => `export ${rep(n / 25, () => 'async function f(v) { "use server"; return ')}1${rep(n / 25, () => '; }')}\n`],
+  // Rejected: one error each, on one line.
+  ['a "use server" module of exports that are no functions', 'server', (n) => `"use server"; ${rep(n, (i) => `export const a${i} = ${i}; `)}`],
+  ['inline server functions in a "use client" module', 'server', (n) => `"use client"; ${rep(n, (i) => `export const f${i} = async () => { "use server"; }; `)}`],
   ['inline server functions beside generated names in use', 'server', (n) => rep(n, (i) => `const $$rsc_action_${i} = 0;\n`) + rep(n, (i) => `export const a${i} = async () => { "use server"; return ${i}; };\n`)],
 ];
 
@@ -116,7 +141,11 @@ function cpuMilliseconds(code, options) {
   let best = Infinity;
   for (let i = 0; i < 3; i++) {
     const before = process.cpuUsage();
-    transformSync(code, options);
+    try {
+      transformSync(code, options);
+    } catch (error) {
+      if (!(error instanceof CompileError)) throw error;
+    }
     const spent = process.cpuUsage(before);
     best = Math.min(best, (spent.user + spent.system) / 1000);
   }
