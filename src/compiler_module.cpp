@@ -24,6 +24,7 @@
 #include "addon/error.h"
 #include "addon/export_registry.h"
 #include "addon/result_text.h"
+#include "addon/utf16_text.h"
 #include "compiler/compile.h"
 #include "js/source_type.h"
 
@@ -37,19 +38,30 @@ using compiler::CompileOptions;
 using compiler::CompileOutput;
 
 // A compile call's inputs, owned: a background compile outlives the call.
+// The code is UTF-8, or for a call of a batch its UTF-16 units, which the
+// worker makes UTF-8 (see utf16_text.h).
 struct CompileRequest {
   std::string code;
+  std::u16string code_units;
   js::SourceType type;
   CompileOptions options;
 };
 
 using RequestArguments = std::array<napi_value, 7>;
 
-Result<CompileRequest> read_request(napi_env env, const RequestArguments& argv) {
+enum class CodeForm { Utf8, Utf16 };
+
+Result<CompileRequest> read_request(napi_env env, const RequestArguments& argv, CodeForm form) {
   CompileRequest request;
-  Result<std::string> code = to_native_string(env, argv[0]);
-  if (!code) return std::move(code).error();
-  request.code = std::move(code).value();
+  if (form == CodeForm::Utf16) {
+    Result<std::u16string> units = addon::to_native_utf16(env, argv[0]);
+    if (!units) return std::move(units).error();
+    request.code_units = std::move(units).value();
+  } else {
+    Result<std::string> code = to_native_string(env, argv[0]);
+    if (!code) return std::move(code).error();
+    request.code = std::move(code).value();
+  }
   Result<std::string> filename = to_native_string(env, argv[1]);
   if (!filename) return std::move(filename).error();
   request.options.filename = std::move(filename).value();
@@ -90,7 +102,7 @@ Result<CompileRequest> read_request(napi_env env, const RequestArguments& argv) 
 Result<CompileRequest> read_request(napi_env env, napi_callback_info info) {
   auto arguments = call_arguments<7>(env, info);
   if (!arguments) return std::move(arguments).error();
-  return read_request(env, arguments.value());
+  return read_request(env, arguments.value(), CodeForm::Utf8);
 }
 
 // ---- the result --------------------------------------------------------------
@@ -283,6 +295,8 @@ class CompiledValue final : public addon::AsyncValue {
 };
 
 addon::AsyncValueBody compile_in_background(CompileRequest request) {
+  request.code = addon::utf8_from_utf16(request.code_units);
+  request.code_units = {};
   CompileOutput output = compiler::compile_module(request.code, request.type, request.options);
   co_return std::unique_ptr<addon::AsyncValue>(std::make_unique<CompiledValue>(prepare(std::move(output))));
 }
@@ -307,7 +321,7 @@ Result<napi_value> run_transform_batch(napi_env env, napi_callback_info info) {
       napi_status status = napi_get_element(env, list, first + i, &argv[i]);
       if (status != napi_ok) return addon::napi_failure(status, "Failed to read the arguments of a batch");
     }
-    Result<CompileRequest> request = read_request(env, argv);
+    Result<CompileRequest> request = read_request(env, argv, CodeForm::Utf16);
     if (!request) return std::move(request).error();
     bodies.push_back(compile_in_background(std::move(request).value()));
   }
