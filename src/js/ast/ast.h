@@ -17,14 +17,10 @@
 
 #include "js/arena.h"
 #include "js/ast/operators.h"
+#include "js/ast/span.h"
 #include "js/source_type.h"
 
 namespace rsc::js {
-
-struct Span {
-  uint32_t start = 0;
-  uint32_t end = 0;
-};
 
 enum class Kind : uint8_t {
 #define RSC_NODE(category, kind) kind,

@@ -19,7 +19,6 @@
 #include "js/arena.h"
 #include "js/diagnostics/diagnostic.h"
 #include "js/lexer/token.h"
-#include "js/parser/parser.h"
 
 namespace rsc::js {
 

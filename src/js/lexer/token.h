@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "js/ast/span.h"
+
 namespace rsc::js {
 
 // Words, in three groups: contextual keywords (always usable as names),
@@ -149,5 +151,11 @@ struct Token {
 // The parser copies tokens on every step and every speculation: keep them at
 // two 16-byte moves.
 static_assert(sizeof(Token) == 32);
+
+// Comments are no tokens; the lexer collects them as it skips them.
+struct Comment {
+  Span span;  // the whole comment, delimiters included
+  bool is_block;
+};
 
 }  // namespace rsc::js
