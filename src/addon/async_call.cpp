@@ -174,7 +174,7 @@ class CompletionQueue {
 AddonError abnormal_failure_error(std::exception_ptr failure) {
   TaskOutcome described = report_failure(failure, "background task");
   std::string reason = described.failure_is_fixed_text ? described.failure_message : "Panic in async function";
-  return AddonError{Status::GenericFailure, std::move(reason), nullptr};
+  return AddonError{Status::GenericFailure, std::move(reason)};
 }
 
 // Runs the body and queues its one outcome: the result, the AddonError it

@@ -16,7 +16,8 @@ struct Label {
   std::string text;  // may be empty: the underline alone
 };
 
-enum class Severity { Error, Warning };
+// Every diagnostic is an error: the toolchain reports nothing milder.
+enum class Severity { Error };
 
 struct Diagnostic {
   Severity severity = Severity::Error;

@@ -331,8 +331,7 @@ Expression* Parser::try_parse_arrow_function(bool allow_return_type) {
   if (is_async) advance();
   bool ok = parse_arrow_head(arrow, is_async);
   if (!ok || stopped()) {
-    bool was_too_deep = stopped() && !result_.diagnostics.empty() &&
-                        result_.diagnostics.back().message == "nesting is too deep";
+    bool was_too_deep = stopped() && stopped_too_deep_;
     restore_state(state);
     failed_arrow_starts_.insert(start_offset);
     if (was_too_deep) too_deep();

@@ -131,6 +131,7 @@ void Parser::unexpected() {
 }
 
 void Parser::too_deep() {
+  stopped_too_deep_ = true;
   fatal(token_span(), "nesting is too deep", "the nesting limit is reached here",
         "split the deepest expression or block into smaller parts");
 }
@@ -138,7 +139,7 @@ void Parser::too_deep() {
 Parser::State Parser::save_state() const {
   size_t unresolved = private_scopes_.empty() ? 0 : private_scopes_.back().unresolved.size();
   return {lexer_.checkpoint(),   token_,   previous_end_, pending_cover_errors_.size(), unresolved,
-          private_name_followers_.size(), context_};
+          private_name_followers_.size(), stopped_too_deep_, context_};
 }
 
 void Parser::restore_state(const State& state) {
@@ -150,6 +151,7 @@ void Parser::restore_state(const State& state) {
   // even when the parse stops in it), passing their unresolved uses out.
   if (!private_scopes_.empty()) private_scopes_.back().unresolved.resize(state.unresolved_private_names);
   private_name_followers_.resize(state.private_name_followers);
+  stopped_too_deep_ = state.stopped_too_deep;
   context_ = state.context;
 }
 

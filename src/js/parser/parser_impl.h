@@ -160,7 +160,7 @@ class Parser {
   // For the top of every recursive production: true, after too_deep(), when
   // the stack is too low for another level.
   bool nesting_too_deep() {
-    if (!StackGuard(stack_limit_).exceeded()) return false;
+    if (!StackGuard::exceeded(stack_limit_)) return false;
     too_deep();
     return true;
   }
@@ -176,6 +176,7 @@ class Parser {
     // reported twice).
     size_t unresolved_private_names;
     size_t private_name_followers;
+    bool stopped_too_deep;
     Context context;
   };
   State save_state() const;
@@ -494,6 +495,9 @@ class Parser {
   Lexer lexer_;
   // Read once: the guard of every production compares against it inline.
   uintptr_t stack_limit_ = StackGuard::parser_limit();
+  // Set by too_deep(): the parse stopped at the nesting limit, not on a
+  // syntax error.
+  bool stopped_too_deep_ = false;
   Token token_;
   uint32_t previous_end_ = 0;
   Context context_;

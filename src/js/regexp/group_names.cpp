@@ -28,9 +28,7 @@ bool PatternValidator::parse_group_name(uint32_t start, std::string& name) {
       if (length == 0) break;
       pos_ += length;
     }
-    const bool valid = name.empty()
-                           ? unicode::is_id_start(cp) || cp == '$' || cp == '_'
-                           : unicode::is_id_continue(cp) || cp == '$' || cp == 0x200C || cp == 0x200D;
+    const bool valid = name.empty() ? unicode::is_identifier_start(cp) : unicode::is_identifier_part(cp);
     if (!valid) break;
     unicode::append_utf8(name, cp);
   }
