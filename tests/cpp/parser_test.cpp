@@ -606,6 +606,12 @@ TEST(Parser, ARewoundReadingLeavesTheDiagnosticsOfADirectOne) {
       {"x.ts", "class C { m() { x = a ? (b): c => this.#y; } }", "class C { m() { x = a ? b : c => this.#y; } }"},
       {"x.js", "class C { #y; m() { return (a = this.#y + this.#w); } }",
        "class C { #y; m() { return a = this.#y + this.#w; } }"},
+      // Cover-grammar errors, jump targets and the context inside a reading
+      // that is rewound.
+      {"x.js", "(a = {b = 1}, c);", "a = [{b = 1}, c];"},
+      {"x.ts", "while (1) x = a ? (b): c => { break; };", "while (1) x = a ? b : c => { break; };"},
+      {"x.ts", "l: x = a ? (b): c => { continue l; };", "l: x = a ? b : c => { continue l; };"},
+      {"x.ts", "async function f() { x = a ? (b): c => await d; }", "async function f() { x = a ? b : c => await d; }"},
   };
   for (const Pair& pair : pairs) {
     Arena arena;

@@ -900,23 +900,23 @@ Expression* Parser::parse_primary_expression() {
     case TokenKind::LeftBrace:
       return parse_object_expression();
     case TokenKind::Function:
-      return parse_function(start_offset, false, false, true, false);
+      return parse_function(start_offset, {.allow_anonymous = true});
     case TokenKind::Class:
-      return parse_class(start_offset, false, true, {}, false, false);
+      return parse_class(start_offset, {}, {.allow_anonymous = true});
     case TokenKind::At: {
       ArenaVector<Decorator*> decorators = parse_decorators();
       if (!at(TokenKind::Class)) {
         fatal(token_span(), "Decorators must be followed by a class");
         return placeholder_expression();
       }
-      return parse_class(start_offset, false, true, decorators, false, false);
+      return parse_class(start_offset, decorators, {.allow_anonymous = true});
     }
     case TokenKind::Async:
       if (!token_.escaped) {
         Token next = peek();
         if (next.kind == TokenKind::Function && !next.newline_before) {
           advance();
-          return parse_function(start_offset, true, false, true, false);
+          return parse_function(start_offset, {.is_async = true, .allow_anonymous = true});
         }
       }
       return parse_identifier_reference();
@@ -1071,7 +1071,7 @@ Node* Parser::parse_object_member() {
                                        : property_kind == PropertyKind::Set ? MethodDefinitionKind::Set
                                                                             : MethodDefinitionKind::Method;
     property->method = property_kind == PropertyKind::Init;
-    property->value = parse_method_function(token_.start, is_async, is_generator, false, false, method_kind, false);
+    property->value = parse_method_function(token_.start, method_kind, {.is_async = is_async, .is_generator = is_generator});
     return finish(property);
   }
   if (eat(TokenKind::Colon)) {

@@ -138,12 +138,12 @@ void Parser::parse_formal_parameters(ArenaVector<FormalParameter*>* params, TSTh
 FunctionBody* Parser::parse_function_body(bool simple_parameters) {
   auto* body = make<FunctionBody>(token_.start);
   expect(TokenKind::LeftBrace);
-  JumpTargets saved_targets = std::move(jump_targets_);
-  jump_targets_ = {};
   bool has_use_strict = false;
-  parse_directives_and_statements(&body->directives, &body->statements, TokenKind::RightBrace, false,
-                                  &has_use_strict);
-  jump_targets_ = std::move(saved_targets);
+  {
+    JumpTargetsScope jump_targets(*this);
+    parse_directives_and_statements(&body->directives, &body->statements, TokenKind::RightBrace, false,
+                                    &has_use_strict);
+  }
   if (has_use_strict && !simple_parameters) {
     for (Directive* directive : body->directives) {
       if (directive->directive == "use strict") {
@@ -156,8 +156,8 @@ FunctionBody* Parser::parse_function_body(bool simple_parameters) {
   return finish(body);
 }
 
-Function* Parser::parse_function(uint32_t start_offset, bool is_async, bool is_declaration, bool allow_anonymous,
-                                 bool is_declare) {
+Function* Parser::parse_function(uint32_t start_offset, FunctionOptions options) {
+  auto [is_async, is_declaration, allow_anonymous, is_declare] = options;
   expect(TokenKind::Function);
   bool is_generator = eat(TokenKind::Star);
   BindingIdentifier* id = nullptr;
@@ -169,17 +169,7 @@ Function* Parser::parse_function(uint32_t start_offset, bool is_async, bool is_d
   } else if (is_declaration && !allow_anonymous) {
     error(token_span(), "A function declaration requires a name");
   }
-  ContextScope scope(*this);
-  context_.yield_is_operator = is_generator;
-  context_.await_is_operator = is_async;
-  context_.in_function = true;
-  context_.super_call = false;
-  context_.super_property = false;
-  context_.new_target = true;
-  context_.in_class_field = false;
-  context_.in_static_block = false;
-  context_.in_parameters = false;
-  context_.allow_in = true;
+  FunctionScope scope(*this, {.await_is_operator = is_async, .yield_is_operator = is_generator});
   if (is_declare) context_.ambient = true;
 
   TSTypeParameterDeclaration* type_parameters = typescript() ? try_parse_type_parameters() : nullptr;
@@ -218,19 +208,12 @@ Function* Parser::parse_function(uint32_t start_offset, bool is_async, bool is_d
   return finish(function);
 }
 
-Function* Parser::parse_method_function(uint32_t start_offset, bool is_async, bool is_generator, bool is_constructor,
-                                        bool is_derived, MethodDefinitionKind kind, bool allow_no_body) {
-  ContextScope scope(*this);
-  context_.yield_is_operator = is_generator;
-  context_.await_is_operator = is_async;
-  context_.in_function = true;
-  context_.super_call = is_constructor && is_derived;
-  context_.super_property = true;
-  context_.new_target = true;
-  context_.in_class_field = false;
-  context_.in_static_block = false;
-  context_.in_parameters = false;
-  context_.allow_in = true;
+Function* Parser::parse_method_function(uint32_t start_offset, MethodDefinitionKind kind, MethodOptions options) {
+  auto [is_async, is_generator, is_constructor, is_derived, allow_no_body] = options;
+  FunctionScope scope(*this, {.await_is_operator = is_async,
+                              .yield_is_operator = is_generator,
+                              .super_call = is_constructor && is_derived,
+                              .super_property = true});
 
   TSTypeParameterDeclaration* type_parameters = typescript() ? try_parse_type_parameters() : nullptr;
   TSThisParameter* this_param = nullptr;

@@ -292,13 +292,12 @@ Statement* Parser::parse_export_declaration(ArenaVector<Decorator*> decorators) 
       decorators = parse_decorators();
     }
     if (at(TokenKind::Function)) {
-      declaration->declaration = parse_function(value_start, false, true, true, false);
+      declaration->declaration = parse_function(value_start, {.is_declaration = true, .allow_anonymous = true});
     } else if (at_contextual(TokenKind::Async) && peek().kind == TokenKind::Function && !peek().newline_before) {
       advance();
-      declaration->declaration = parse_function(value_start, true, true, true, false);
+      declaration->declaration = parse_function(value_start, {.is_async = true, .is_declaration = true, .allow_anonymous = true});
     } else if (at(TokenKind::Class)) {
-      declaration->declaration = parse_class(decorators.empty() ? value_start : decorators[0]->span.start, true, true,
-                                             decorators, false, false);
+      declaration->declaration = parse_class(decorators.empty() ? value_start : decorators[0]->span.start, decorators, {.is_declaration = true, .allow_anonymous = true});
     } else if (typescript() && at_contextual(TokenKind::Abstract) && peek().kind == TokenKind::Class) {
       declaration->declaration = parse_abstract_class(value_start, decorators, false, true);
     } else if (typescript() && at_contextual(TokenKind::Interface) && is_word(peek().kind)) {
@@ -420,17 +419,16 @@ Statement* Parser::parse_export_declaration(ArenaVector<Decorator*> decorators) 
       inner = parse_variable_statement(VariableDeclarationKind::Const, declaration_start);
       break;
     case TokenKind::Function:
-      inner = parse_function(declaration_start, false, true, false, false);
+      inner = parse_function(declaration_start, {.is_declaration = true});
       break;
     case TokenKind::Class:
-      inner = parse_class(decorators.empty() ? declaration_start : decorators[0]->span.start, true, false, decorators,
-                          false, false);
+      inner = parse_class(decorators.empty() ? declaration_start : decorators[0]->span.start, decorators, {.is_declaration = true});
       decorators = {};
       break;
     case TokenKind::Async:
       if (!token_.escaped && peek().kind == TokenKind::Function && !peek().newline_before) {
         advance();
-        inner = parse_function(declaration_start, true, true, false, false);
+        inner = parse_function(declaration_start, {.is_async = true, .is_declaration = true});
       }
       break;
     default:

@@ -139,7 +139,7 @@ void Parser::too_deep() {
 Parser::State Parser::save_state() const {
   size_t unresolved = private_scopes_.empty() ? 0 : private_scopes_.back().unresolved.size();
   return {lexer_.checkpoint(),   token_,   previous_end_, pending_cover_errors_.size(), unresolved,
-          private_name_followers_.size(), stopped_too_deep_, context_};
+          private_name_followers_.size(), stopped_too_deep_, arrow_return_type_allowed_, context_};
 }
 
 void Parser::restore_state(const State& state) {
@@ -152,6 +152,7 @@ void Parser::restore_state(const State& state) {
   if (!private_scopes_.empty()) private_scopes_.back().unresolved.resize(state.unresolved_private_names);
   private_name_followers_.resize(state.private_name_followers);
   stopped_too_deep_ = state.stopped_too_deep;
+  arrow_return_type_allowed_ = state.arrow_return_type_allowed;
   context_ = state.context;
 }
 

@@ -115,10 +115,10 @@ Statement* Parser::parse_statement_list_item() {
   Statement* statement = nullptr;
   switch (token_.kind) {
     case TokenKind::Function:
-      statement = parse_function(start_offset, false, true, false, false);
+      statement = parse_function(start_offset, {.is_declaration = true});
       break;
     case TokenKind::Class:
-      statement = parse_class(start_offset, true, false, {}, false, false);
+      statement = parse_class(start_offset, {}, {.is_declaration = true});
       break;
     case TokenKind::At: {
       ArenaVector<Decorator*> decorators = parse_decorators();
@@ -129,7 +129,7 @@ Statement* Parser::parse_statement_list_item() {
       } else if (at_declare_class()) {
         statement = parse_decorated_declare_class(start_offset, decorators);
       } else if (at(TokenKind::Class)) {
-        statement = parse_class(start_offset, true, false, decorators, false, false);
+        statement = parse_class(start_offset, decorators, {.is_declaration = true});
       } else {
         fatal(token_span(), "Decorators must be followed by a class declaration");
         statement = make<EmptyStatement>(start_offset);
@@ -154,7 +154,7 @@ Statement* Parser::parse_statement_list_item() {
         Token next = peek();
         if (next.kind == TokenKind::Function && !next.newline_before) {
           advance();
-          statement = parse_function(start_offset, true, true, false, false);
+          statement = parse_function(start_offset, {.is_async = true, .is_declaration = true});
         }
       }
       break;

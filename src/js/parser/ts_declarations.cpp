@@ -101,22 +101,22 @@ Statement* Parser::parse_ts_declare_statement() {
       return finish(variables);
     }
     case TokenKind::Function: {
-      Function* function = parse_function(start_offset, false, true, false, true);
+      Function* function = parse_function(start_offset, {.is_declaration = true, .is_declare = true});
       function->declare = true;
       return function;
     }
     case TokenKind::Async:
       if (peek().kind == TokenKind::Function) {
         advance();
-        return parse_function(start_offset, true, true, false, true);
+        return parse_function(start_offset, {.is_async = true, .is_declaration = true, .is_declare = true});
       }
       break;
     case TokenKind::Class:
-      return parse_class(start_offset, true, false, {}, false, true);
+      return parse_class(start_offset, {}, {.is_declaration = true, .is_declare = true});
     case TokenKind::At: {
       ArenaVector<Decorator*> decorators = parse_decorators();
       if (at_contextual(TokenKind::Abstract)) return parse_abstract_class(start_offset, decorators, true);
-      return parse_class(start_offset, true, false, decorators, false, true);
+      return parse_class(start_offset, decorators, {.is_declaration = true, .is_declare = true});
     }
     case TokenKind::Global:
       return parse_module_declaration(start_offset, true);
@@ -145,7 +145,7 @@ Statement* Parser::parse_decorated_declare_class(uint32_t start_offset, ArenaVec
   ContextScope scope(*this);
   context_.ambient = true;
   if (at_contextual(TokenKind::Abstract)) return parse_abstract_class(start_offset, decorators, true);
-  return parse_class(start_offset, true, false, decorators, false, true);
+  return parse_class(start_offset, decorators, {.is_declaration = true, .is_declare = true});
 }
 
 TSInterfaceBody* Parser::parse_interface_body() {
@@ -338,8 +338,7 @@ Statement* Parser::parse_abstract_class(uint32_t start_offset, ArenaVector<Decor
     fatal(token_span(), "Expected 'class' after 'abstract'");
     return make<EmptyStatement>(start_offset);
   }
-  return parse_class(decorators.empty() ? start_offset : decorators[0]->span.start, true, allow_anonymous, decorators,
-                     true, is_declare);
+  return parse_class(decorators.empty() ? start_offset : decorators[0]->span.start, decorators, {.is_declaration = true, .allow_anonymous = allow_anonymous, .is_abstract = true, .is_declare = is_declare});
 }
 
 Statement* Parser::parse_import_equals(uint32_t start_offset, BindingIdentifier* id, ImportOrExportKind kind,
