@@ -299,7 +299,7 @@ Statement* Parser::parse_export_declaration(ArenaVector<Decorator*> decorators) 
     } else if (at(TokenKind::Class)) {
       declaration->declaration = parse_class(decorators.empty() ? value_start : decorators[0]->span.start, decorators, {.is_declaration = true, .allow_anonymous = true});
     } else if (typescript() && at_contextual(TokenKind::Abstract) && peek().kind == TokenKind::Class) {
-      declaration->declaration = parse_abstract_class(value_start, decorators, false, true);
+      declaration->declaration = parse_abstract_class(value_start, decorators, {.allow_anonymous = true});
     } else if (typescript() && at_contextual(TokenKind::Interface) && is_word(peek().kind)) {
       declaration->declaration = parse_interface_declaration(value_start, false);
     } else {
@@ -437,7 +437,7 @@ Statement* Parser::parse_export_declaration(ArenaVector<Decorator*> decorators) 
   if (inner == nullptr && typescript()) {
     Token next = peek();
     if (at_contextual(TokenKind::Abstract) && next.kind == TokenKind::Class && !next.newline_before) {
-      inner = parse_abstract_class(declaration_start, decorators, false);
+      inner = parse_abstract_class(declaration_start, decorators, {});
       decorators = {};
     } else if (!decorators.empty() && at_declare_class()) {
       inner = parse_decorated_declare_class(decorators[0]->span.start, decorators);

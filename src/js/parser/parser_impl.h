@@ -492,7 +492,8 @@ class Parser {
   TSType* parse_import_type(std::optional<uint32_t> typeof_start);
   TSType* parse_tuple_type();
   TSType* parse_template_literal_type();
-  TSType* parse_function_type(uint32_t start_offset, bool is_constructor, bool is_abstract);
+  enum class FunctionTypeKind : uint8_t { Function, Constructor, AbstractConstructor };
+  TSType* parse_function_type(uint32_t start_offset, FunctionTypeKind kind);
   TSType* parse_type_literal_or_mapped_type();
   TSType* parse_mapped_type(uint32_t start_offset);
   TSType* parse_type_predicate_or_type();
@@ -523,8 +524,8 @@ class Parser {
   Statement* parse_import_equals(uint32_t start_offset, BindingIdentifier* id, ImportOrExportKind kind,
                                  bool is_export);
   void parse_module_block_items(TSModuleBlock* block);
-  Statement* parse_abstract_class(uint32_t start_offset, ArenaVector<Decorator*> decorators, bool is_declare,
-                                  bool allow_anonymous = false);
+  // `abstract class ...`: a declaration with `options` for the rest.
+  Statement* parse_abstract_class(uint32_t start_offset, ArenaVector<Decorator*> decorators, ClassOptions options);
   bool at_ts_declaration_start();
   Expression* parse_ts_type_assertion();
 

@@ -125,7 +125,7 @@ Statement* Parser::parse_statement_list_item() {
       if (at(TokenKind::Export)) {
         statement = parse_export_declaration(decorators);
       } else if (typescript() && at_contextual(TokenKind::Abstract)) {
-        statement = parse_abstract_class(start_offset, decorators, false);
+        statement = parse_abstract_class(start_offset, decorators, {});
       } else if (at_declare_class()) {
         statement = parse_decorated_declare_class(start_offset, decorators);
       } else if (at(TokenKind::Class)) {

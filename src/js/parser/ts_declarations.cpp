@@ -63,7 +63,7 @@ Statement* Parser::try_parse_ts_declaration(uint32_t start_offset, bool is_decla
     case TokenKind::Global:
       return parse_module_declaration(start_offset, is_declare);
     case TokenKind::Abstract:
-      return parse_abstract_class(start_offset, {}, is_declare);
+      return parse_abstract_class(start_offset, {}, {.is_declare = is_declare});
     case TokenKind::Declare:
       return parse_ts_declare_statement();
     default:
@@ -115,7 +115,7 @@ Statement* Parser::parse_ts_declare_statement() {
       return parse_class(start_offset, {}, {.is_declaration = true, .is_declare = true});
     case TokenKind::At: {
       ArenaVector<Decorator*> decorators = parse_decorators();
-      if (at_contextual(TokenKind::Abstract)) return parse_abstract_class(start_offset, decorators, true);
+      if (at_contextual(TokenKind::Abstract)) return parse_abstract_class(start_offset, decorators, {.is_declare = true});
       return parse_class(start_offset, decorators, {.is_declaration = true, .is_declare = true});
     }
     case TokenKind::Global:
@@ -144,7 +144,7 @@ Statement* Parser::parse_decorated_declare_class(uint32_t start_offset, ArenaVec
   advance();  // declare
   ContextScope scope(*this);
   context_.ambient = true;
-  if (at_contextual(TokenKind::Abstract)) return parse_abstract_class(start_offset, decorators, true);
+  if (at_contextual(TokenKind::Abstract)) return parse_abstract_class(start_offset, decorators, {.is_declare = true});
   return parse_class(start_offset, decorators, {.is_declaration = true, .is_declare = true});
 }
 
@@ -331,14 +331,18 @@ Statement* Parser::parse_module_declaration(uint32_t start_offset, bool is_decla
                                     is_namespace ? TSModuleDeclarationKind::Namespace : TSModuleDeclarationKind::Module);
 }
 
-Statement* Parser::parse_abstract_class(uint32_t start_offset, ArenaVector<Decorator*> decorators, bool is_declare,
-                                       bool allow_anonymous) {
+Statement* Parser::parse_abstract_class(uint32_t start_offset, ArenaVector<Decorator*> decorators,
+                                       ClassOptions options) {
   expect_contextual(TokenKind::Abstract);
   if (!at(TokenKind::Class)) {
     fatal(token_span(), "Expected 'class' after 'abstract'");
     return make<EmptyStatement>(start_offset);
   }
-  return parse_class(decorators.empty() ? start_offset : decorators[0]->span.start, decorators, {.is_declaration = true, .allow_anonymous = allow_anonymous, .is_abstract = true, .is_declare = is_declare});
+  return parse_class(decorators.empty() ? start_offset : decorators[0]->span.start, decorators,
+                     {.is_declaration = true,
+                      .allow_anonymous = options.allow_anonymous,
+                      .is_abstract = true,
+                      .is_declare = options.is_declare});
 }
 
 Statement* Parser::parse_import_equals(uint32_t start_offset, BindingIdentifier* id, ImportOrExportKind kind,

@@ -117,11 +117,11 @@ TSType* Parser::parse_type() {
 
 TSType* Parser::parse_type_inner() {
   uint32_t start_offset = token_.start;
-  if (is_start_of_function_type()) return parse_function_type(start_offset, false, false);
-  if (at(TokenKind::New)) return parse_function_type(start_offset, true, false);
+  if (is_start_of_function_type()) return parse_function_type(start_offset, FunctionTypeKind::Function);
+  if (at(TokenKind::New)) return parse_function_type(start_offset, FunctionTypeKind::Constructor);
   if (at_contextual(TokenKind::Abstract) && peek().kind == TokenKind::New) {
     advance();
-    return parse_function_type(start_offset, true, true);
+    return parse_function_type(start_offset, FunctionTypeKind::AbstractConstructor);
   }
   TSType* check;
   if (starts_plain_type_name(token_.kind)) {
@@ -595,7 +595,8 @@ bool Parser::skip_parameter_start() {
   return false;
 }
 
-TSType* Parser::parse_function_type(uint32_t start_offset, bool is_constructor, bool is_abstract) {
+TSType* Parser::parse_function_type(uint32_t start_offset, FunctionTypeKind kind) {
+  bool is_constructor = kind != FunctionTypeKind::Function;
   if (is_constructor) expect(TokenKind::New);
   TSTypeParameterDeclaration* type_parameters = try_parse_type_parameters();
   TSThisParameter* this_param = nullptr;
@@ -615,7 +616,7 @@ TSType* Parser::parse_function_type(uint32_t start_offset, bool is_constructor, 
   finish(return_type);
   if (is_constructor) {
     auto* type = make<TSConstructorType>(start_offset);
-    type->abstract = is_abstract;
+    type->abstract = kind == FunctionTypeKind::AbstractConstructor;
     type->type_parameters_or_null = type_parameters;
     type->params = params;
     type->return_type = return_type;
