@@ -163,8 +163,7 @@ int check_snapshot(const Options& options, const std::vector<Corpus>& corpora) {
   bool changed = false;
   for (const Corpus& corpus : corpora) {
     std::vector<std::string> rows(corpus.units.size());
-    run_parallel(rows.size(), threads,
-                 [&](size_t i) { rows[i] = snapshot_row(corpus.units[i], corpus.directory); });
+    run_parallel(rows.size(), threads, [&](size_t i) { rows[i] = snapshot_row(corpus.units[i], corpus.directory); });
     std::erase_if(rows, [](const std::string& row) { return row.empty(); });
     std::string actual = format_snapshot(corpus.name, rows);
     std::string committed_path = std::string(kSnapshotDirectory) + "/" + corpus.name + ".tsv";

@@ -268,8 +268,7 @@ Node* Parser::parse_class_member(bool is_derived, bool* has_constructor) {
       case TokenKind::Comma:
       case TokenKind::At:  // a decorator starts the next member
         return false;
-      default:
-        return !(next.newline_before && (next.kind == TokenKind::Equal));
+      default: return !(next.newline_before && (next.kind == TokenKind::Equal));
     }
   };
   bool is_generator = false;
@@ -299,8 +298,9 @@ Node* Parser::parse_class_member(bool is_derived, bool* has_constructor) {
       }
       if (!next_starts_name(false)) break;
       modifiers.is_static = true;
-    } else if (typescript() && (kind == TokenKind::Public || kind == TokenKind::Private ||
-                                kind == TokenKind::Protected) && modifiers.accessibility == Accessibility::None) {
+    } else if (typescript() &&
+               (kind == TokenKind::Public || kind == TokenKind::Private || kind == TokenKind::Protected) &&
+               modifiers.accessibility == Accessibility::None) {
       if (!next_starts_name(true)) break;
       modifiers.accessibility = kind == TokenKind::Public    ? Accessibility::Public
                                 : kind == TokenKind::Private ? Accessibility::Private
@@ -401,7 +401,12 @@ Node* Parser::parse_class_member(bool is_derived, bool* has_constructor) {
     if (modifiers.is_static && key_name == "prototype" && !computed && !context_.ambient) {
       error(key->span, "Classes may not have a static property named 'prototype'");
     }
-    method->value = parse_method_function(token_.start, method->method_kind, {.is_async = modifiers.is_async, .is_generator = is_generator, .is_constructor = is_constructor, .is_derived = is_derived, .allow_no_body = typescript()});
+    method->value = parse_method_function(token_.start, method->method_kind,
+                                          {.is_async = modifiers.is_async,
+                                           .is_generator = is_generator,
+                                           .is_constructor = is_constructor,
+                                           .is_derived = is_derived,
+                                           .allow_no_body = typescript()});
     if (is_constructor && method->value->body_or_null != nullptr) {
       if (*has_constructor) error(key->span, "A class may only have one constructor");
       *has_constructor = true;

@@ -75,14 +75,18 @@ FormalParameter* Parser::parse_formal_parameter(bool allow_modifiers) {
       // A modifier and the parameter it applies to share a line.
       Token next = peek();
       if (!(is_word(next.kind) || next.kind == TokenKind::LeftBrace || next.kind == TokenKind::LeftBracket ||
-            next.kind == TokenKind::Ellipsis) || next.kind == TokenKind::In || next.newline_before)
+            next.kind == TokenKind::Ellipsis) ||
+          next.kind == TokenKind::In || next.newline_before)
         break;
       if (!allow_modifiers) error(token_span(), "A parameter property is only allowed in a constructor implementation");
-      if (kind == TokenKind::Readonly) param->readonly = true;
-      else if (kind == TokenKind::Override) param->override = true;
-      else param->accessibility = kind == TokenKind::Public ? Accessibility::Public
-                                   : kind == TokenKind::Private ? Accessibility::Private
-                                                                : Accessibility::Protected;
+      if (kind == TokenKind::Readonly)
+        param->readonly = true;
+      else if (kind == TokenKind::Override)
+        param->override = true;
+      else
+        param->accessibility = kind == TokenKind::Public    ? Accessibility::Public
+                               : kind == TokenKind::Private ? Accessibility::Private
+                                                            : Accessibility::Protected;
       advance();
     }
   }
@@ -181,7 +185,8 @@ Function* Parser::parse_function(uint32_t start_offset, FunctionOptions options)
   Function* function;
   FunctionBody* body = nullptr;
   if (at(TokenKind::LeftBrace)) {
-    if (context_.ambient && typescript()) error(token_span(), "An implementation cannot be declared in ambient contexts");
+    if (context_.ambient && typescript())
+      error(token_span(), "An implementation cannot be declared in ambient contexts");
     body = parse_function_body(is_simple_parameter_list(params));
   }
   if (body == nullptr && typescript() && is_declaration) {
@@ -234,7 +239,8 @@ Function* Parser::parse_method_function(uint32_t start_offset, MethodDefinitionK
 
   FunctionBody* body = nullptr;
   if (at(TokenKind::LeftBrace)) {
-    if (context_.ambient && typescript()) error(token_span(), "An implementation cannot be declared in ambient contexts");
+    if (context_.ambient && typescript())
+      error(token_span(), "An implementation cannot be declared in ambient contexts");
     body = parse_function_body(is_simple_parameter_list(params));
   } else if (!(allow_no_body && typescript())) {
     expect(TokenKind::LeftBrace);
@@ -302,7 +308,8 @@ Expression* Parser::try_parse_arrow_function(bool allow_return_type) {
       failed_arrow_starts_.insert(start_offset);
       return nullptr;
     }
-    if (name.kind == TokenKind::Await) error({name.start, name.end}, "'await' cannot be the parameter of an async arrow function");
+    if (name.kind == TokenKind::Await)
+      error({name.start, name.end}, "'await' cannot be the parameter of an async arrow function");
     auto* identifier = new_node<IdentifierReference>(arena_, {name.start, name.end});
     identifier->name = name.value;
     if (!check_identifier_reference(name)) error({name.start, name.end}, "Unexpected keyword");

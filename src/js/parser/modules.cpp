@@ -132,7 +132,8 @@ Statement* Parser::parse_import_declaration() {
   }
 
   if (at(TokenKind::StringLiteral)) {
-    if (declaration->import_kind == ImportOrExportKind::Type) error(token_span(), "Expected bindings after 'import type'");
+    if (declaration->import_kind == ImportOrExportKind::Type)
+      error(token_span(), "Expected bindings after 'import type'");
     declaration->source = parse_module_specifier();
     parse_with_clause(&declaration->attributes, &declaration->has_with_clause);
     consume_semicolon();
@@ -295,9 +296,11 @@ Statement* Parser::parse_export_declaration(ArenaVector<Decorator*> decorators) 
       declaration->declaration = parse_function(value_start, {.is_declaration = true, .allow_anonymous = true});
     } else if (at_contextual(TokenKind::Async) && peek().kind == TokenKind::Function && !peek().newline_before) {
       advance();
-      declaration->declaration = parse_function(value_start, {.is_async = true, .is_declaration = true, .allow_anonymous = true});
+      declaration->declaration =
+          parse_function(value_start, {.is_async = true, .is_declaration = true, .allow_anonymous = true});
     } else if (at(TokenKind::Class)) {
-      declaration->declaration = parse_class(decorators.empty() ? value_start : decorators[0]->span.start, decorators, {.is_declaration = true, .allow_anonymous = true});
+      declaration->declaration = parse_class(decorators.empty() ? value_start : decorators[0]->span.start, decorators,
+                                             {.is_declaration = true, .allow_anonymous = true});
     } else if (typescript() && at_contextual(TokenKind::Abstract) && peek().kind == TokenKind::Class) {
       declaration->declaration = parse_abstract_class(value_start, decorators, {.allow_anonymous = true});
     } else if (typescript() && at_contextual(TokenKind::Interface) && is_word(peek().kind)) {
@@ -387,7 +390,8 @@ Statement* Parser::parse_export_declaration(ArenaVector<Decorator*> decorators) 
           continue;
         }
         if (is_reserved_word(local.kind) || is_strict_reserved_word(local.kind)) {
-          error(specifier->local->span, concat({"'", local.value, "' is a reserved word and cannot be exported by name"}));
+          error(specifier->local->span,
+                concat({"'", local.value, "' is a reserved word and cannot be exported by name"}));
         }
         auto* reference = new_node<IdentifierReference>(arena_, specifier->local->span);
         reference->name = local.value;
@@ -418,11 +422,10 @@ Statement* Parser::parse_export_declaration(ArenaVector<Decorator*> decorators) 
       advance();
       inner = parse_variable_statement(VariableDeclarationKind::Const, declaration_start);
       break;
-    case TokenKind::Function:
-      inner = parse_function(declaration_start, {.is_declaration = true});
-      break;
+    case TokenKind::Function: inner = parse_function(declaration_start, {.is_declaration = true}); break;
     case TokenKind::Class:
-      inner = parse_class(decorators.empty() ? declaration_start : decorators[0]->span.start, decorators, {.is_declaration = true});
+      inner = parse_class(decorators.empty() ? declaration_start : decorators[0]->span.start, decorators,
+                          {.is_declaration = true});
       decorators = {};
       break;
     case TokenKind::Async:
@@ -431,8 +434,7 @@ Statement* Parser::parse_export_declaration(ArenaVector<Decorator*> decorators) 
         inner = parse_function(declaration_start, {.is_async = true, .is_declaration = true});
       }
       break;
-    default:
-      break;
+    default: break;
   }
   if (inner == nullptr && typescript()) {
     Token next = peek();

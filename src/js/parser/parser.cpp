@@ -63,7 +63,9 @@ void Parser::expect_or_report(TokenKind kind) {
     return;
   }
   if (stopped()) return;
-  std::string found = token_.kind == TokenKind::EndOfFile ? "end of file" : std::string(source_.substr(token_.start, token_.end - token_.start));
+  std::string found = token_.kind == TokenKind::EndOfFile
+                          ? "end of file"
+                          : std::string(source_.substr(token_.start, token_.end - token_.start));
   fatal(token_span(), std::string("Expected `") + token_text(kind) + "` but found `" + found + "`",
         std::string("`") + token_text(kind) + "` expected");
 }
@@ -88,8 +90,9 @@ bool Parser::can_insert_semicolon() const {
 
 void Parser::report_missing_semicolon() {
   if (stopped()) return;
-  fatal({previous_end_, previous_end_}, "Expected a semicolon or an implicit semicolon after a statement, but found none",
-        "`;` expected", "Try inserting a semicolon here");
+  fatal({previous_end_, previous_end_},
+        "Expected a semicolon or an implicit semicolon after a statement, but found none", "`;` expected",
+        "Try inserting a semicolon here");
 }
 
 Token Parser::peek() {
@@ -138,8 +141,15 @@ void Parser::too_deep() {
 
 Parser::State Parser::save_state() const {
   size_t unresolved = private_scopes_.empty() ? 0 : private_scopes_.back().unresolved.size();
-  return {lexer_.checkpoint(),   token_,   previous_end_, pending_cover_errors_.size(), unresolved,
-          private_name_followers_.size(), stopped_too_deep_, arrow_return_type_allowed_, context_};
+  return {lexer_.checkpoint(),
+          token_,
+          previous_end_,
+          pending_cover_errors_.size(),
+          unresolved,
+          private_name_followers_.size(),
+          stopped_too_deep_,
+          arrow_return_type_allowed_,
+          context_};
 }
 
 void Parser::restore_state(const State& state) {

@@ -40,15 +40,15 @@ class Parser {
   struct Context {
     bool await_is_operator = true;  // module top level and async functions
     bool yield_is_operator = false;
-    bool in_function = false;       // `return` allowed
+    bool in_function = false;  // `return` allowed
     bool super_call = false;
     bool super_property = false;
     bool new_target = false;
-    bool allow_in = true;            // `in` is an operator (not in a for head)
-    bool in_parameters = false;      // yield / await expressions are errors
-    bool in_class_field = false;     // `arguments` is an error
-    bool in_static_block = false;    // `await` is neither operator nor name
-    bool ambient = false;            // TypeScript `declare` context / .d.ts
+    bool allow_in = true;               // `in` is an operator (not in a for head)
+    bool in_parameters = false;         // yield / await expressions are errors
+    bool in_class_field = false;        // `arguments` is an error
+    bool in_static_block = false;       // `await` is neither operator nor name
+    bool ambient = false;               // TypeScript `declare` context / .d.ts
     bool no_conditional_types = false;  // in `extends` of a conditional type
   };
   class ContextScope {
@@ -379,8 +379,7 @@ class Parser {
   bool check_identifier_reference(const Token& token) {
     // Names and contextual keywords outside class fields, inline: nothing
     // to report for them.
-    if (is_identifier_in_strict_code(token.kind) && !context_.in_class_field)
-      return true;
+    if (is_identifier_in_strict_code(token.kind) && !context_.in_class_field) return true;
     return check_identifier_reference_in_context(token);
   }
   bool check_identifier_reference_in_context(const Token& token);
@@ -412,8 +411,8 @@ class Parser {
   };
   Function* parse_method_function(uint32_t start_offset, MethodDefinitionKind kind, MethodOptions options);
   Expression* try_parse_arrow_function(bool allow_return_type);
-  ArrowFunctionExpression* parse_arrow_from_identifier(Expression* identifier, uint32_t start_offset,
-                                                       bool is_async, bool allow_return_type);
+  ArrowFunctionExpression* parse_arrow_from_identifier(Expression* identifier, uint32_t start_offset, bool is_async,
+                                                       bool allow_return_type);
   bool may_start_arrow_parameters();
   // At `(`: false when the token after its matching `)` shows it opens no
   // arrow head (paren_scan.cpp).
@@ -519,10 +518,8 @@ class Parser {
   Statement* parse_enum_declaration(uint32_t start_offset, bool is_const, bool is_declare);
   Statement* parse_module_declaration(uint32_t start_offset, bool is_declare);
   Statement* parse_ambient_module_body(TSModuleDeclaration* declaration);
-  TSModuleDeclaration* parse_namespace_body_chain(uint32_t start_offset, bool is_declare,
-                                                  TSModuleDeclarationKind kind);
-  Statement* parse_import_equals(uint32_t start_offset, BindingIdentifier* id, ImportOrExportKind kind,
-                                 bool is_export);
+  TSModuleDeclaration* parse_namespace_body_chain(uint32_t start_offset, bool is_declare, TSModuleDeclarationKind kind);
+  Statement* parse_import_equals(uint32_t start_offset, BindingIdentifier* id, ImportOrExportKind kind, bool is_export);
   void parse_module_block_items(TSModuleBlock* block);
   // `abstract class ...`: a declaration with `options` for the rest.
   Statement* parse_abstract_class(uint32_t start_offset, ArenaVector<Decorator*> decorators, ClassOptions options);
@@ -605,9 +602,14 @@ class Parser {
   OffsetSet scanned_parens_;
   OffsetSet parens_maybe_before_arrow_;
   enum class ScanContext : uint8_t {
-    Paren, Bracket, Brace, Template,  // code inside `(`, `[`, `{`, `${`
-    JsxBrace,                         // code inside a JSX `{...}`
-    JsxTag, JsxClosingTag, JsxChildren,
+    Paren,
+    Bracket,
+    Brace,
+    Template,  // code inside `(`, `[`, `{`, `${`
+    JsxBrace,  // code inside a JSX `{...}`
+    JsxTag,
+    JsxClosingTag,
+    JsxChildren,
   };
   struct ScanOpen {
     ScanContext context;

@@ -11,8 +11,7 @@ namespace rsc::js {
 bool Parser::at_ts_declaration_start() {
   if (!is_word(token_.kind) || token_.escaped) return at(TokenKind::Enum);
   switch (token_.kind) {
-    case TokenKind::Enum:
-      return true;
+    case TokenKind::Enum: return true;
     case TokenKind::Interface:
     case TokenKind::Type: {
       Token next = peek();
@@ -32,42 +31,44 @@ bool Parser::at_ts_declaration_start() {
       Token next = peek();
       if (next.newline_before) return false;
       switch (next.kind) {
-        case TokenKind::Var: case TokenKind::Let: case TokenKind::Const: case TokenKind::Function:
-        case TokenKind::Class: case TokenKind::Enum: case TokenKind::Interface: case TokenKind::Type:
-        case TokenKind::Namespace: case TokenKind::Module: case TokenKind::Global: case TokenKind::Abstract:
-        case TokenKind::Async: case TokenKind::At: case TokenKind::Using: case TokenKind::Await:
-          return true;
-        default:
-          return false;
+        case TokenKind::Var:
+        case TokenKind::Let:
+        case TokenKind::Const:
+        case TokenKind::Function:
+        case TokenKind::Class:
+        case TokenKind::Enum:
+        case TokenKind::Interface:
+        case TokenKind::Type:
+        case TokenKind::Namespace:
+        case TokenKind::Module:
+        case TokenKind::Global:
+        case TokenKind::Abstract:
+        case TokenKind::Async:
+        case TokenKind::At:
+        case TokenKind::Using:
+        case TokenKind::Await: return true;
+        default: return false;
       }
     }
     case TokenKind::Global:
       // `global {}` augments the global scope, a line break between the two
       // or not (TypeScript reads it so in any context).
       return peek().kind == TokenKind::LeftBrace;
-    default:
-      return false;
+    default: return false;
   }
 }
 
 Statement* Parser::try_parse_ts_declaration(uint32_t start_offset, bool is_declare) {
   switch (token_.kind) {
-    case TokenKind::Interface:
-      return parse_interface_declaration(start_offset, is_declare);
-    case TokenKind::Type:
-      return parse_type_alias_declaration(start_offset, is_declare);
-    case TokenKind::Enum:
-      return parse_enum_declaration(start_offset, false, is_declare);
+    case TokenKind::Interface: return parse_interface_declaration(start_offset, is_declare);
+    case TokenKind::Type: return parse_type_alias_declaration(start_offset, is_declare);
+    case TokenKind::Enum: return parse_enum_declaration(start_offset, false, is_declare);
     case TokenKind::Namespace:
     case TokenKind::Module:
-    case TokenKind::Global:
-      return parse_module_declaration(start_offset, is_declare);
-    case TokenKind::Abstract:
-      return parse_abstract_class(start_offset, {}, {.is_declare = is_declare});
-    case TokenKind::Declare:
-      return parse_ts_declare_statement();
-    default:
-      return nullptr;
+    case TokenKind::Global: return parse_module_declaration(start_offset, is_declare);
+    case TokenKind::Abstract: return parse_abstract_class(start_offset, {}, {.is_declare = is_declare});
+    case TokenKind::Declare: return parse_ts_declare_statement();
+    default: return nullptr;
   }
 }
 
@@ -111,18 +112,17 @@ Statement* Parser::parse_ts_declare_statement() {
         return parse_function(start_offset, {.is_async = true, .is_declaration = true, .is_declare = true});
       }
       break;
-    case TokenKind::Class:
-      return parse_class(start_offset, {}, {.is_declaration = true, .is_declare = true});
+    case TokenKind::Class: return parse_class(start_offset, {}, {.is_declaration = true, .is_declare = true});
     case TokenKind::At: {
       ArenaVector<Decorator*> decorators = parse_decorators();
-      if (at_contextual(TokenKind::Abstract)) return parse_abstract_class(start_offset, decorators, {.is_declare = true});
+      if (at_contextual(TokenKind::Abstract))
+        return parse_abstract_class(start_offset, decorators, {.is_declare = true});
       return parse_class(start_offset, decorators, {.is_declaration = true, .is_declare = true});
     }
-    case TokenKind::Global:
-      return parse_module_declaration(start_offset, true);
+    case TokenKind::Global: return parse_module_declaration(start_offset, true);
     default:
-      declaration = at_ts_declaration_start() || at(TokenKind::Global) ? try_parse_ts_declaration(start_offset, true)
-                                                                       : nullptr;
+      declaration =
+          at_ts_declaration_start() || at(TokenKind::Global) ? try_parse_ts_declaration(start_offset, true) : nullptr;
       break;
   }
   if (declaration == nullptr) {
@@ -327,12 +327,12 @@ Statement* Parser::parse_module_declaration(uint32_t start_offset, bool is_decla
   }
   ContextScope scope(*this);
   if (is_declare) context_.ambient = true;
-  return parse_namespace_body_chain(start_offset, is_declare,
-                                    is_namespace ? TSModuleDeclarationKind::Namespace : TSModuleDeclarationKind::Module);
+  return parse_namespace_body_chain(
+      start_offset, is_declare, is_namespace ? TSModuleDeclarationKind::Namespace : TSModuleDeclarationKind::Module);
 }
 
 Statement* Parser::parse_abstract_class(uint32_t start_offset, ArenaVector<Decorator*> decorators,
-                                       ClassOptions options) {
+                                        ClassOptions options) {
   expect_contextual(TokenKind::Abstract);
   if (!at(TokenKind::Class)) {
     fatal(token_span(), "Expected 'class' after 'abstract'");

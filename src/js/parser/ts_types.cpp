@@ -33,10 +33,8 @@ bool is_keyword_type(TokenKind kind) {
     case TokenKind::String:
     case TokenKind::Symbol:
     case TokenKind::Undefined:
-    case TokenKind::Never:
-      return true;
-    default:
-      return false;
+    case TokenKind::Never: return true;
+    default: return false;
   }
 }
 
@@ -292,12 +290,9 @@ TSType* Parser::parse_primary_type() {
     case TokenKind::BigIntLiteral:
     case TokenKind::True:
     case TokenKind::False:
-    case TokenKind::Minus:
-      return parse_literal_type();
-    case TokenKind::NoSubstitutionTemplate:
-      return parse_literal_type();
-    case TokenKind::TemplateHead:
-      return parse_template_literal_type();
+    case TokenKind::Minus: return parse_literal_type();
+    case TokenKind::NoSubstitutionTemplate: return parse_literal_type();
+    case TokenKind::TemplateHead: return parse_template_literal_type();
     case TokenKind::Null: {
       auto* type = make<TSNullKeyword>(start_offset);
       advance();
@@ -319,12 +314,9 @@ TSType* Parser::parse_primary_type() {
         return parse_import_type(start_offset);
       }
       return parse_type_query();
-    case TokenKind::Import:
-      return parse_import_type(std::nullopt);
-    case TokenKind::LeftBracket:
-      return parse_tuple_type();
-    case TokenKind::LeftBrace:
-      return parse_type_literal_or_mapped_type();
+    case TokenKind::Import: return parse_import_type(std::nullopt);
+    case TokenKind::LeftBracket: return parse_tuple_type();
+    case TokenKind::LeftBrace: return parse_type_literal_or_mapped_type();
     case TokenKind::LeftParen: {
       auto* parenthesized = make<TSParenthesizedType>(start_offset);
       advance();
@@ -721,7 +713,8 @@ TSIndexSignature* Parser::try_parse_index_signature(uint32_t start_offset, bool 
   while (!at(TokenKind::RightBracket) && !at(TokenKind::EndOfFile)) {
     BindingIdentifier* name = parse_binding_identifier();
     name->type_annotation_or_null = try_parse_type_annotation();
-    if (name->type_annotation_or_null == nullptr) error(name->span, "An index signature parameter must have a type annotation");
+    if (name->type_annotation_or_null == nullptr)
+      error(name->span, "An index signature parameter must have a type annotation");
     name->span.end = previous_end_;
     parameters.push(name);
     if (!at(TokenKind::RightBracket)) expect(TokenKind::Comma);
@@ -892,23 +885,20 @@ TSTypeParameterInstantiation* Parser::try_parse_type_arguments_in_expression() {
     switch (token_.kind) {
       case TokenKind::LeftParen:
       case TokenKind::NoSubstitutionTemplate:
-      case TokenKind::TemplateHead:
-        break;
+      case TokenKind::TemplateHead: break;
       case TokenKind::Less:
       case TokenKind::Greater:
       case TokenKind::Plus:
-      case TokenKind::Minus:
-        ok = false;
-        break;
+      case TokenKind::Minus: ok = false; break;
       default: {
         if (token_.newline_before) break;
         Token probe = token_;
         if (probe.kind == TokenKind::Greater) break;
-        bool binary = (probe.kind >= TokenKind::Less && probe.kind <= TokenKind::Question2 &&
-                       probe.kind != TokenKind::Bang && probe.kind != TokenKind::Tilde &&
-                       probe.kind != TokenKind::Plus2 && probe.kind != TokenKind::Minus2) ||
-                      probe.kind == TokenKind::In || probe.kind == TokenKind::Instanceof ||
-                      ((probe.kind == TokenKind::As || probe.kind == TokenKind::Satisfies) && !probe.escaped);
+        bool binary =
+            (probe.kind >= TokenKind::Less && probe.kind <= TokenKind::Question2 && probe.kind != TokenKind::Bang &&
+             probe.kind != TokenKind::Tilde && probe.kind != TokenKind::Plus2 && probe.kind != TokenKind::Minus2) ||
+            probe.kind == TokenKind::In || probe.kind == TokenKind::Instanceof ||
+            ((probe.kind == TokenKind::As || probe.kind == TokenKind::Satisfies) && !probe.escaped);
         bool starts_expression;
         switch (probe.kind) {
           case TokenKind::RightParen:
@@ -921,12 +911,8 @@ TSTypeParameterInstantiation* Parser::try_parse_type_arguments_in_expression() {
           case TokenKind::QuestionDot:
           case TokenKind::Question:
           case TokenKind::EndOfFile:
-          case TokenKind::Arrow:
-            starts_expression = false;
-            break;
-          default:
-            starts_expression = !is_assignment_operator(probe.kind) && !binary;
-            break;
+          case TokenKind::Arrow: starts_expression = false; break;
+          default: starts_expression = !is_assignment_operator(probe.kind) && !binary; break;
         }
         ok = binary || !starts_expression;
         break;
