@@ -16,8 +16,7 @@ struct Label {
   std::string text;  // may be empty: the underline alone
 };
 
-// Every diagnostic is an error: the toolchain reports nothing milder.
-enum class Severity { Error };
+enum class Severity { Error, Warning };
 
 struct Diagnostic {
   Severity severity = Severity::Error;

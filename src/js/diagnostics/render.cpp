@@ -115,10 +115,10 @@ struct Style {
 
 std::string render_report(const Diagnostic& diagnostic, std::string_view source, bool color) {
   Style style{color};
-  const char* accent = "31";
+  const char* accent = diagnostic.severity == Severity::Error ? "31" : "33";
   std::string out;
   out += "  ";
-  out += style.paint("\u00d7", accent);
+  out += style.paint(diagnostic.severity == Severity::Error ? "\u00d7" : "\u26a0", accent);
   out += " ";
   out += diagnostic.message;
   out += "\n";
