@@ -9,11 +9,11 @@
 #include "addon/convert.h"
 #include "addon/error.h"
 #include "addon/export_registry.h"
-#include "addon/result_object.h"
 #include "addon/runtime.h"
 #include "js/source_type.h"
 #include "transform/request.h"
 #include "transform/validate.h"
+#include "validation_object.h"
 
 namespace rsc {
 namespace {
@@ -46,7 +46,7 @@ Result<napi_value> run_validate(napi_env env, napi_callback_info info) {
   Result<transform::ValidationResult> validation =
       transform::validate_module(code.value(), std::get<js::SourceType>(type), is_server.value());
   if (!validation) return std::move(validation).error();
-  return addon::validation_result_object(env, validation.value());
+  return validation_result_object(env, validation.value());
 }
 
 napi_value validate(napi_env env, napi_callback_info info) { return return_or_throw(env, run_validate(env, info)); }

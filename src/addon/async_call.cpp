@@ -26,12 +26,9 @@ struct Completion {
 
 napi_status create_string(napi_env env, const ResultText& text, napi_value* string) {
   switch (text.form) {
-    case ResultText::Form::Latin1:
-      return napi_create_string_latin1(env, text.bytes.data(), text.bytes.size(), string);
-    case ResultText::Form::Utf16:
-      return napi_create_string_utf16(env, text.units.data(), text.units.size(), string);
-    case ResultText::Form::Utf8:
-      break;
+    case ResultText::Form::Latin1: return napi_create_string_latin1(env, text.bytes.data(), text.bytes.size(), string);
+    case ResultText::Form::Utf16: return napi_create_string_utf16(env, text.units.data(), text.units.size(), string);
+    case ResultText::Form::Utf8: break;
   }
   return napi_create_string_utf8(env, text.bytes.data(), text.bytes.size(), string);
 }
@@ -174,7 +171,7 @@ class CompletionQueue {
 AddonError abnormal_failure_error(std::exception_ptr failure) {
   TaskOutcome described = report_failure(failure, "background task");
   std::string reason = described.failure_is_fixed_text ? described.failure_message : "Panic in async function";
-  return AddonError{Status::GenericFailure, std::move(reason), nullptr};
+  return AddonError{Status::GenericFailure, std::move(reason)};
 }
 
 // Runs the body and queues its one outcome: the result, the AddonError it

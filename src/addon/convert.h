@@ -20,7 +20,7 @@ Result<std::array<napi_value, N>> call_arguments(napi_env env, napi_callback_inf
   size_t count = N;
   napi_status status = napi_get_cb_info(env, info, &count, arguments.data(), nullptr, nullptr);
   if (status != napi_ok) {
-    return AddonError{status_from_code(status), "Failed to initialize napi function call.", nullptr};
+    return AddonError{status_from_code(status), "Failed to initialize napi function call."};
   }
   return arguments;
 }

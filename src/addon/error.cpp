@@ -5,17 +5,11 @@
 namespace rsc::addon {
 
 AddonError napi_failure(napi_status status, std::string reason) {
-  return {status_from_code(status), std::move(reason), nullptr};
+  return {status_from_code(status), std::move(reason)};
 }
 
-napi_value error_value(napi_env env, AddonError& error) {
+napi_value error_value(napi_env env, const AddonError& error) {
   napi_value value = nullptr;
-  if (error.raw) {
-    napi_get_reference_value(env, error.raw, &value);
-    napi_delete_reference(env, error.raw);
-    error.raw = nullptr;
-    return value;
-  }
   std::string_view name = status_name(error.status);
   napi_value code = nullptr;
   napi_value message = nullptr;
@@ -36,7 +30,6 @@ void throw_error(napi_env env, AddonError error) {
     napi_value exception = nullptr;
     napi_get_and_clear_last_exception(env, &exception);
     napi_throw(env, exception);
-    if (error.raw) napi_delete_reference(env, error.raw);
     return;
   }
 

@@ -16,9 +16,8 @@ AddonError napi_failure(napi_status status, std::string reason);
 // pending exception again if there is one, otherwise its value (below).
 void throw_error(napi_env env, AddonError error);
 
-// The value that stands for `error`: its raw value if it holds one (the
-// reference is deleted), else a new Error with `code` = status name and
-// `message` = reason. Null only if the host cannot create one.
-napi_value error_value(napi_env env, AddonError& error);
+// The value that stands for `error`: a new Error with `code` = status name
+// and `message` = reason. Null only if the host cannot create one.
+napi_value error_value(napi_env env, const AddonError& error);
 
 }  // namespace rsc::addon

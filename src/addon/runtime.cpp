@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "util/abnormal_failure.h"
+#include "util/write_whole.h"
 
 namespace rsc::addon {
 namespace {
@@ -61,14 +62,7 @@ class Thread {
 };
 
 // One write, so reports from concurrent tasks do not interleave within a line.
-void write_to_stderr(const std::string& text) {
-  size_t written = 0;
-  while (written < text.size()) {
-    ssize_t count = ::write(STDERR_FILENO, text.data() + written, text.size() - written);
-    if (count <= 0) return;
-    written += static_cast<size_t>(count);
-  }
-}
+void write_to_stderr(const std::string& text) { util::write_whole(STDERR_FILENO, text); }
 
 // Waking a parked thread costs tens of microseconds on a virtual machine, and
 // a processor that went idle starts the next transform with cold caches. A

@@ -153,19 +153,6 @@ class ArenaVector {
     new (&data_[size_++]) T(std::move(value));
   }
 
-  void insert(Arena& arena, uint32_t index, T value) {
-    assert(index <= size_);
-    push_back(arena, value);
-    for (uint32_t i = size_ - 1; i > index; --i) data_[i] = data_[i - 1];
-    data_[index] = value;
-  }
-
-  void erase(uint32_t index) {
-    assert(index < size_);
-    for (uint32_t i = index; i + 1 < size_; ++i) data_[i] = data_[i + 1];
-    --size_;
-  }
-
   uint32_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
   T& operator[](uint32_t index) {

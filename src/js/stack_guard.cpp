@@ -72,14 +72,4 @@ uintptr_t StackGuard::read_limit() {
   return thread_limit_;
 }
 
-StackGuard::StackGuard() : exceeded_(reinterpret_cast<uintptr_t>(__builtin_frame_address(0)) < limit()) {}
-
-size_t StackGuard::remaining_bytes() {
-  uintptr_t limit_address = limit();
-  if (limit_address == 1) return SIZE_MAX;  // unknown bounds: never refuse
-  uintptr_t low = limit_address - kMarginBytes;
-  auto here = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
-  return here > low ? here - low : 0;
-}
-
 }  // namespace rsc::js

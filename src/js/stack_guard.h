@@ -1,14 +1,14 @@
 #pragma once
 // The recursion guard of every recursive pass (parser, walker, semantic
-// analysis, printer). Place one at the top of a recursive function:
+// analysis, printer). Read the limit once, on the thread that runs the pass,
+// and test it at the top of each recursive function:
 //
-//   StackGuard guard;
-//   if (guard.exceeded()) return report_too_deep();
+//   if (StackGuard::exceeded(stack_limit_)) return report_too_deep();
 //
 // It compares the stack left on the current thread against a fixed margin,
 // so it works the same on the main thread, on Node worker threads (whose
 // stacks may be small) and on our own threads. The stack bounds are read once
-// per thread; after that a guard costs a call and one comparison.
+// per thread; after that a check is one inline comparison.
 
 #include <cstddef>
 #include <cstdint>
@@ -17,22 +17,15 @@ namespace rsc::js {
 
 class StackGuard {
  public:
-  StackGuard();
-  // A guard against a limit its caller read once (the parser's): an inline
-  // comparison, with no thread-local read on every call.
-  explicit StackGuard(uintptr_t limit) : exceeded_(reinterpret_cast<uintptr_t>(__builtin_frame_address(0)) < limit) {}
-  StackGuard(const StackGuard&) = delete;
-  StackGuard& operator=(const StackGuard&) = delete;
-
-  bool exceeded() const { return exceeded_; }
+  // True when the calling frame lies below `limit` (from limit() or
+  // parser_limit(), read on this thread).
+  [[gnu::always_inline]] static bool exceeded(uintptr_t limit) {
+    return reinterpret_cast<uintptr_t>(__builtin_frame_address(0)) < limit;
+  }
 
   // Stack the guard keeps free for the work done after the limit is met
   // (reporting, unwinding, the caller's frames).
   static constexpr size_t kMarginBytes = 160 * 1024;
-
-  // Bytes between the current stack position and the end of this thread's
-  // stack.
-  static size_t remaining_bytes();
 
   // The limit for the parser. The passes after it must walk the deepest tree
   // it accepts, and their frames per level of nesting may be larger than the
@@ -56,7 +49,6 @@ class StackGuard {
 
   static thread_local uintptr_t thread_limit_;
   static thread_local uintptr_t thread_parser_limit_;
-  bool exceeded_;
 };
 
 }  // namespace rsc::js

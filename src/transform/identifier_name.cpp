@@ -1,29 +1,16 @@
 #include "transform/identifier_name.h"
 
-#include <algorithm>
-#include <iterator>
-
+#include "js/lexer/token.h"
 #include "js/unicode/unicode.h"
 
 namespace rsc::transform {
 namespace {
 
-// Reserved words of strict module code, and the two names strict code may not bind.
-constexpr std::string_view kUnbindable[] = {
-    "arguments", "await",      "break",     "case",   "catch",    "class",  "const",      "continue",
-    "debugger",  "default",    "delete",    "do",     "else",     "enum",   "eval",       "export",
-    "extends",   "false",      "finally",   "for",    "function", "if",     "implements", "import",
-    "in",        "instanceof", "interface", "let",    "new",      "null",   "package",    "private",
-    "protected", "public",     "return",    "static", "super",    "switch", "this",       "throw",
-    "true",      "try",        "typeof",    "var",    "void",     "while",  "with",       "yield",
-};
-
-bool is_start(char32_t code_point) {
-  return code_point == '$' || code_point == '_' || js::unicode::is_id_start(code_point);
-}
-
-bool is_continue(char32_t code_point) {
-  return code_point == '$' || code_point == 0x200C || code_point == 0x200D || js::unicode::is_id_continue(code_point);
+// Reserved words of strict module code (the token table's), and the two
+// names strict code may not bind.
+bool is_unbindable_word(std::string_view text) {
+  js::TokenKind kind = js::keyword_kind(text);
+  return js::is_reserved_word(kind) || js::is_strict_reserved_word(kind) || text == "arguments" || text == "eval";
 }
 
 }  // namespace
@@ -37,11 +24,12 @@ bool is_bindable_identifier(std::string_view text) {
     char32_t code_point = 0;
     int length = js::unicode::decode_utf8(at, end, code_point);
     if (length == 0) return false;
-    if (!(first ? is_start(code_point) : is_continue(code_point))) return false;
+    if (!(first ? js::unicode::is_identifier_start(code_point) : js::unicode::is_identifier_part(code_point)))
+      return false;
     first = false;
     at += length;
   }
-  return std::find(std::begin(kUnbindable), std::end(kUnbindable), text) == std::end(kUnbindable);
+  return !is_unbindable_word(text);
 }
 
 }  // namespace rsc::transform

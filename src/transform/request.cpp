@@ -64,7 +64,7 @@ std::string decode_utf8(std::string bytes) {
 util::Task<Result<std::string>> run_request(Request request, util::AsyncFileReader read_file) {
   util::FileReadResult read = co_await read_file(request.file_path);
   if (auto* failure = std::get_if<util::FileReadError>(&read)) {
-    co_return AddonError{Status::Unknown, "Failed to read file: " + failure->text, nullptr};
+    co_return AddonError{Status::Unknown, "Failed to read file: " + failure->text};
   }
   std::string source = decode_utf8(std::move(std::get<std::string>(read)));
   co_return transform_module(std::move(source), request.file_path, request.file_name, request.is_server);

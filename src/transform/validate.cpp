@@ -50,7 +50,7 @@ Result<ValidationResult> validate_module(std::string_view source, js::SourceType
   js::ParseResult parsed = js::parse(arena, source, type);
   if (!parsed.diagnostics.empty()) {
     print_reports(parsed.diagnostics, source);
-    return AddonError{Status::Unknown, "Failed to parse file", nullptr};
+    return AddonError{Status::Unknown, "Failed to parse file"};
   }
 
   ModuleScanner scan(is_server);

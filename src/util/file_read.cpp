@@ -14,7 +14,9 @@ namespace {
 // buffer), the POSIX one (macOS, the BSDs, musl) fills the buffer and returns 0.
 // Overloading on what it returns picks the right reading at compile time.
 [[maybe_unused]] const char* error_text(const char* returned, const char*) { return returned; }
-[[maybe_unused]] const char* error_text(int status, const char* buffer) { return status == 0 ? buffer : "Unknown error"; }
+[[maybe_unused]] const char* error_text(int status, const char* buffer) {
+  return status == 0 ? buffer : "Unknown error";
+}
 
 FileReadError os_error(int error_number) {
   char buffer[256];

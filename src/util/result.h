@@ -9,8 +9,6 @@
 #include <utility>
 #include <variant>
 
-struct napi_ref__;  // Node-API's opaque reference type (napi_ref).
-
 namespace rsc {
 
 // Node-API statuses 0..22 in their published order, plus our own 1024.
@@ -50,8 +48,6 @@ Status status_from_code(int64_t code);
 struct AddonError {
   Status status = Status::GenericFailure;
   std::string reason;
-  // When set, this JavaScript value is thrown instead of a new Error.
-  napi_ref__* raw = nullptr;
 };
 
 template <class T>

@@ -9,6 +9,8 @@
 //                                      with --corpus the corpus name may be left out)
 //   conformance --update [--force]     rewrite the baseline (--force lets a score drop)
 //   conformance --show test262/pass/x.js   diagnostics, printed text and round trip of one file
+//   conformance --snapshot             the transform's outputs against tests/snapshot/<corpus>.tsv
+//   conformance --update-snapshot      rewrite those files (after a change that means to change output)
 //
 // Run from the repository root (CTest does). Every run writes its results in
 // the baseline format to tests/conformance/out/<corpus>.txt.
@@ -30,6 +32,7 @@
 #include "manifest.h"
 #include "parallel.h"
 #include "scores.h"
+#include "snapshot.h"
 
 namespace rsc::conformance {
 namespace {
@@ -37,6 +40,7 @@ namespace {
 constexpr const char* kDefaultCorpusRoot = "../shared/corpus";
 constexpr const char* kBaselineDirectory = "tests/conformance/baseline";
 constexpr const char* kOutputDirectory = "tests/conformance/out";
+constexpr const char* kSnapshotDirectory = "tests/snapshot";
 
 struct Options {
   std::string corpus_root = kDefaultCorpusRoot;
@@ -45,13 +49,16 @@ struct Options {
   std::string show;
   bool update = false;
   bool force = false;
+  bool snapshot = false;
+  bool update_snapshot = false;
   unsigned threads = 0;
 };
 
 void print_usage() {
   std::fprintf(stderr,
                "usage: conformance [--root DIR] [--corpus NAME]... [--threads N] [--update [--force]]\n"
-               "                   [--show CORPUS/PATH | --show FILE] [CORPUS/PATH-PREFIX]...\n");
+               "                   [--show CORPUS/PATH | --show FILE] [CORPUS/PATH-PREFIX]...\n"
+               "       conformance [--root DIR] [--corpus NAME]... [--threads N] --snapshot | --update-snapshot\n");
 }
 
 bool parse_options(int argc, char** argv, Options& options) {
@@ -77,12 +84,17 @@ bool parse_options(int argc, char** argv, Options& options) {
       options.update = true;
     } else if (argument == "--force") {
       options.force = true;
+    } else if (argument == "--snapshot") {
+      options.snapshot = true;
+    } else if (argument == "--update-snapshot") {
+      options.snapshot = options.update_snapshot = true;
     } else if (argument.starts_with("-")) {
       return false;
     } else {
       options.prefixes.push_back(argument);
     }
   }
+  if (options.snapshot && (options.update || !options.prefixes.empty() || !options.show.empty())) return false;
   return !(options.force && !options.update);
 }
 
@@ -140,6 +152,51 @@ int show(const Options& options, const std::vector<Corpus>& corpora) {
     std::printf("--- printed without them\n%s--- end\n%s", report.bare_trip.printed.c_str(),
                 report.bare_trip.detail.c_str());
   return 0;
+}
+
+// --snapshot: the digests of every corpus's transform outputs against the
+// committed ones; every changed row is a failure until --update-snapshot.
+int check_snapshot(const Options& options, const std::vector<Corpus>& corpora) {
+  std::filesystem::create_directories(kOutputDirectory);
+  std::filesystem::create_directories(kSnapshotDirectory);
+  unsigned threads = options.threads != 0 ? options.threads : std::max(1u, std::thread::hardware_concurrency());
+  bool changed = false;
+  for (const Corpus& corpus : corpora) {
+    std::vector<std::string> rows(corpus.units.size());
+    run_parallel(rows.size(), threads, [&](size_t i) { rows[i] = snapshot_row(corpus.units[i], corpus.directory); });
+    std::erase_if(rows, [](const std::string& row) { return row.empty(); });
+    std::string actual = format_snapshot(corpus.name, rows);
+    std::string committed_path = std::string(kSnapshotDirectory) + "/" + corpus.name + ".tsv";
+    std::string output_path = std::string(kOutputDirectory) + "/" + corpus.name + ".snapshot.tsv";
+    write_text(output_path, actual);
+    if (options.update_snapshot) {
+      if (!write_text(committed_path, actual)) {
+        std::fprintf(stderr, "conformance: cannot write %s\n", committed_path.c_str());
+        return 2;
+      }
+      std::printf("snapshot %s: %zu units written to %s\n", corpus.name.c_str(), rows.size(), committed_path.c_str());
+      continue;
+    }
+    std::string committed;
+    if (!read_text(committed_path, committed)) {
+      std::printf("snapshot %s: no committed snapshot at %s\n", corpus.name.c_str(), committed_path.c_str());
+      changed = true;
+      continue;
+    }
+    std::vector<std::string> differences = snapshot_differences(committed, actual);
+    if (differences.empty()) {
+      std::printf("snapshot %s: %zu units unchanged\n", corpus.name.c_str(), rows.size());
+      continue;
+    }
+    changed = true;
+    std::printf("snapshot %s: %zu units changed (diff %s %s)\n", corpus.name.c_str(), differences.size(),
+                committed_path.c_str(), output_path.c_str());
+    constexpr size_t kListed = 20;
+    for (size_t i = 0; i < differences.size() && i < kListed; ++i) std::printf("  %s\n", differences[i].c_str());
+    if (differences.size() > kListed) std::printf("  ... and %zu more\n", differences.size() - kListed);
+  }
+  if (changed) std::printf("FAILED: the transform's outputs changed; if that is meant, run --update-snapshot\n");
+  return changed ? 1 : 0;
 }
 
 // A prefix names units by `<corpus>/<path>` or, with --corpus, by path alone.
@@ -266,6 +323,7 @@ int run(const Options& options) {
     std::fprintf(stderr, "conformance: no corpus selected under %s\n", options.corpus_root.c_str());
     return 2;
   }
+  if (options.snapshot) return check_snapshot(options, corpora);
   bool subset = !options.prefixes.empty();
   if (subset && options.update) {
     std::fprintf(stderr, "conformance: --update needs whole corpora, not path prefixes\n");

@@ -64,7 +64,7 @@ TEST(Arena, ChunkReuseHandsChunksOnWithoutSharingThem) {
   EXPECT_EQ(big[0], 'x');
 }
 
-TEST(ArenaVector, PushBuildInsertErase) {
+TEST(ArenaVector, PushBuildAssign) {
   Arena arena;
   ArenaVector<int> vector;
   EXPECT_TRUE(vector.empty());
@@ -74,12 +74,10 @@ TEST(ArenaVector, PushBuildInsertErase) {
 
   std::vector<int> scratch = {1, 2, 4};
   ArenaVector<int> built = ArenaVector<int>::from(arena, scratch);
-  built.insert(arena, 2, 3);
-  built.insert(arena, 0, 0);
-  built.erase(4);
+  built.push_back(arena, 8);
   built[0] = 10;
   std::vector<int> seen(built.begin(), built.end());
-  EXPECT_EQ(seen, (std::vector<int>{10, 1, 2, 3}));
+  EXPECT_EQ(seen, (std::vector<int>{10, 2, 4, 8}));
   static_assert(std::is_trivially_destructible_v<ArenaVector<int>>);
 }
 

@@ -72,6 +72,7 @@ constexpr NestingForm kForms[] = {
     {"ternary alternates", "m.js", "x = ", "a ? b : ", "c", "", ";"},
     {"ternary consequents", "m.js", "x = ", "a ? ", "b", " : c", ";"},
     {"arrow bodies", "m.js", "x = ", "() => ", "1", "", ";"},
+    {"arrow parameter defaults", "m.js", "x = ", "(a = ", "1", ") => 0", ";"},
     {"blocks", "m.js", "", "{", "", "}", ""},
     {"if/else chains", "m.js", "", "if (a) {} else ", "{}", "", ""},
     {"nested ifs", "m.js", "", "if (a) ", ";", "", ""},

@@ -1,9 +1,8 @@
 // The text report of a diagnostic, as the parser's errors are shown.
 
-#include "js/diagnostics/render.h"
-
 #include <gtest/gtest.h>
 
+#include "js/diagnostics/render.h"
 #include "js/parser/parser.h"
 
 namespace rsc::js {

@@ -22,7 +22,8 @@ struct Lexed {
 // Every token up to the end, read in the ordinary way.
 void lex(Lexed& out, std::string_view source) {
   Lexer lexer(source, out.arena, out.diagnostics, out.comments);
-  for (Token token = lexer.next(); token.kind != TokenKind::EndOfFile; token = lexer.next()) out.tokens.push_back(token);
+  for (Token token = lexer.next(); token.kind != TokenKind::EndOfFile; token = lexer.next())
+    out.tokens.push_back(token);
 }
 
 TEST(Lexer, DecodesLiteralsAndNames) {
@@ -80,7 +81,9 @@ TEST(Lexer, EscapedKeywordsAndInvalidEscapesAreFlagged) {
 
 TEST(Lexer, LineTerminatorsAndComments) {
   Lexed lexed;
-  lex(lexed, "a /* one\nline */ b\xE2\x80\xA8" "c // end\nd");
+  lex(lexed,
+      "a /* one\nline */ b\xE2\x80\xA8"
+      "c // end\nd");
   ASSERT_EQ(lexed.tokens.size(), 4u);
   EXPECT_FALSE(lexed.tokens[0].newline_before);
   EXPECT_TRUE(lexed.tokens[1].newline_before);  // a block comment with a line break counts

@@ -2,13 +2,14 @@
 // spans, recovery and stack safety.
 
 #include "js/parser/parser.h"
-#include "js/lexer/lexer.h"
 
 #include <gtest/gtest.h>
 #include <pthread.h>
 
 #include <string>
 #include <string_view>
+
+#include "js/lexer/lexer.h"
 
 namespace rsc::js {
 namespace {
@@ -111,7 +112,8 @@ TEST(Parser, AcceptsTypeScript) {
       "import { type A, type as as x, type as } from 'm'; export type { A };",
       "enum E { A = 1, 'b', C = A << 1 } const enum F { X }",
       "abstract class A<T> extends B<T> implements C, D.E<T> { abstract m(): void; "
-      "private readonly x!: number; declare y: string; constructor(public a: number, protected b?: string) { super(); } "
+      "private readonly x!: number; declare y: string; constructor(public a: number, protected b?: string) { super(); "
+      "} "
       "static [key: string]: unknown; override get z() { return 1; } m2?(): void; }",
       "let v = x as const satisfies T; let w = y!; let z = f<string>; f<T>(1); new C<T>();",
       "const g = <T,>(x: T): T => x;",
@@ -192,14 +194,15 @@ TEST(Parser, RejectsInvalidModules) {
   expect_parse_error("let x = <div />;", "Expected `>` but found `/`", "page.ts");
   expect_parse_error("let x: = 1;", "Type expected", "page.ts");
   // A definite-assignment `!` belongs to declarations, not to `for` heads.
-  expect_parse_error("for (const { key }! of fields) {}", "Missing initializer in destructuring declaration", "page.ts");
-  expect_parse_error("for (let x!: number = 1;;) {}", "Expected `;` but found `!`", "page.ts");
-  expect_parse_error("export = a, b;", "Expected a semicolon or an implicit semicolon after a statement, but found none",
+  expect_parse_error("for (const { key }! of fields) {}", "Missing initializer in destructuring declaration",
                      "page.ts");
+  expect_parse_error("for (let x!: number = 1;;) {}", "Expected `;` but found `!`", "page.ts");
+  expect_parse_error("export = a, b;",
+                     "Expected a semicolon or an implicit semicolon after a statement, but found none", "page.ts");
   // Overload signatures share a private name only with one method of the
   // same staticness.
-  for (const char* source : {"class A { #m() {} #m() {} }", "class A { #m(): void; #m = 1; }",
-                             "class A { static #m(): void; #m() {} }"}) {
+  for (const char* source :
+       {"class A { #m() {} #m() {} }", "class A { #m(): void; #m = 1; }", "class A { static #m(): void; #m() {} }"}) {
     expect_parse_error(source, "Identifier '#m' has already been declared", "page.ts");
   }
 }
@@ -537,7 +540,8 @@ TEST(Parser, TypeScriptReadingsThatDependOnTheNextToken) {
 
   // `string.x` names a type in a namespace `string`; `x is T` is a predicate.
   Arena arena;
-  ParseResult dotted = parse(arena, "type A = string.x; type B = string /* c */ .y; type C = string;", type_for("x.ts"));
+  ParseResult dotted =
+      parse(arena, "type A = string.x; type B = string /* c */ .y; type C = string;", type_for("x.ts"));
   ASSERT_EQ(dotted.program->body.size(), 3u);
   for (int i = 0; i < 3; ++i) {
     TSType* type = dotted.program->body[i]->as<TSTypeAliasDeclaration>()->type_annotation;
@@ -561,14 +565,10 @@ TEST(Parser, TypeScriptReadingsThatDependOnTheNextToken) {
     Kind kind;
   };
   const Case statements[] = {
-      {"const enum E {}", Kind::TSEnumDeclaration},
-      {"const\tenum E {}", Kind::TSEnumDeclaration},
-      {"const /* c */ enum E {}", Kind::TSEnumDeclaration},
-      {"const e = 1;", Kind::VariableDeclaration},
-      {"const enumeration = 1;", Kind::VariableDeclaration},
-      {"import x from 'm';", Kind::ImportDeclaration},
-      {"import /* c */ ('m');", Kind::ExpressionStatement},
-      {"import ('m');", Kind::ExpressionStatement},
+      {"const enum E {}", Kind::TSEnumDeclaration},          {"const\tenum E {}", Kind::TSEnumDeclaration},
+      {"const /* c */ enum E {}", Kind::TSEnumDeclaration},  {"const e = 1;", Kind::VariableDeclaration},
+      {"const enumeration = 1;", Kind::VariableDeclaration}, {"import x from 'm';", Kind::ImportDeclaration},
+      {"import /* c */ ('m');", Kind::ExpressionStatement},  {"import ('m');", Kind::ExpressionStatement},
       {"import . meta;", Kind::ExpressionStatement},
   };
   for (const Case& c : statements) {
@@ -606,6 +606,12 @@ TEST(Parser, ARewoundReadingLeavesTheDiagnosticsOfADirectOne) {
       {"x.ts", "class C { m() { x = a ? (b): c => this.#y; } }", "class C { m() { x = a ? b : c => this.#y; } }"},
       {"x.js", "class C { #y; m() { return (a = this.#y + this.#w); } }",
        "class C { #y; m() { return a = this.#y + this.#w; } }"},
+      // Cover-grammar errors, jump targets and the context inside a reading
+      // that is rewound.
+      {"x.js", "(a = {b = 1}, c);", "a = [{b = 1}, c];"},
+      {"x.ts", "while (1) x = a ? (b): c => { break; };", "while (1) x = a ? b : c => { break; };"},
+      {"x.ts", "l: x = a ? (b): c => { continue l; };", "l: x = a ? b : c => { continue l; };"},
+      {"x.ts", "async function f() { x = a ? (b): c => await d; }", "async function f() { x = a ? b : c => await d; }"},
   };
   for (const Pair& pair : pairs) {
     Arena arena;
@@ -661,10 +667,11 @@ TEST(Parser, PrivateNamesResolveThroughNestedClasses) {
   expect_parse_ok("class A { #x; m() { class B { #x; n() { this.#x; } } this.#x; } }");
   // Declared in a sibling only: every use is reported, in source order.
   Arena arena;
-  ParseResult result = parse(arena,
-                             "class A { m() { class B { #x; } class C { n() { this.#x; class D { o() { this.#x; } } } } "
-                             "this.#y; this.#x; } }",
-                             type_for("x.js"));
+  ParseResult result =
+      parse(arena,
+            "class A { m() { class B { #x; } class C { n() { this.#x; class D { o() { this.#x; } } } } "
+            "this.#y; this.#x; } }",
+            type_for("x.js"));
   EXPECT_EQ(diagnostics_text(result),
             "Private field '#x' must be declared in an enclosing class\n"
             "Private field '#x' must be declared in an enclosing class\n"

@@ -1,8 +1,8 @@
+#include "js/regexp/regexp.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "js/regexp/regexp.h"
 
 namespace rsc::js {
 namespace {
@@ -14,8 +14,7 @@ struct Literal {
 
 void expect_valid(const Literal& literal) {
   const auto error = validate_regexp(literal.pattern, literal.flags);
-  EXPECT_FALSE(error) << "/" << literal.pattern << "/" << literal.flags << ": "
-                      << (error ? error->message : "");
+  EXPECT_FALSE(error) << "/" << literal.pattern << "/" << literal.flags << ": " << (error ? error->message : "");
 }
 
 struct Rejected {
@@ -64,12 +63,10 @@ TEST(RegExpFlags, EachKnownFlagOnceAndNotUWithV) {
 // an error with u (and v).
 TEST(RegExpPattern, LegacySyntaxWithoutUnicodeFlags) {
   const char* legacy_only[] = {
-      "]",        "{",         "}",          "a{",         "a{1",        "a{1,",
-      "x{,5}",    "\\1",       "\\8",        "(a)\\2",     "\\01",       "\\377",
-      "[\\1-\\7]", "\\c",       "\\c1",       "[\\c1]",     "[\\c_]",     "[\\c]",
-      "\\a",      "\\-",       "\\q",        "\\x4",       "\\u12",      "\\u{1",
-      "[\\d-a]",  "[a-\\w]",   "(?=a)*",     "(?!a){2}",   "\\p{Nope}",  "\\k",
-      "\\k<a>",   "[\\k]",     "{*",         "a]{2}",      "\\0001",     "\\😀",
+      "]",        "{",         "}",     "a{",        "a{1",   "a{1,",  "x{,5}",   "\\1",     "\\8",
+      "(a)\\2",   "\\01",      "\\377", "[\\1-\\7]", "\\c",   "\\c1",  "[\\c1]",  "[\\c_]",  "[\\c]",
+      "\\a",      "\\-",       "\\q",   "\\x4",      "\\u12", "\\u{1", "[\\d-a]", "[a-\\w]", "(?=a)*",
+      "(?!a){2}", "\\p{Nope}", "\\k",   "\\k<a>",    "[\\k]", "{*",    "a]{2}",   "\\0001",  "\\😀",
   };
   for (const char* pattern : legacy_only) {
     expect_valid({pattern, ""});
@@ -139,8 +136,7 @@ TEST(RegExpPattern, RejectedInEveryMode) {
       {"{1}", "", "nothing to repeat", 0},
       {"a{1}{2}", "", "nothing to repeat", 4},
       {"x{2,1}", "", "numbers out of order in {} quantifier", 1},
-      {"x{100000000000000000001,100000000000000000000}", "", "numbers out of order in {} quantifier",
-       1},
+      {"x{100000000000000000001,100000000000000000000}", "", "numbers out of order in {} quantifier", 1},
       {"[z-a]", "", "range out of order in character class", 1},
       {"[\\x62-\\x61]", "", "range out of order in character class", 1},
       {"[😀-😁]", "", "range out of order in character class", 1},  // code units without u
@@ -244,8 +240,8 @@ TEST(RegExpPattern, UnicodeSetsMode) {
       {"[\\p{RGI_Emoji}\\q{abc|d}]", "v"},
       {"[\\p{Basic_Emoji}--\\q{x}]", "v"},
       {"[^\\q{a|b}]", "v"},
-      {"[^[\\q{ab}]&&a]", "v"},    // an intersection holds strings only if all operands do
-      {"[^a--\\q{ab}]", "v"},      // a subtraction only if its first operand does
+      {"[^[\\q{ab}]&&a]", "v"},  // an intersection holds strings only if all operands do
+      {"[^a--\\q{ab}]", "v"},    // a subtraction only if its first operand does
       {"[\\q{}]", "v"},
       {"[\\&\\-\\!\\#\\%\\,\\:\\;\\<\\=\\>\\@\\`\\~]", "v"},
       {"[&!#%,:;<=>@`~]", "v"},

@@ -14,7 +14,8 @@ TEST(DecodeUtf8, KeepsValidTextAsItIs) {
       std::string("with\0nul", 8),
       "\xEF\xBB\xBF// a byte-order mark stays",
       "\xC2\xA0 \xE2\x82\xAC \xF0\x9F\x98\x80 \xF4\x8F\xBF\xBF \xED\x9F\xBF \xEE\x80\x80",
-      "0123456\xE2\x82\xAC" "0123456789abcdef\xF0\x9F\x98\x80",  // sequences across 8-byte words
+      "0123456\xE2\x82\xAC"
+      "0123456789abcdef\xF0\x9F\x98\x80",  // sequences across 8-byte words
   };
   for (const std::string& text : texts) EXPECT_EQ(decode_utf8(text), text);
 }

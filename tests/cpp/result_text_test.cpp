@@ -24,8 +24,12 @@ TEST(ResultText, OtherTextIsDecodedToUtf16) {
   };
   const Case cases[] = {
       {"\xC3\xA9", u"\u00E9"},
-      {"0123456\xE2\x82\xAC" "0123456789", u"0123456\u20AC0123456789"},  // across 8-byte words
-      {"\xEF\xBB\xBF" "a", u"\uFEFFa"},
+      {"0123456\xE2\x82\xAC"
+       "0123456789",
+       u"0123456\u20AC0123456789"},  // across 8-byte words
+      {"\xEF\xBB\xBF"
+       "a",
+       u"\uFEFFa"},
       {"\xF0\x9F\x98\x80 \xF4\x8F\xBF\xBF", u"\U0001F600 \U0010FFFF"},
       {"\xED\x9F\xBF\xEE\x80\x80", u"\uD7FF\uE000"},  // beside the surrogate range
       {std::string("\0\xC2\x80", 3), std::u16string(u"\0\u0080", 2)},
@@ -39,10 +43,10 @@ TEST(ResultText, OtherTextIsDecodedToUtf16) {
 
 TEST(ResultText, BytesThatAreNotUtf8AreLeftAsTheyAre) {
   const std::string cases[] = {
-      "\xED\xA0\x80",           // a lone surrogate in its three-byte form
-      "abc\x80",                // stray continuation byte
-      "\xC0\xAF",               // overlong
-      "\xF4\x90\x80\x80",       // beyond U+10FFFF
+      "\xED\xA0\x80",                // a lone surrogate in its three-byte form
+      "abc\x80",                     // stray continuation byte
+      "\xC0\xAF",                    // overlong
+      "\xF4\x90\x80\x80",            // beyond U+10FFFF
       "\xC3\xA9 then cut \xE2\x82",  // cut short at the end
   };
   for (const std::string& bytes : cases) {

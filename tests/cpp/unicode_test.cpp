@@ -1,8 +1,8 @@
+#include "js/unicode/unicode.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "js/unicode/unicode.h"
 
 namespace rsc::js::unicode {
 namespace {
@@ -14,16 +14,15 @@ TEST(UnicodeIdentifier, AsciiAndBoundaries) {
     bool cont;
   };
   const Case cases[] = {
-      {'a', true, true},      {'Z', true, true},       {'0', false, true},
-      {'_', false, true},     {'$', false, false},     {' ', false, false},
-      {0x7F, false, false},   {0xAA, true, true},      {0xB7, false, true},   // MIDDLE DOT
-      {0xD7, false, false},   {0x0300, false, true},   // combining grave
-      {0x2118, true, true},   {0x309B, true, true},    // Other_ID_Start
-      {0x1369, false, true},  {0x200C, false, true},   // ZWNJ is ID_Continue
-      {0x2E2F, false, false}, // VERTICAL TILDE: Pattern_Syntax, excluded
-      {0x4E00, true, true},   {0x20000, true, true},   {0x3134A, true, true},
-      {0xFFFF, false, false}, {0x10FFFF, false, false}, {0x110000, false, false},
-      {0x1F600, false, false},
+      {'a', true, true},        {'Z', true, true},        {'0', false, true},      {'_', false, true},
+      {'$', false, false},      {' ', false, false},      {0x7F, false, false},    {0xAA, true, true},
+      {0xB7, false, true},                              // MIDDLE DOT
+      {0xD7, false, false},     {0x0300, false, true},  // combining grave
+      {0x2118, true, true},     {0x309B, true, true},   // Other_ID_Start
+      {0x1369, false, true},    {0x200C, false, true},  // ZWNJ is ID_Continue
+      {0x2E2F, false, false},                           // VERTICAL TILDE: Pattern_Syntax, excluded
+      {0x4E00, true, true},     {0x20000, true, true},    {0x3134A, true, true},   {0xFFFF, false, false},
+      {0x10FFFF, false, false}, {0x110000, false, false}, {0x1F600, false, false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(is_id_start(c.cp), c.start) << std::hex << uint32_t(c.cp);
@@ -68,9 +67,9 @@ TEST(Utf8, DecodesAndRejects) {
       {"\xF4\x90\x80\x80", 0, 0},  // above U+10FFFF
       {"\xF5\x80\x80\x80", 0, 0},
       {"\xFF", 0, 0},
-      {"\xE2\x80", 0, 0},          // truncated
-      {"\xF0\x9F\x98", 0, 0},      // truncated
-      {"\xC2\x41", 0, 0},          // bad continuation
+      {"\xE2\x80", 0, 0},      // truncated
+      {"\xF0\x9F\x98", 0, 0},  // truncated
+      {"\xC2\x41", 0, 0},      // bad continuation
   };
   for (const auto& c : cases) {
     char32_t cp = 0;

@@ -6,8 +6,8 @@ namespace rsc::js {
 
 // Every kind in kinds.def has its struct, tagged with that kind, and nothing
 // in the tree needs a destructor.
-#define RSC_NODE(category, kind)                                   \
-  static_assert(kind::kKind == Kind::kind, #kind " has its tag");  \
+#define RSC_NODE(category, kind)                                  \
+  static_assert(kind::kKind == Kind::kind, #kind " has its tag"); \
   static_assert(std::is_trivially_destructible_v<kind>, #kind " lives in the arena");
 #include "js/ast/kinds.def"
 #undef RSC_NODE
@@ -22,8 +22,9 @@ const char* kind_name(Kind kind) {
 }
 
 std::string_view operator_text(BinaryOperator op) {
-  static constexpr std::string_view kTexts[] = {"==", "!=", "===", "!==", "<", "<=", ">", ">=", "<<", ">>", ">>>",
-                                           "+",  "-",  "*",   "/",   "%", "**", "|", "^",  "&",  "in", "instanceof"};
+  static constexpr std::string_view kTexts[] = {
+      "==", "!=", "===", "!==", "<", "<=", ">", ">=", "<<", ">>", ">>>",
+      "+",  "-",  "*",   "/",   "%", "**", "|", "^",  "&",  "in", "instanceof"};
   return kTexts[static_cast<size_t>(op)];
 }
 
@@ -40,8 +41,8 @@ std::string_view operator_text(UnaryOperator op) {
 std::string_view operator_text(UpdateOperator op) { return op == UpdateOperator::Increment ? "++" : "--"; }
 
 std::string_view operator_text(AssignmentOperator op) {
-  static constexpr std::string_view kTexts[] = {"=",   "+=",  "-=", "*=", "/=", "%=",  "**=", "<<=",
-                                           ">>=", ">>>=", "|=", "^=", "&=", "||=", "&&=", "?\?="};
+  static constexpr std::string_view kTexts[] = {
+      "=", "+=", "-=", "*=", "/=", "%=", "**=", "<<=", ">>=", ">>>=", "|=", "^=", "&=", "||=", "&&=", "?\?="};
   return kTexts[static_cast<size_t>(op)];
 }
 

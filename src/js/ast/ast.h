@@ -17,14 +17,10 @@
 
 #include "js/arena.h"
 #include "js/ast/operators.h"
+#include "js/ast/span.h"
 #include "js/source_type.h"
 
 namespace rsc::js {
-
-struct Span {
-  uint32_t start = 0;
-  uint32_t end = 0;
-};
 
 enum class Kind : uint8_t {
 #define RSC_NODE(category, kind) kind,
@@ -92,8 +88,8 @@ using Statement = Node;
 using Pattern = Node;
 using TSType = Node;
 
-#define RSC_KIND(name)                          \
-  static constexpr Kind kKind = Kind::name;     \
+#define RSC_KIND(name)                      \
+  static constexpr Kind kKind = Kind::name; \
   static constexpr bool matches(Kind kind) { return kind == kKind; }
 
 // Allocates a node of type T in the arena with its kind set and every slot
@@ -420,8 +416,8 @@ struct TSThisParameter : Node {
 
 struct Directive : Node {
   RSC_KIND(Directive)
-  StringLiteral* expression;    // decoded value and raw text
-  std::string_view directive;   // raw text without the quotes
+  StringLiteral* expression;   // decoded value and raw text
+  std::string_view directive;  // raw text without the quotes
 };
 
 struct FunctionBody : Node {
@@ -436,8 +432,8 @@ struct FunctionBody : Node {
 // A method's function starts at its parameter list.
 struct Function : Node {
   static constexpr bool matches(Kind kind) {
-    return kind == Kind::FunctionDeclaration || kind == Kind::FunctionExpression ||
-           kind == Kind::TSDeclareFunction || kind == Kind::TSEmptyBodyFunctionExpression;
+    return kind == Kind::FunctionDeclaration || kind == Kind::FunctionExpression || kind == Kind::TSDeclareFunction ||
+           kind == Kind::TSEmptyBodyFunctionExpression;
   }
   BindingIdentifier* id_or_null;
   bool generator;
@@ -478,9 +474,7 @@ struct ArrowFunctionExpression : Node {
 
 // The layout shared by ClassDeclaration and ClassExpression.
 struct Class : Node {
-  static constexpr bool matches(Kind kind) {
-    return kind == Kind::ClassDeclaration || kind == Kind::ClassExpression;
-  }
+  static constexpr bool matches(Kind kind) { return kind == Kind::ClassDeclaration || kind == Kind::ClassExpression; }
   ArenaVector<Decorator*> decorators;
   BindingIdentifier* id_or_null;
   TSTypeParameterDeclaration* type_parameters_or_null;
@@ -1282,7 +1276,7 @@ struct TSModuleBlock : Node {
 // `declare module 'x';` has no body; `declare global { }` has kind Global.
 struct TSModuleDeclaration : Node {
   RSC_KIND(TSModuleDeclaration)
-  Node* id;  // BindingIdentifier, StringLiteral, or IdentifierName for global
+  Node* id;            // BindingIdentifier, StringLiteral, or IdentifierName for global
   Node* body_or_null;  // TSModuleBlock or TSModuleDeclaration
   TSModuleDeclarationKind module_kind;
   bool declare;

@@ -38,22 +38,22 @@ enum class UnaryOperator : uint8_t { Minus, Plus, LogicalNot, BitwiseNot, Typeof
 enum class UpdateOperator : uint8_t { Increment, Decrement };
 
 enum class AssignmentOperator : uint8_t {
-  Assign,                     // =
-  Addition,                   // +=
-  Subtraction,                // -=
-  Multiplication,             // *=
-  Division,                   // /=
-  Remainder,                  // %=
-  Exponential,                // **=
-  ShiftLeft,                  // <<=
-  ShiftRight,                 // >>=
-  ShiftRightZeroFill,         // >>>=
-  BitwiseOr,                  // |=
-  BitwiseXor,                 // ^=
-  BitwiseAnd,                 // &=
-  LogicalOr,                  // ||=
-  LogicalAnd,                 // &&=
-  LogicalNullish,             // ??=
+  Assign,              // =
+  Addition,            // +=
+  Subtraction,         // -=
+  Multiplication,      // *=
+  Division,            // /=
+  Remainder,           // %=
+  Exponential,         // **=
+  ShiftLeft,           // <<=
+  ShiftRight,          // >>=
+  ShiftRightZeroFill,  // >>>=
+  BitwiseOr,           // |=
+  BitwiseXor,          // ^=
+  BitwiseAnd,          // &=
+  LogicalOr,           // ||=
+  LogicalAnd,          // &&=
+  LogicalNullish,      // ??=
 };
 
 enum class VariableDeclarationKind : uint8_t { Var, Let, Const, Using, AwaitUsing };

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "js/ast/ast.h"
+#include "js/ast/span.h"
 
 namespace rsc::js {
 

@@ -189,9 +189,8 @@ bool Lexer::read_identifier_part(bool start_position, std::string* decoded, bool
   if (c == '\\') {
     uint32_t start = position_;
     int32_t cp = read_unicode_escape(start);
-    bool valid = cp >= 0 && (start_position ? (cp == '$' || cp == '_' || unicode::is_id_start(cp))
-                                            : (cp == '$' || cp == '_' || cp == 0x200C || cp == 0x200D ||
-                                               unicode::is_id_continue(cp)));
+    bool valid = cp >= 0 && (start_position ? unicode::is_identifier_start(static_cast<char32_t>(cp))
+                                            : unicode::is_identifier_part(static_cast<char32_t>(cp)));
     if (!valid) {
       position_ = start;
       fatal_error({start, start + 1}, "Invalid Unicode escape sequence in identifier");
@@ -211,8 +210,7 @@ bool Lexer::read_identifier_part(bool start_position, std::string* decoded, bool
   int length = 0;
   char32_t cp = peek_code_point(position_, &length);
   if (length == 0) return false;
-  bool valid = start_position ? unicode::is_id_start(cp)
-                              : (cp == 0x200C || cp == 0x200D || unicode::is_id_continue(cp));
+  bool valid = start_position ? unicode::is_identifier_start(cp) : unicode::is_identifier_part(cp);
   if (!valid) return false;
   decoded->append(source_.data() + position_, length);
   position_ += length;

@@ -16,16 +16,15 @@ struct Entity {
 
 // The named character references that JSX text uses in practice.
 constexpr Entity kEntities[] = {
-    {"amp", '&'},        {"lt", '<'},         {"gt", '>'},         {"quot", '"'},       {"apos", '\''},
-    {"nbsp", 0xA0},      {"copy", 0xA9},      {"reg", 0xAE},       {"trade", 0x2122},   {"hellip", 0x2026},
-    {"mdash", 0x2014},   {"ndash", 0x2013},   {"lsquo", 0x2018},   {"rsquo", 0x2019},   {"ldquo", 0x201C},
-    {"rdquo", 0x201D},   {"laquo", 0xAB},     {"raquo", 0xBB},     {"middot", 0xB7},    {"bull", 0x2022},
-    {"times", 0xD7},     {"divide", 0xF7},    {"deg", 0xB0},       {"plusmn", 0xB1},    {"para", 0xB6},
-    {"sect", 0xA7},      {"euro", 0x20AC},    {"pound", 0xA3},     {"yen", 0xA5},       {"cent", 0xA2},
-    {"larr", 0x2190},    {"rarr", 0x2192},    {"uarr", 0x2191},    {"darr", 0x2193},    {"harr", 0x2194},
-    {"le", 0x2264},      {"ge", 0x2265},      {"ne", 0x2260},      {"infin", 0x221E},   {"minus", 0x2212},
-    {"zwj", 0x200D},     {"zwnj", 0x200C},    {"thinsp", 0x2009},  {"ensp", 0x2002},    {"emsp", 0x2003},
-    {"shy", 0xAD},       {"iexcl", 0xA1},     {"iquest", 0xBF},    {"check", 0x2713},   {"hearts", 0x2665},
+    {"amp", '&'},       {"lt", '<'},        {"gt", '>'},       {"quot", '"'},      {"apos", '\''},    {"nbsp", 0xA0},
+    {"copy", 0xA9},     {"reg", 0xAE},      {"trade", 0x2122}, {"hellip", 0x2026}, {"mdash", 0x2014}, {"ndash", 0x2013},
+    {"lsquo", 0x2018},  {"rsquo", 0x2019},  {"ldquo", 0x201C}, {"rdquo", 0x201D},  {"laquo", 0xAB},   {"raquo", 0xBB},
+    {"middot", 0xB7},   {"bull", 0x2022},   {"times", 0xD7},   {"divide", 0xF7},   {"deg", 0xB0},     {"plusmn", 0xB1},
+    {"para", 0xB6},     {"sect", 0xA7},     {"euro", 0x20AC},  {"pound", 0xA3},    {"yen", 0xA5},     {"cent", 0xA2},
+    {"larr", 0x2190},   {"rarr", 0x2192},   {"uarr", 0x2191},  {"darr", 0x2193},   {"harr", 0x2194},  {"le", 0x2264},
+    {"ge", 0x2265},     {"ne", 0x2260},     {"infin", 0x221E}, {"minus", 0x2212},  {"zwj", 0x200D},   {"zwnj", 0x200C},
+    {"thinsp", 0x2009}, {"ensp", 0x2002},   {"emsp", 0x2003},  {"shy", 0xAD},      {"iexcl", 0xA1},   {"iquest", 0xBF},
+    {"check", 0x2713},  {"hearts", 0x2665},
 };
 
 // Decodes the character reference at text[i] ('&'); returns its length, or 0
@@ -41,7 +40,7 @@ size_t decode_entity(std::string_view text, size_t i, std::string& out) {
     if (digits_start >= name.size()) return 0;
     for (size_t k = digits_start; k < name.size(); ++k) {
       char c = name[k];
-      int digit = c >= '0' && c <= '9' ? c - '0'
+      int digit = c >= '0' && c <= '9'          ? c - '0'
                   : hex && c >= 'a' && c <= 'f' ? c - 'a' + 10
                   : hex && c >= 'A' && c <= 'F' ? c - 'A' + 10
                                                 : -1;

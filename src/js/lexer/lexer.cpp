@@ -45,10 +45,8 @@ bool is_js_whitespace(char32_t cp) {
     case 0x1680:
     case 0x202F:
     case 0x205F:
-    case 0x3000:
-      return true;
-    default:
-      return cp >= 0x2000 && cp <= 0x200A;
+    case 0x3000: return true;
+    default: return cp >= 0x2000 && cp <= 0x200A;
   }
 }
 
@@ -191,17 +189,14 @@ bool Lexer::contains_line_terminator(const char* from, const char* to) const {
       case ' ':
       case '\t':
       case '\v':
-      case '\f':
-        ++p;
-        continue;
+      case '\f': ++p; continue;
       case '\n':
       case '\r':
         newline = true;
         ++p;
         p = byte_scan::skip_blanks(p, text_end);  // the next line's indentation
         continue;
-      default:
-        break;
+      default: break;
     }
     if ((*p == '/' && p + 1 < text_end && (p[1] == '/' || p[1] == '*')) || static_cast<unsigned char>(*p) >= 0x80) {
       position_ = static_cast<uint32_t>(p - text);
@@ -226,9 +221,7 @@ bool Lexer::contains_line_terminator(const char* from, const char* to) const {
       case ' ':
       case '\t':
       case '\v':
-      case '\f':
-        ++p;
-        continue;
+      case '\f': ++p; continue;
       case '\n':
       case '\r':
         newline = true;
@@ -270,9 +263,7 @@ bool Lexer::contains_line_terminator(const char* from, const char* to) const {
 
 [[gnu::always_inline]] inline void Lexer::scan_token(Token& token) {
   uint32_t start = position_;
-  auto at = [&](uint32_t offset) -> char {
-    return start + offset < source_.size() ? source_[start + offset] : '\0';
-  };
+  auto at = [&](uint32_t offset) -> char { return start + offset < source_.size() ? source_[start + offset] : '\0'; };
   auto punct = [&](TokenKind kind, uint32_t length) {
     position_ = start + length;
     token.kind = kind;
@@ -340,15 +331,9 @@ bool Lexer::contains_line_terminator(const char* from, const char* to) const {
       if (at(1) == '.' && !(at(2) >= '0' && at(2) <= '9')) return punct(TokenKind::QuestionDot, 2);
       return punct(TokenKind::Question, 1);
     case '"':
-    case '\'':
-      token = scan_string(start, c);
-      return;
-    case '`':
-      token = scan_template_chunk(start, true);
-      return;
-    case '#':
-      token = scan_private_name(start);
-      return;
+    case '\'': token = scan_string(start, c); return;
+    case '`': token = scan_template_chunk(start, true); return;
+    case '#': token = scan_private_name(start); return;
     case '0':
     case '1':
     case '2':
@@ -358,11 +343,8 @@ bool Lexer::contains_line_terminator(const char* from, const char* to) const {
     case '6':
     case '7':
     case '8':
-    case '9':
-      token = scan_number(start);
-      return;
-    default:
-      break;
+    case '9': token = scan_number(start); return;
+    default: break;
   }
   scan_other(token);
 }
@@ -412,9 +394,7 @@ void Lexer::scan_token_out_of_line(Token& token) { scan_token(token); }
 
 Token Lexer::rescan_greater(const Token& greater) {
   uint32_t start = greater.start;
-  auto at = [&](uint32_t offset) -> char {
-    return start + offset < source_.size() ? source_[start + offset] : '\0';
-  };
+  auto at = [&](uint32_t offset) -> char { return start + offset < source_.size() ? source_[start + offset] : '\0'; };
   TokenKind kind = TokenKind::Greater;
   uint32_t length = 1;
   if (at(1) == '=') {

@@ -19,14 +19,12 @@
 #include "js/arena.h"
 #include "js/diagnostics/diagnostic.h"
 #include "js/lexer/token.h"
-#include "js/parser/parser.h"
 
 namespace rsc::js {
 
 class Lexer {
  public:
-  Lexer(std::string_view source, Arena& arena, std::vector<Diagnostic>& diagnostics,
-        std::vector<Comment>& comments);
+  Lexer(std::string_view source, Arena& arena, std::vector<Diagnostic>& diagnostics, std::vector<Comment>& comments);
 
   // The `#!` line at the very start, if any (span of the whole line).
   bool has_hashbang() const { return hashbang_end_ != 0; }

@@ -39,19 +39,12 @@ double numeric_value(std::string_view raw) {
     int radix = 0;
     switch (digits[1]) {
       case 'x':
-      case 'X':
-        radix = 16;
-        break;
+      case 'X': radix = 16; break;
       case 'o':
-      case 'O':
-        radix = 8;
-        break;
+      case 'O': radix = 8; break;
       case 'b':
-      case 'B':
-        radix = 2;
-        break;
-      default:
-        break;
+      case 'B': radix = 2; break;
+      default: break;
     }
     if (radix != 0) {
       double value = 0;
@@ -102,16 +95,15 @@ Token Lexer::scan_number(uint32_t start) {
       ++count;
       ++position_;
     }
-    if (last_was_separator)
-      error({position_ - 1, position_}, "Numeric separators are only allowed between digits");
+    if (last_was_separator) error({position_ - 1, position_}, "Numeric separators are only allowed between digits");
     return count;
   };
 
   bool is_bigint_allowed = true;
   char first = peek();
   char second = peek(1);
-  if (first == '0' && (second == 'x' || second == 'X' || second == 'o' || second == 'O' || second == 'b' ||
-                       second == 'B')) {
+  if (first == '0' &&
+      (second == 'x' || second == 'X' || second == 'o' || second == 'O' || second == 'b' || second == 'B')) {
     int radix = (second == 'x' || second == 'X') ? 16 : (second == 'o' || second == 'O') ? 8 : 2;
     position_ += 2;
     if (read_digits(radix) == 0) {

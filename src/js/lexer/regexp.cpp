@@ -1,8 +1,9 @@
 // Regular expression literals: the lexer finds where one ends, the regexp
 // validator checks the pattern and flags.
 
-#include "js/lexer/lexer.h"
 #include "js/regexp/regexp.h"
+
+#include "js/lexer/lexer.h"
 
 namespace rsc::js {
 
@@ -43,8 +44,8 @@ Token Lexer::rescan_as_regexp(const Token& slash, bool validate_pattern) {
   uint32_t flags_start = position_;
   while (position_ < source_.size()) {
     char c = source_[position_];
-    bool ascii_part = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-                      c == '$';
+    bool ascii_part =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$';
     if (ascii_part) {
       ++position_;
       continue;

@@ -34,12 +34,30 @@ bool Lexer::read_escape(EscapeContext context, std::string& out, const char** pr
     return position_ + offset < source_.size() ? source_[position_ + offset] : '\0';
   };
   switch (c) {
-    case 'n': out += '\n'; ++position_; return true;
-    case 't': out += '\t'; ++position_; return true;
-    case 'r': out += '\r'; ++position_; return true;
-    case 'b': out += '\b'; ++position_; return true;
-    case 'f': out += '\f'; ++position_; return true;
-    case 'v': out += '\v'; ++position_; return true;
+    case 'n':
+      out += '\n';
+      ++position_;
+      return true;
+    case 't':
+      out += '\t';
+      ++position_;
+      return true;
+    case 'r':
+      out += '\r';
+      ++position_;
+      return true;
+    case 'b':
+      out += '\b';
+      ++position_;
+      return true;
+    case 'f':
+      out += '\f';
+      ++position_;
+      return true;
+    case 'v':
+      out += '\v';
+      ++position_;
+      return true;
     case 'x': {
       int high = hex_value(peek(1));
       int low = high < 0 ? -1 : hex_value(peek(2));
@@ -127,7 +145,8 @@ bool Lexer::read_escape(EscapeContext context, std::string& out, const char** pr
 Token Lexer::scan_string(uint32_t start, char quote) {
   // Fast path: no escapes, the value is a slice of the source.
   const char* text = source_.data();
-  uint32_t p = static_cast<uint32_t>(byte_scan::find_string_stop(text + start + 1, text + source_.size(), quote) - text);
+  uint32_t p =
+      static_cast<uint32_t>(byte_scan::find_string_stop(text + start + 1, text + source_.size(), quote) - text);
   if (p < source_.size() && source_[p] == quote) {
     position_ = p + 1;
     Token token = make(TokenKind::StringLiteral, start);

@@ -4,11 +4,15 @@
 #include <cstdint>
 #include <string_view>
 
+#include "js/ast/span.h"
+
 namespace rsc::js {
 
 // Words, in three groups: contextual keywords (always usable as names),
 // words reserved in strict code (and so in every module), and words reserved
 // everywhere. The order of the groups is what is_* below rely on.
+// The tables keep their rows as written.
+// clang-format off
 #define RSC_CONTEXTUAL_KEYWORDS(K)                                                                      \
   K(Abstract, "abstract") K(Accessor, "accessor") K(Any, "any") K(As, "as") K(Assert, "assert")          \
   K(Asserts, "asserts") K(Async, "async") K(Bigint, "bigint") K(Boolean, "boolean")                      \
@@ -33,6 +37,7 @@ namespace rsc::js {
   K(In, "in") K(Instanceof, "instanceof") K(New, "new") K(Null, "null") K(Return, "return")              \
   K(Super, "super") K(Switch, "switch") K(This, "this") K(Throw, "throw") K(True, "true") K(Try, "try")   \
   K(Typeof, "typeof") K(Var, "var") K(Void, "void") K(While, "while") K(With, "with")
+// clang-format on
 
 enum class TokenKind : uint8_t {
   EndOfFile,
@@ -109,16 +114,13 @@ enum class TokenKind : uint8_t {
   // Words. Identifier first: every kind from here on can be an IdentifierName.
   Identifier,
 #define RSC_TOKEN_KIND(name, text) name,
-  RSC_CONTEXTUAL_KEYWORDS(RSC_TOKEN_KIND) RSC_STRICT_RESERVED_WORDS(RSC_TOKEN_KIND)
-      RSC_RESERVED_WORDS(RSC_TOKEN_KIND)
+  RSC_CONTEXTUAL_KEYWORDS(RSC_TOKEN_KIND) RSC_STRICT_RESERVED_WORDS(RSC_TOKEN_KIND) RSC_RESERVED_WORDS(RSC_TOKEN_KIND)
 #undef RSC_TOKEN_KIND
 };
 
 constexpr bool is_word(TokenKind kind) { return kind >= TokenKind::Identifier; }
 constexpr bool is_reserved_word(TokenKind kind) { return kind >= TokenKind::Break; }
-constexpr bool is_strict_reserved_word(TokenKind kind) {
-  return kind >= TokenKind::Await && kind <= TokenKind::Yield;
-}
+constexpr bool is_strict_reserved_word(TokenKind kind) { return kind >= TokenKind::Await && kind <= TokenKind::Yield; }
 // Usable as a name in a module (before the context rules on yield/await).
 constexpr bool is_identifier_in_strict_code(TokenKind kind) { return is_word(kind) && kind < TokenKind::Await; }
 constexpr bool is_assignment_operator(TokenKind kind) {
@@ -149,5 +151,11 @@ struct Token {
 // The parser copies tokens on every step and every speculation: keep them at
 // two 16-byte moves.
 static_assert(sizeof(Token) == 32);
+
+// Comments are no tokens; the lexer collects them as it skips them.
+struct Comment {
+  Span span;  // the whole comment, delimiters included
+  bool is_block;
+};
 
 }  // namespace rsc::js

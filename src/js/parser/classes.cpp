@@ -178,8 +178,8 @@ ArenaVector<Decorator*> Parser::parse_decorators() {
   return decorators.take<Decorator>();
 }
 
-Class* Parser::parse_class(uint32_t start_offset, bool is_declaration, bool allow_anonymous,
-                           ArenaVector<Decorator*> decorators, bool is_abstract, bool is_declare) {
+Class* Parser::parse_class(uint32_t start_offset, ArenaVector<Decorator*> decorators, ClassOptions options) {
+  auto [is_declaration, allow_anonymous, is_abstract, is_declare] = options;
   Class* node = is_declaration ? static_cast<Class*>(make<ClassDeclaration>(start_offset))
                                : static_cast<Class*>(make<ClassExpression>(start_offset));
   node->decorators = decorators;
@@ -268,8 +268,7 @@ Node* Parser::parse_class_member(bool is_derived, bool* has_constructor) {
       case TokenKind::Comma:
       case TokenKind::At:  // a decorator starts the next member
         return false;
-      default:
-        return !(next.newline_before && (next.kind == TokenKind::Equal));
+      default: return !(next.newline_before && (next.kind == TokenKind::Equal));
     }
   };
   bool is_generator = false;
@@ -286,30 +285,22 @@ Node* Parser::parse_class_member(bool is_derived, bool* has_constructor) {
         auto* block = make<StaticBlock>(start_offset);
         advance();
         advance();
-        ContextScope scope(*this);
-        context_.await_is_operator = false;
-        context_.yield_is_operator = false;
-        context_.in_function = false;
-        context_.super_call = false;
-        context_.super_property = true;
-        context_.new_target = true;
-        context_.in_static_block = true;
-        context_.in_class_field = true;
-        context_.in_parameters = false;
-        context_.allow_in = true;
-        JumpTargets saved_targets = std::move(jump_targets_);
-        jump_targets_ = {};
-        Scratch statements(*this);
-        while (!at(TokenKind::RightBrace) && !at(TokenKind::EndOfFile)) statements.push(parse_statement_list_item());
-        block->body = statements.take<Statement>();
-        jump_targets_ = std::move(saved_targets);
+        {
+          FunctionScope scope(
+              *this, {.in_function = false, .super_property = true, .in_class_field = true, .in_static_block = true});
+          JumpTargetsScope jump_targets(*this);
+          Scratch statements(*this);
+          while (!at(TokenKind::RightBrace) && !at(TokenKind::EndOfFile)) statements.push(parse_statement_list_item());
+          block->body = statements.take<Statement>();
+        }
         expect(TokenKind::RightBrace);
         return finish(block);
       }
       if (!next_starts_name(false)) break;
       modifiers.is_static = true;
-    } else if (typescript() && (kind == TokenKind::Public || kind == TokenKind::Private ||
-                                kind == TokenKind::Protected) && modifiers.accessibility == Accessibility::None) {
+    } else if (typescript() &&
+               (kind == TokenKind::Public || kind == TokenKind::Private || kind == TokenKind::Protected) &&
+               modifiers.accessibility == Accessibility::None) {
       if (!next_starts_name(true)) break;
       modifiers.accessibility = kind == TokenKind::Public    ? Accessibility::Public
                                 : kind == TokenKind::Private ? Accessibility::Private
@@ -410,8 +401,12 @@ Node* Parser::parse_class_member(bool is_derived, bool* has_constructor) {
     if (modifiers.is_static && key_name == "prototype" && !computed && !context_.ambient) {
       error(key->span, "Classes may not have a static property named 'prototype'");
     }
-    method->value = parse_method_function(token_.start, modifiers.is_async, is_generator, is_constructor, is_derived,
-                                          method->method_kind, typescript());
+    method->value = parse_method_function(token_.start, method->method_kind,
+                                          {.is_async = modifiers.is_async,
+                                           .is_generator = is_generator,
+                                           .is_constructor = is_constructor,
+                                           .is_derived = is_derived,
+                                           .allow_no_body = typescript()});
     if (is_constructor && method->value->body_or_null != nullptr) {
       if (*has_constructor) error(key->span, "A class may only have one constructor");
       *has_constructor = true;
@@ -444,21 +439,9 @@ Node* Parser::parse_class_member(bool is_derived, bool* has_constructor) {
   TSTypeAnnotation* annotation = typescript() ? try_parse_type_annotation() : nullptr;
   Expression* value = nullptr;
   if (eat(TokenKind::Equal)) {
-    ContextScope scope(*this);
-    context_.await_is_operator = false;
-    context_.yield_is_operator = false;
-    context_.in_function = false;
-    context_.super_call = false;
-    context_.super_property = true;
-    context_.new_target = true;
-    context_.in_class_field = true;
-    context_.in_static_block = false;
-    context_.in_parameters = false;
-    context_.allow_in = true;
-    JumpTargets saved_targets = std::move(jump_targets_);
-    jump_targets_ = {};
+    // An initializer holds no statement: no jump targets to hide.
+    FunctionScope scope(*this, {.in_function = false, .super_property = true, .in_class_field = true});
     value = parse_assignment_expression();
-    jump_targets_ = std::move(saved_targets);
   }
   consume_semicolon();
   if (modifiers.is_accessor) {

@@ -89,10 +89,8 @@ constexpr bool ends_assignment_expression(TokenKind kind) {
     case TokenKind::RightBrace:
     case TokenKind::Semicolon:
     case TokenKind::Colon:
-    case TokenKind::EndOfFile:
-      return true;
-    default:
-      return false;
+    case TokenKind::EndOfFile: return true;
+    default: return false;
   }
 }
 
@@ -108,10 +106,8 @@ constexpr bool may_continue_member_chain(TokenKind kind) {
     case TokenKind::TemplateHead:
     case TokenKind::Bang:
     case TokenKind::Less:
-    case TokenKind::ShiftLeft:
-      return true;
-    default:
-      return false;
+    case TokenKind::ShiftLeft: return true;
+    default: return false;
   }
 }
 
@@ -239,15 +235,14 @@ Expression* Parser::parse_binary_expression(int min_precedence, Expression* left
   auto combine = [&](const PendingOperand& pending, Expression* right_operand) -> Expression* {
     Expression* left = pending.left;
     if (pending.info.is_logical) {
-      if (pending.info.logical == LogicalOperator::Coalesce ? (is_logical_or_and(left) || is_logical_or_and(right_operand))
-                                                             : (left->is<LogicalExpression>() &&
-                                                                left->as<LogicalExpression>()->operator_ ==
-                                                                    LogicalOperator::Coalesce) ||
-                                                                   (right_operand->is<LogicalExpression>() &&
-                                                                    right_operand->as<LogicalExpression>()->operator_ ==
-                                                                        LogicalOperator::Coalesce)) {
-        error({pending.start, previous_end_}, "Logical expressions and coalesce expressions cannot be mixed",
-              {}, "wrap either expression in parentheses");
+      if (pending.info.logical == LogicalOperator::Coalesce
+              ? (is_logical_or_and(left) || is_logical_or_and(right_operand))
+              : (left->is<LogicalExpression>() &&
+                 left->as<LogicalExpression>()->operator_ == LogicalOperator::Coalesce) ||
+                    (right_operand->is<LogicalExpression>() &&
+                     right_operand->as<LogicalExpression>()->operator_ == LogicalOperator::Coalesce)) {
+        error({pending.start, previous_end_}, "Logical expressions and coalesce expressions cannot be mixed", {},
+              "wrap either expression in parentheses");
       }
       auto* logical = new_node<LogicalExpression>(arena_, {pending.start, right_operand->span.end});
       logical->left = left;
@@ -380,10 +375,8 @@ Expression* Parser::parse_unary_expression() {
     case TokenKind::Minus2:
     case TokenKind::New:
     case TokenKind::Super:
-    case TokenKind::Import:
-      return parse_update_expression();
-    default:
-      return parse_operand_suffixes(parse_primary_expression(), start_offset);
+    case TokenKind::Import: return parse_update_expression();
+    default: return parse_operand_suffixes(parse_primary_expression(), start_offset);
   }
   if (token_.escaped) error(token_span(), "Keywords cannot contain escape characters");
   advance();
@@ -398,7 +391,8 @@ Expression* Parser::parse_unary_expression() {
       error(unary->span, "Deleting an identifier is not allowed in strict mode");
     } else if (argument->is<PrivateFieldExpression>()) {
       error(unary->span, "Private fields cannot be deleted");
-    } else if (auto* chain = argument->try_as<ChainExpression>(); chain && chain->expression->is<PrivateFieldExpression>()) {
+    } else if (auto* chain = argument->try_as<ChainExpression>();
+               chain && chain->expression->is<PrivateFieldExpression>()) {
       error(unary->span, "Private fields cannot be deleted");
     }
   }
@@ -499,8 +493,10 @@ Expression* Parser::parse_import_expression_or_meta() {
       return finish(meta);
     }
     ImportPhase phase = ImportPhase::None;
-    if (at_contextual(TokenKind::Source)) phase = ImportPhase::Source;
-    else if (at_contextual(TokenKind::Defer)) phase = ImportPhase::Defer;
+    if (at_contextual(TokenKind::Source))
+      phase = ImportPhase::Source;
+    else if (at_contextual(TokenKind::Defer))
+      phase = ImportPhase::Defer;
     if (phase == ImportPhase::None) {
       fatal(token_span(), "The only valid meta property for import is 'import.meta'");
       return placeholder_expression();
@@ -717,7 +713,8 @@ Expression* Parser::parse_member_or_call(Expression* expression, uint32_t start_
       }
       case TokenKind::NoSubstitutionTemplate:
       case TokenKind::TemplateHead: {
-        if (in_optional_chain) error(token_span(), "Tagged template expressions are not permitted in an optional chain");
+        if (in_optional_chain)
+          error(token_span(), "Tagged template expressions are not permitted in an optional chain");
         auto* tagged = make<TaggedTemplateExpression>(start_offset);
         tagged->tag = expression;
         tagged->quasi = parse_template_literal(true);
@@ -784,8 +781,7 @@ Expression* Parser::parse_member_or_call(Expression* expression, uint32_t start_
           continue;
         }
         break;
-      default:
-        break;
+      default: break;
     }
     break;
   }
@@ -880,43 +876,35 @@ Expression* Parser::parse_primary_expression() {
       return finish(node);
     }
     case TokenKind::NumericLiteral:
-    case TokenKind::BigIntLiteral:
-      return parse_numeric_literal();
+    case TokenKind::BigIntLiteral: return parse_numeric_literal();
     case TokenKind::StringLiteral: {
       StringLiteral* literal = make_string_literal(token_);
       advance();
       return literal;
     }
     case TokenKind::NoSubstitutionTemplate:
-    case TokenKind::TemplateHead:
-      return parse_template_literal(false);
+    case TokenKind::TemplateHead: return parse_template_literal(false);
     case TokenKind::Slash:
-    case TokenKind::SlashEqual:
-      return parse_regexp_literal();
-    case TokenKind::LeftParen:
-      return parse_parenthesized_expression();
-    case TokenKind::LeftBracket:
-      return parse_array_expression();
-    case TokenKind::LeftBrace:
-      return parse_object_expression();
-    case TokenKind::Function:
-      return parse_function(start_offset, false, false, true, false);
-    case TokenKind::Class:
-      return parse_class(start_offset, false, true, {}, false, false);
+    case TokenKind::SlashEqual: return parse_regexp_literal();
+    case TokenKind::LeftParen: return parse_parenthesized_expression();
+    case TokenKind::LeftBracket: return parse_array_expression();
+    case TokenKind::LeftBrace: return parse_object_expression();
+    case TokenKind::Function: return parse_function(start_offset, {.allow_anonymous = true});
+    case TokenKind::Class: return parse_class(start_offset, {}, {.allow_anonymous = true});
     case TokenKind::At: {
       ArenaVector<Decorator*> decorators = parse_decorators();
       if (!at(TokenKind::Class)) {
         fatal(token_span(), "Decorators must be followed by a class");
         return placeholder_expression();
       }
-      return parse_class(start_offset, false, true, decorators, false, false);
+      return parse_class(start_offset, decorators, {.allow_anonymous = true});
     }
     case TokenKind::Async:
       if (!token_.escaped) {
         Token next = peek();
         if (next.kind == TokenKind::Function && !next.newline_before) {
           advance();
-          return parse_function(start_offset, true, false, true, false);
+          return parse_function(start_offset, {.is_async = true, .allow_anonymous = true});
         }
       }
       return parse_identifier_reference();
@@ -998,8 +986,7 @@ Node* Parser::parse_property_key(bool* computed, bool allow_private) {
       return key;
     }
     case TokenKind::NumericLiteral:
-    case TokenKind::BigIntLiteral:
-      return parse_numeric_literal();
+    case TokenKind::BigIntLiteral: return parse_numeric_literal();
     case TokenKind::LeftBracket: {
       *computed = true;
       advance();
@@ -1071,7 +1058,8 @@ Node* Parser::parse_object_member() {
                                        : property_kind == PropertyKind::Set ? MethodDefinitionKind::Set
                                                                             : MethodDefinitionKind::Method;
     property->method = property_kind == PropertyKind::Init;
-    property->value = parse_method_function(token_.start, is_async, is_generator, false, false, method_kind, false);
+    property->value =
+        parse_method_function(token_.start, method_kind, {.is_async = is_async, .is_generator = is_generator});
     return finish(property);
   }
   if (eat(TokenKind::Colon)) {
@@ -1113,12 +1101,14 @@ Expression* Parser::parse_object_expression() {
   bool seen_proto = false;
   while (!at(TokenKind::RightBrace) && !at(TokenKind::EndOfFile)) {
     Node* member = parse_object_member();
-    if (auto* property = member->try_as<ObjectProperty>();
-        property && !property->computed && !property->shorthand && !property->method &&
-        property->property_kind == PropertyKind::Init) {
+    if (auto* property = member->try_as<ObjectProperty>(); property && !property->computed && !property->shorthand &&
+                                                           !property->method &&
+                                                           property->property_kind == PropertyKind::Init) {
       std::string_view name;
-      if (auto* identifier = property->key->try_as<IdentifierName>()) name = identifier->name;
-      else if (auto* string = property->key->try_as<StringLiteral>()) name = string->value;
+      if (auto* identifier = property->key->try_as<IdentifierName>())
+        name = identifier->name;
+      else if (auto* string = property->key->try_as<StringLiteral>())
+        name = string->value;
       if (name == "__proto__") {
         if (seen_proto) pending_cover_errors_.push_back({property->key->span, true});
         seen_proto = true;
@@ -1217,11 +1207,8 @@ Expression* Parser::parse_yield_expression() {
       case TokenKind::Colon:
       case TokenKind::EndOfFile:
       case TokenKind::Question:
-      case TokenKind::In:
-        break;
-      default:
-        yield->argument_or_null = parse_assignment_expression();
-        break;
+      case TokenKind::In: break;
+      default: yield->argument_or_null = parse_assignment_expression(); break;
     }
   }
   return finish(yield);

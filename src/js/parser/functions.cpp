@@ -75,14 +75,18 @@ FormalParameter* Parser::parse_formal_parameter(bool allow_modifiers) {
       // A modifier and the parameter it applies to share a line.
       Token next = peek();
       if (!(is_word(next.kind) || next.kind == TokenKind::LeftBrace || next.kind == TokenKind::LeftBracket ||
-            next.kind == TokenKind::Ellipsis) || next.kind == TokenKind::In || next.newline_before)
+            next.kind == TokenKind::Ellipsis) ||
+          next.kind == TokenKind::In || next.newline_before)
         break;
       if (!allow_modifiers) error(token_span(), "A parameter property is only allowed in a constructor implementation");
-      if (kind == TokenKind::Readonly) param->readonly = true;
-      else if (kind == TokenKind::Override) param->override = true;
-      else param->accessibility = kind == TokenKind::Public ? Accessibility::Public
-                                   : kind == TokenKind::Private ? Accessibility::Private
-                                                                : Accessibility::Protected;
+      if (kind == TokenKind::Readonly)
+        param->readonly = true;
+      else if (kind == TokenKind::Override)
+        param->override = true;
+      else
+        param->accessibility = kind == TokenKind::Public    ? Accessibility::Public
+                               : kind == TokenKind::Private ? Accessibility::Private
+                                                            : Accessibility::Protected;
       advance();
     }
   }
@@ -138,12 +142,12 @@ void Parser::parse_formal_parameters(ArenaVector<FormalParameter*>* params, TSTh
 FunctionBody* Parser::parse_function_body(bool simple_parameters) {
   auto* body = make<FunctionBody>(token_.start);
   expect(TokenKind::LeftBrace);
-  JumpTargets saved_targets = std::move(jump_targets_);
-  jump_targets_ = {};
   bool has_use_strict = false;
-  parse_directives_and_statements(&body->directives, &body->statements, TokenKind::RightBrace, false,
-                                  &has_use_strict);
-  jump_targets_ = std::move(saved_targets);
+  {
+    JumpTargetsScope jump_targets(*this);
+    parse_directives_and_statements(&body->directives, &body->statements, TokenKind::RightBrace, false,
+                                    &has_use_strict);
+  }
   if (has_use_strict && !simple_parameters) {
     for (Directive* directive : body->directives) {
       if (directive->directive == "use strict") {
@@ -156,8 +160,8 @@ FunctionBody* Parser::parse_function_body(bool simple_parameters) {
   return finish(body);
 }
 
-Function* Parser::parse_function(uint32_t start_offset, bool is_async, bool is_declaration, bool allow_anonymous,
-                                 bool is_declare) {
+Function* Parser::parse_function(uint32_t start_offset, FunctionOptions options) {
+  auto [is_async, is_declaration, allow_anonymous, is_declare] = options;
   expect(TokenKind::Function);
   bool is_generator = eat(TokenKind::Star);
   BindingIdentifier* id = nullptr;
@@ -169,17 +173,7 @@ Function* Parser::parse_function(uint32_t start_offset, bool is_async, bool is_d
   } else if (is_declaration && !allow_anonymous) {
     error(token_span(), "A function declaration requires a name");
   }
-  ContextScope scope(*this);
-  context_.yield_is_operator = is_generator;
-  context_.await_is_operator = is_async;
-  context_.in_function = true;
-  context_.super_call = false;
-  context_.super_property = false;
-  context_.new_target = true;
-  context_.in_class_field = false;
-  context_.in_static_block = false;
-  context_.in_parameters = false;
-  context_.allow_in = true;
+  FunctionScope scope(*this, {.await_is_operator = is_async, .yield_is_operator = is_generator});
   if (is_declare) context_.ambient = true;
 
   TSTypeParameterDeclaration* type_parameters = typescript() ? try_parse_type_parameters() : nullptr;
@@ -191,7 +185,8 @@ Function* Parser::parse_function(uint32_t start_offset, bool is_async, bool is_d
   Function* function;
   FunctionBody* body = nullptr;
   if (at(TokenKind::LeftBrace)) {
-    if (context_.ambient && typescript()) error(token_span(), "An implementation cannot be declared in ambient contexts");
+    if (context_.ambient && typescript())
+      error(token_span(), "An implementation cannot be declared in ambient contexts");
     body = parse_function_body(is_simple_parameter_list(params));
   }
   if (body == nullptr && typescript() && is_declaration) {
@@ -218,19 +213,12 @@ Function* Parser::parse_function(uint32_t start_offset, bool is_async, bool is_d
   return finish(function);
 }
 
-Function* Parser::parse_method_function(uint32_t start_offset, bool is_async, bool is_generator, bool is_constructor,
-                                        bool is_derived, MethodDefinitionKind kind, bool allow_no_body) {
-  ContextScope scope(*this);
-  context_.yield_is_operator = is_generator;
-  context_.await_is_operator = is_async;
-  context_.in_function = true;
-  context_.super_call = is_constructor && is_derived;
-  context_.super_property = true;
-  context_.new_target = true;
-  context_.in_class_field = false;
-  context_.in_static_block = false;
-  context_.in_parameters = false;
-  context_.allow_in = true;
+Function* Parser::parse_method_function(uint32_t start_offset, MethodDefinitionKind kind, MethodOptions options) {
+  auto [is_async, is_generator, is_constructor, is_derived, allow_no_body] = options;
+  FunctionScope scope(*this, {.await_is_operator = is_async,
+                              .yield_is_operator = is_generator,
+                              .super_call = is_constructor && is_derived,
+                              .super_property = true});
 
   TSTypeParameterDeclaration* type_parameters = typescript() ? try_parse_type_parameters() : nullptr;
   TSThisParameter* this_param = nullptr;
@@ -251,7 +239,8 @@ Function* Parser::parse_method_function(uint32_t start_offset, bool is_async, bo
 
   FunctionBody* body = nullptr;
   if (at(TokenKind::LeftBrace)) {
-    if (context_.ambient && typescript()) error(token_span(), "An implementation cannot be declared in ambient contexts");
+    if (context_.ambient && typescript())
+      error(token_span(), "An implementation cannot be declared in ambient contexts");
     body = parse_function_body(is_simple_parameter_list(params));
   } else if (!(allow_no_body && typescript())) {
     expect(TokenKind::LeftBrace);
@@ -319,7 +308,8 @@ Expression* Parser::try_parse_arrow_function(bool allow_return_type) {
       failed_arrow_starts_.insert(start_offset);
       return nullptr;
     }
-    if (name.kind == TokenKind::Await) error({name.start, name.end}, "'await' cannot be the parameter of an async arrow function");
+    if (name.kind == TokenKind::Await)
+      error({name.start, name.end}, "'await' cannot be the parameter of an async arrow function");
     auto* identifier = new_node<IdentifierReference>(arena_, {name.start, name.end});
     identifier->name = name.value;
     if (!check_identifier_reference(name)) error({name.start, name.end}, "Unexpected keyword");
@@ -331,8 +321,7 @@ Expression* Parser::try_parse_arrow_function(bool allow_return_type) {
   if (is_async) advance();
   bool ok = parse_arrow_head(arrow, is_async);
   if (!ok || stopped()) {
-    bool was_too_deep = stopped() && !result_.diagnostics.empty() &&
-                        result_.diagnostics.back().message == "nesting is too deep";
+    bool was_too_deep = stopped() && stopped_too_deep_;
     restore_state(state);
     failed_arrow_starts_.insert(start_offset);
     if (was_too_deep) too_deep();

@@ -86,7 +86,8 @@ Node* Parser::parse_jsx_expression_container(bool in_attribute) {
     auto* empty = make<JSXEmptyExpression>(previous_end_);
     empty->span = {previous_end_, token_.start};
     container->expression = empty;
-    if (in_attribute) error({container->span.start, token_.end}, "JSX attributes must only be assigned a non-empty expression");
+    if (in_attribute)
+      error({container->span.start, token_.end}, "JSX attributes must only be assigned a non-empty expression");
   } else {
     ContextScope scope(*this);
     context_.allow_in = true;
@@ -163,7 +164,8 @@ Node* Parser::parse_jsx_attribute() {
     take_token(lexer_.next_jsx_tag());
     auto* local = new_node<JSXIdentifier>(arena_, token_span());
     local->name = token_.value;
-    if (!at(TokenKind::Identifier) && !is_word(token_.kind)) fatal(token_span(), "Expected an attribute name after `:`");
+    if (!at(TokenKind::Identifier) && !is_word(token_.kind))
+      fatal(token_span(), "Expected an attribute name after `:`");
     namespaced->name = local;
     previous_end_ = token_.end;
     take_token(lexer_.next_jsx_tag());
@@ -180,20 +182,16 @@ Node* Parser::parse_jsx_attribute() {
 bool Parser::jsx_names_match(Node* a, Node* b) {
   if (a->kind != b->kind) return false;
   switch (a->kind) {
-    case Kind::JSXIdentifier:
-      return a->as<JSXIdentifier>()->name == b->as<JSXIdentifier>()->name;
-    case Kind::IdentifierReference:
-      return a->as<IdentifierReference>()->name == b->as<IdentifierReference>()->name;
-    case Kind::ThisExpression:
-      return true;
+    case Kind::JSXIdentifier: return a->as<JSXIdentifier>()->name == b->as<JSXIdentifier>()->name;
+    case Kind::IdentifierReference: return a->as<IdentifierReference>()->name == b->as<IdentifierReference>()->name;
+    case Kind::ThisExpression: return true;
     case Kind::JSXNamespacedName:
       return a->as<JSXNamespacedName>()->namespace_->name == b->as<JSXNamespacedName>()->namespace_->name &&
              a->as<JSXNamespacedName>()->name->name == b->as<JSXNamespacedName>()->name->name;
     case Kind::JSXMemberExpression:
       return a->as<JSXMemberExpression>()->property->name == b->as<JSXMemberExpression>()->property->name &&
              jsx_names_match(a->as<JSXMemberExpression>()->object, b->as<JSXMemberExpression>()->object);
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -250,9 +248,7 @@ void Parser::parse_jsx_children(Scratch& children) {
       case TokenKind::EndOfFile:
         fatal(token_span(), "Unexpected end of input in JSX: a closing tag is missing");
         return;
-      default:
-        unexpected();
-        return;
+      default: unexpected(); return;
     }
   }
 }
@@ -355,10 +351,11 @@ Expression* Parser::parse_jsx_element_or_fragment(bool in_child) {
   closing->span.end = token_.end;
   element->closing_element_or_null = closing;
   if (!jsx_names_match(opening->name, closing->name)) {
-    error(closing->name->span, "Expected a corresponding JSX closing tag for '" +
-                                   std::string(source_.substr(opening->name->span.start,
-                                                              opening->name->span.end - opening->name->span.start)) +
-                                   "'",
+    error(closing->name->span,
+          "Expected a corresponding JSX closing tag for '" +
+              std::string(
+                  source_.substr(opening->name->span.start, opening->name->span.end - opening->name->span.start)) +
+              "'",
           "closing tag", {});
   }
   element->span.end = token_.end;

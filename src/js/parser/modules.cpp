@@ -132,7 +132,8 @@ Statement* Parser::parse_import_declaration() {
   }
 
   if (at(TokenKind::StringLiteral)) {
-    if (declaration->import_kind == ImportOrExportKind::Type) error(token_span(), "Expected bindings after 'import type'");
+    if (declaration->import_kind == ImportOrExportKind::Type)
+      error(token_span(), "Expected bindings after 'import type'");
     declaration->source = parse_module_specifier();
     parse_with_clause(&declaration->attributes, &declaration->has_with_clause);
     consume_semicolon();
@@ -292,15 +293,16 @@ Statement* Parser::parse_export_declaration(ArenaVector<Decorator*> decorators) 
       decorators = parse_decorators();
     }
     if (at(TokenKind::Function)) {
-      declaration->declaration = parse_function(value_start, false, true, true, false);
+      declaration->declaration = parse_function(value_start, {.is_declaration = true, .allow_anonymous = true});
     } else if (at_contextual(TokenKind::Async) && peek().kind == TokenKind::Function && !peek().newline_before) {
       advance();
-      declaration->declaration = parse_function(value_start, true, true, true, false);
+      declaration->declaration =
+          parse_function(value_start, {.is_async = true, .is_declaration = true, .allow_anonymous = true});
     } else if (at(TokenKind::Class)) {
-      declaration->declaration = parse_class(decorators.empty() ? value_start : decorators[0]->span.start, true, true,
-                                             decorators, false, false);
+      declaration->declaration = parse_class(decorators.empty() ? value_start : decorators[0]->span.start, decorators,
+                                             {.is_declaration = true, .allow_anonymous = true});
     } else if (typescript() && at_contextual(TokenKind::Abstract) && peek().kind == TokenKind::Class) {
-      declaration->declaration = parse_abstract_class(value_start, decorators, false, true);
+      declaration->declaration = parse_abstract_class(value_start, decorators, {.allow_anonymous = true});
     } else if (typescript() && at_contextual(TokenKind::Interface) && is_word(peek().kind)) {
       declaration->declaration = parse_interface_declaration(value_start, false);
     } else {
@@ -388,7 +390,8 @@ Statement* Parser::parse_export_declaration(ArenaVector<Decorator*> decorators) 
           continue;
         }
         if (is_reserved_word(local.kind) || is_strict_reserved_word(local.kind)) {
-          error(specifier->local->span, concat({"'", local.value, "' is a reserved word and cannot be exported by name"}));
+          error(specifier->local->span,
+                concat({"'", local.value, "' is a reserved word and cannot be exported by name"}));
         }
         auto* reference = new_node<IdentifierReference>(arena_, specifier->local->span);
         reference->name = local.value;
@@ -419,27 +422,24 @@ Statement* Parser::parse_export_declaration(ArenaVector<Decorator*> decorators) 
       advance();
       inner = parse_variable_statement(VariableDeclarationKind::Const, declaration_start);
       break;
-    case TokenKind::Function:
-      inner = parse_function(declaration_start, false, true, false, false);
-      break;
+    case TokenKind::Function: inner = parse_function(declaration_start, {.is_declaration = true}); break;
     case TokenKind::Class:
-      inner = parse_class(decorators.empty() ? declaration_start : decorators[0]->span.start, true, false, decorators,
-                          false, false);
+      inner = parse_class(decorators.empty() ? declaration_start : decorators[0]->span.start, decorators,
+                          {.is_declaration = true});
       decorators = {};
       break;
     case TokenKind::Async:
       if (!token_.escaped && peek().kind == TokenKind::Function && !peek().newline_before) {
         advance();
-        inner = parse_function(declaration_start, true, true, false, false);
+        inner = parse_function(declaration_start, {.is_async = true, .is_declaration = true});
       }
       break;
-    default:
-      break;
+    default: break;
   }
   if (inner == nullptr && typescript()) {
     Token next = peek();
     if (at_contextual(TokenKind::Abstract) && next.kind == TokenKind::Class && !next.newline_before) {
-      inner = parse_abstract_class(declaration_start, decorators, false);
+      inner = parse_abstract_class(declaration_start, decorators, {});
       decorators = {};
     } else if (!decorators.empty() && at_declare_class()) {
       inner = parse_decorated_declare_class(decorators[0]->span.start, decorators);

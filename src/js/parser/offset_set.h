@@ -15,9 +15,7 @@ class OffsetSet {
     if (bits_.empty()) bits_.assign(source_size_ / 64 + 1, 0);
     bits_[offset / 64] |= uint64_t{1} << (offset % 64);
   }
-  bool contains(uint32_t offset) const {
-    return !bits_.empty() && (bits_[offset / 64] >> (offset % 64) & 1) != 0;
-  }
+  bool contains(uint32_t offset) const { return !bits_.empty() && (bits_[offset / 64] >> (offset % 64) & 1) != 0; }
 
  private:
   uint32_t source_size_;

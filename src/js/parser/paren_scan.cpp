@@ -132,8 +132,8 @@ bool Parser::paren_may_open_arrow_head() {
       case TokenKind::Minus2:
         // Postfix on the operand before it (on its line), or prefix.
         decide(operand_next == OperandStart::No && !token.newline_before ? OperandStart::No
-               : operand_next == OperandStart::Yes                        ? OperandStart::Yes
-                                                                          : OperandStart::Unsure);
+               : operand_next == OperandStart::Yes                       ? OperandStart::Yes
+                                                                         : OperandStart::Unsure);
         return true;
       case TokenKind::Slash:
       case TokenKind::SlashEqual:
@@ -221,9 +221,9 @@ bool Parser::paren_may_open_arrow_head() {
     // Once the first `(` has closed, only the token after it is read: code.
     ScanContext context = opens.empty() ? ScanContext::Paren : top();
     bool in_tag = context == ScanContext::JsxTag || context == ScanContext::JsxClosingTag;
-    Token token = in_tag                                    ? lexer_.next_jsx_tag()
-                  : context == ScanContext::JsxChildren     ? lexer_.next_jsx_child()
-                                                            : lexer_.next();
+    Token token = in_tag                                ? lexer_.next_jsx_tag()
+                  : context == ScanContext::JsxChildren ? lexer_.next_jsx_child()
+                                                        : lexer_.next();
     if (lexer_.stopped() || token.kind == TokenKind::EndOfFile) break;
     if (close_pending) {
       close_pending = false;

@@ -63,7 +63,9 @@ void Parser::expect_or_report(TokenKind kind) {
     return;
   }
   if (stopped()) return;
-  std::string found = token_.kind == TokenKind::EndOfFile ? "end of file" : std::string(source_.substr(token_.start, token_.end - token_.start));
+  std::string found = token_.kind == TokenKind::EndOfFile
+                          ? "end of file"
+                          : std::string(source_.substr(token_.start, token_.end - token_.start));
   fatal(token_span(), std::string("Expected `") + token_text(kind) + "` but found `" + found + "`",
         std::string("`") + token_text(kind) + "` expected");
 }
@@ -88,8 +90,9 @@ bool Parser::can_insert_semicolon() const {
 
 void Parser::report_missing_semicolon() {
   if (stopped()) return;
-  fatal({previous_end_, previous_end_}, "Expected a semicolon or an implicit semicolon after a statement, but found none",
-        "`;` expected", "Try inserting a semicolon here");
+  fatal({previous_end_, previous_end_},
+        "Expected a semicolon or an implicit semicolon after a statement, but found none", "`;` expected",
+        "Try inserting a semicolon here");
 }
 
 Token Parser::peek() {
@@ -131,14 +134,22 @@ void Parser::unexpected() {
 }
 
 void Parser::too_deep() {
+  stopped_too_deep_ = true;
   fatal(token_span(), "nesting is too deep", "the nesting limit is reached here",
         "split the deepest expression or block into smaller parts");
 }
 
 Parser::State Parser::save_state() const {
   size_t unresolved = private_scopes_.empty() ? 0 : private_scopes_.back().unresolved.size();
-  return {lexer_.checkpoint(),   token_,   previous_end_, pending_cover_errors_.size(), unresolved,
-          private_name_followers_.size(), context_};
+  return {lexer_.checkpoint(),
+          token_,
+          previous_end_,
+          pending_cover_errors_.size(),
+          unresolved,
+          private_name_followers_.size(),
+          stopped_too_deep_,
+          arrow_return_type_allowed_,
+          context_};
 }
 
 void Parser::restore_state(const State& state) {
@@ -150,6 +161,8 @@ void Parser::restore_state(const State& state) {
   // even when the parse stops in it), passing their unresolved uses out.
   if (!private_scopes_.empty()) private_scopes_.back().unresolved.resize(state.unresolved_private_names);
   private_name_followers_.resize(state.private_name_followers);
+  stopped_too_deep_ = state.stopped_too_deep;
+  arrow_return_type_allowed_ = state.arrow_return_type_allowed;
   context_ = state.context;
 }
 

@@ -16,14 +16,10 @@
 #include "js/arena.h"
 #include "js/ast/ast.h"
 #include "js/diagnostics/diagnostic.h"
+#include "js/lexer/token.h"
 #include "js/source_type.h"
 
 namespace rsc::js {
-
-struct Comment {
-  Span span;  // the whole comment, delimiters included
-  bool is_block;
-};
 
 struct ParseResult {
   Program* program;  // never null

@@ -40,15 +40,15 @@ class Parser {
   struct Context {
     bool await_is_operator = true;  // module top level and async functions
     bool yield_is_operator = false;
-    bool in_function = false;       // `return` allowed
+    bool in_function = false;  // `return` allowed
     bool super_call = false;
     bool super_property = false;
     bool new_target = false;
-    bool allow_in = true;            // `in` is an operator (not in a for head)
-    bool in_parameters = false;      // yield / await expressions are errors
-    bool in_class_field = false;     // `arguments` is an error
-    bool in_static_block = false;    // `await` is neither operator nor name
-    bool ambient = false;            // TypeScript `declare` context / .d.ts
+    bool allow_in = true;               // `in` is an operator (not in a for head)
+    bool in_parameters = false;         // yield / await expressions are errors
+    bool in_class_field = false;        // `arguments` is an error
+    bool in_static_block = false;       // `await` is neither operator nor name
+    bool ambient = false;               // TypeScript `declare` context / .d.ts
     bool no_conditional_types = false;  // in `extends` of a conditional type
   };
   class ContextScope {
@@ -80,6 +80,54 @@ class Parser {
     int loop_depth = 0;
     int breakable_depth = 0;  // loops and switches
   };
+  // A function body or a static block: no label or loop outside it can be
+  // the target of a `break` or `continue` inside it.
+  class JumpTargetsScope {
+   public:
+    explicit JumpTargetsScope(Parser& parser) : parser_(parser), saved_(std::move(parser.jump_targets_)) {
+      parser.jump_targets_ = {};
+    }
+    ~JumpTargetsScope() { parser_.jump_targets_ = std::move(saved_); }
+    JumpTargetsScope(const JumpTargetsScope&) = delete;
+    JumpTargetsScope& operator=(const JumpTargetsScope&) = delete;
+
+   private:
+    Parser& parser_;
+    JumpTargets saved_;
+  };
+
+  // The context a function, a method, a static block or a field initializer
+  // starts with. Beyond these, every one allows `new.target` and `in`, and
+  // none is in parameters.
+  struct FunctionEntry {
+    bool await_is_operator = false;
+    bool yield_is_operator = false;
+    bool in_function = true;  // `return` allowed
+    bool super_call = false;
+    bool super_property = false;
+    bool in_class_field = false;
+    bool in_static_block = false;
+  };
+  class FunctionScope {
+   public:
+    FunctionScope(Parser& parser, FunctionEntry entry) : context_scope_(parser) {
+      Context& context = parser.context_;
+      context.await_is_operator = entry.await_is_operator;
+      context.yield_is_operator = entry.yield_is_operator;
+      context.in_function = entry.in_function;
+      context.super_call = entry.super_call;
+      context.super_property = entry.super_property;
+      context.new_target = true;
+      context.in_class_field = entry.in_class_field;
+      context.in_static_block = entry.in_static_block;
+      context.in_parameters = false;
+      context.allow_in = true;
+    }
+
+   private:
+    ContextScope context_scope_;
+  };
+
   // The innermost enclosing label called `name`, or null.
   LabelEntry* find_label(std::string_view name);
   // Enters the body of a label (`name` must not be in use) and leaves it.
@@ -160,7 +208,7 @@ class Parser {
   // For the top of every recursive production: true, after too_deep(), when
   // the stack is too low for another level.
   bool nesting_too_deep() {
-    if (!StackGuard(stack_limit_).exceeded()) return false;
+    if (!StackGuard::exceeded(stack_limit_)) return false;
     too_deep();
     return true;
   }
@@ -176,8 +224,15 @@ class Parser {
     // reported twice).
     size_t unresolved_private_names;
     size_t private_name_followers;
+    bool stopped_too_deep;
+    bool arrow_return_type_allowed;
     Context context;
   };
+  // The rest of the parser's mutable fields need no rewinding: the memos of
+  // failed readings by offset (a reading that failed once fails again), and
+  // stacks that every production leaves as it found them (Scratch, the
+  // pending operands, the paren scan, the open class bodies' counts,
+  // jump_targets_ under JumpTargetsScope, speculative_arrow_bodies_).
   State save_state() const;
   void restore_state(const State& state);
 
@@ -324,8 +379,7 @@ class Parser {
   bool check_identifier_reference(const Token& token) {
     // Names and contextual keywords outside class fields, inline: nothing
     // to report for them.
-    if (is_identifier_in_strict_code(token.kind) && !context_.in_class_field)
-      return true;
+    if (is_identifier_in_strict_code(token.kind) && !context_.in_class_field) return true;
     return check_identifier_reference_in_context(token);
   }
   bool check_identifier_reference_in_context(const Token& token);
@@ -337,25 +391,41 @@ class Parser {
   void check_strict_assignment_name(Node* target);
 
   // ---- Functions and classes (functions.cpp) ------------------------------
-  Function* parse_function(uint32_t start_offset, bool is_async, bool is_declaration, bool allow_anonymous,
-                           bool is_declare);
+  struct FunctionOptions {
+    bool is_async = false;
+    bool is_declaration = false;
+    bool allow_anonymous = false;  // `export default function () {}`
+    bool is_declare = false;       // TypeScript `declare function`
+  };
+  Function* parse_function(uint32_t start_offset, FunctionOptions options);
   void parse_formal_parameters(ArenaVector<FormalParameter*>* params, TSThisParameter** this_param,
                                bool allow_modifiers);
   FormalParameter* parse_formal_parameter(bool allow_modifiers);
   FunctionBody* parse_function_body(bool simple_parameters);
-  Function* parse_method_function(uint32_t start_offset, bool is_async, bool is_generator, bool is_constructor,
-                                  bool is_derived, MethodDefinitionKind kind, bool allow_no_body);
+  struct MethodOptions {
+    bool is_async = false;
+    bool is_generator = false;
+    bool is_constructor = false;
+    bool is_derived = false;     // in a class with `extends`: super() may be called
+    bool allow_no_body = false;  // a TypeScript overload signature
+  };
+  Function* parse_method_function(uint32_t start_offset, MethodDefinitionKind kind, MethodOptions options);
   Expression* try_parse_arrow_function(bool allow_return_type);
-  ArrowFunctionExpression* parse_arrow_from_identifier(Expression* identifier, uint32_t start_offset,
-                                                       bool is_async, bool allow_return_type);
+  ArrowFunctionExpression* parse_arrow_from_identifier(Expression* identifier, uint32_t start_offset, bool is_async,
+                                                       bool allow_return_type);
   bool may_start_arrow_parameters();
   // At `(`: false when the token after its matching `)` shows it opens no
   // arrow head (paren_scan.cpp).
   bool paren_may_open_arrow_head();
   bool parse_arrow_head(ArrowFunctionExpression* arrow, bool is_async);
   void parse_arrow_body(ArrowFunctionExpression* arrow, bool allow_return_type);
-  Class* parse_class(uint32_t start_offset, bool is_declaration, bool allow_anonymous,
-                     ArenaVector<Decorator*> decorators, bool is_abstract, bool is_declare);
+  struct ClassOptions {
+    bool is_declaration = false;
+    bool allow_anonymous = false;
+    bool is_abstract = false;
+    bool is_declare = false;
+  };
+  Class* parse_class(uint32_t start_offset, ArenaVector<Decorator*> decorators, ClassOptions options);
   ClassBody* parse_class_body(bool is_derived);
   Node* parse_class_member(bool is_derived, bool* has_constructor);
   ArenaVector<Decorator*> parse_decorators();
@@ -421,7 +491,8 @@ class Parser {
   TSType* parse_import_type(std::optional<uint32_t> typeof_start);
   TSType* parse_tuple_type();
   TSType* parse_template_literal_type();
-  TSType* parse_function_type(uint32_t start_offset, bool is_constructor, bool is_abstract);
+  enum class FunctionTypeKind : uint8_t { Function, Constructor, AbstractConstructor };
+  TSType* parse_function_type(uint32_t start_offset, FunctionTypeKind kind);
   TSType* parse_type_literal_or_mapped_type();
   TSType* parse_mapped_type(uint32_t start_offset);
   TSType* parse_type_predicate_or_type();
@@ -447,13 +518,11 @@ class Parser {
   Statement* parse_enum_declaration(uint32_t start_offset, bool is_const, bool is_declare);
   Statement* parse_module_declaration(uint32_t start_offset, bool is_declare);
   Statement* parse_ambient_module_body(TSModuleDeclaration* declaration);
-  TSModuleDeclaration* parse_namespace_body_chain(uint32_t start_offset, bool is_declare,
-                                                  TSModuleDeclarationKind kind);
-  Statement* parse_import_equals(uint32_t start_offset, BindingIdentifier* id, ImportOrExportKind kind,
-                                 bool is_export);
+  TSModuleDeclaration* parse_namespace_body_chain(uint32_t start_offset, bool is_declare, TSModuleDeclarationKind kind);
+  Statement* parse_import_equals(uint32_t start_offset, BindingIdentifier* id, ImportOrExportKind kind, bool is_export);
   void parse_module_block_items(TSModuleBlock* block);
-  Statement* parse_abstract_class(uint32_t start_offset, ArenaVector<Decorator*> decorators, bool is_declare,
-                                  bool allow_anonymous = false);
+  // `abstract class ...`: a declaration with `options` for the rest.
+  Statement* parse_abstract_class(uint32_t start_offset, ArenaVector<Decorator*> decorators, ClassOptions options);
   bool at_ts_declaration_start();
   Expression* parse_ts_type_assertion();
 
@@ -494,6 +563,9 @@ class Parser {
   Lexer lexer_;
   // Read once: the guard of every production compares against it inline.
   uintptr_t stack_limit_ = StackGuard::parser_limit();
+  // Set by too_deep(): the parse stopped at the nesting limit, not on a
+  // syntax error.
+  bool stopped_too_deep_ = false;
   Token token_;
   uint32_t previous_end_ = 0;
   Context context_;
@@ -530,9 +602,14 @@ class Parser {
   OffsetSet scanned_parens_;
   OffsetSet parens_maybe_before_arrow_;
   enum class ScanContext : uint8_t {
-    Paren, Bracket, Brace, Template,  // code inside `(`, `[`, `{`, `${`
-    JsxBrace,                         // code inside a JSX `{...}`
-    JsxTag, JsxClosingTag, JsxChildren,
+    Paren,
+    Bracket,
+    Brace,
+    Template,  // code inside `(`, `[`, `{`, `${`
+    JsxBrace,  // code inside a JSX `{...}`
+    JsxTag,
+    JsxClosingTag,
+    JsxChildren,
   };
   struct ScanOpen {
     ScanContext context;

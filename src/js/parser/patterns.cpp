@@ -57,9 +57,12 @@ Pattern* Parser::parse_binding_pattern(bool allow_annotation) {
   }
   if (allow_annotation && typescript()) {
     if (TSTypeAnnotation* annotation = try_parse_type_annotation()) {
-      if (auto* identifier = pattern->try_as<BindingIdentifier>()) identifier->type_annotation_or_null = annotation;
-      else if (auto* object = pattern->try_as<ObjectPattern>()) object->type_annotation_or_null = annotation;
-      else if (auto* array = pattern->try_as<ArrayPattern>()) array->type_annotation_or_null = annotation;
+      if (auto* identifier = pattern->try_as<BindingIdentifier>())
+        identifier->type_annotation_or_null = annotation;
+      else if (auto* object = pattern->try_as<ObjectPattern>())
+        object->type_annotation_or_null = annotation;
+      else if (auto* array = pattern->try_as<ArrayPattern>())
+        array->type_annotation_or_null = annotation;
       pattern->span.end = annotation->span.end;
     }
   }
@@ -74,15 +77,21 @@ Pattern* Parser::parse_binding_element(bool allow_annotation) {
   if (allow_annotation && typescript()) {
     if (at(TokenKind::Question)) {
       advance();
-      if (auto* identifier = pattern->try_as<BindingIdentifier>()) identifier->optional = true;
-      else if (auto* object = pattern->try_as<ObjectPattern>()) object->optional = true;
-      else if (auto* array = pattern->try_as<ArrayPattern>()) array->optional = true;
+      if (auto* identifier = pattern->try_as<BindingIdentifier>())
+        identifier->optional = true;
+      else if (auto* object = pattern->try_as<ObjectPattern>())
+        object->optional = true;
+      else if (auto* array = pattern->try_as<ArrayPattern>())
+        array->optional = true;
       pattern->span.end = previous_end_;
     }
     if (TSTypeAnnotation* annotation = try_parse_type_annotation()) {
-      if (auto* identifier = pattern->try_as<BindingIdentifier>()) identifier->type_annotation_or_null = annotation;
-      else if (auto* object = pattern->try_as<ObjectPattern>()) object->type_annotation_or_null = annotation;
-      else if (auto* array = pattern->try_as<ArrayPattern>()) array->type_annotation_or_null = annotation;
+      if (auto* identifier = pattern->try_as<BindingIdentifier>())
+        identifier->type_annotation_or_null = annotation;
+      else if (auto* object = pattern->try_as<ObjectPattern>())
+        object->type_annotation_or_null = annotation;
+      else if (auto* array = pattern->try_as<ArrayPattern>())
+        array->type_annotation_or_null = annotation;
       pattern->span.end = annotation->span.end;
     }
   }
@@ -178,29 +187,18 @@ Pattern* Parser::parse_array_binding_pattern() {
 
 void Parser::collect_bound_names(Node* pattern, std::vector<BindingIdentifier*>& out) {
   switch (pattern->kind) {
-    case Kind::BindingIdentifier:
-      out.push_back(pattern->as<BindingIdentifier>());
-      break;
+    case Kind::BindingIdentifier: out.push_back(pattern->as<BindingIdentifier>()); break;
     case Kind::ObjectPattern:
       for (Node* property : pattern->as<ObjectPattern>()->properties) collect_bound_names(property, out);
       break;
     case Kind::ArrayPattern:
       for (Node* element : pattern->as<ArrayPattern>()->elements) collect_bound_names(element, out);
       break;
-    case Kind::BindingProperty:
-      collect_bound_names(pattern->as<BindingProperty>()->value, out);
-      break;
-    case Kind::AssignmentPattern:
-      collect_bound_names(pattern->as<AssignmentPattern>()->left, out);
-      break;
-    case Kind::RestElement:
-      collect_bound_names(pattern->as<RestElement>()->argument, out);
-      break;
-    case Kind::FormalParameter:
-      collect_bound_names(pattern->as<FormalParameter>()->pattern, out);
-      break;
-    default:
-      break;
+    case Kind::BindingProperty: collect_bound_names(pattern->as<BindingProperty>()->value, out); break;
+    case Kind::AssignmentPattern: collect_bound_names(pattern->as<AssignmentPattern>()->left, out); break;
+    case Kind::RestElement: collect_bound_names(pattern->as<RestElement>()->argument, out); break;
+    case Kind::FormalParameter: collect_bound_names(pattern->as<FormalParameter>()->pattern, out); break;
+    default: break;
   }
 }
 
@@ -209,20 +207,16 @@ bool Parser::is_simple_assignment_target(Node* expression) {
     case Kind::IdentifierReference:
     case Kind::StaticMemberExpression:
     case Kind::ComputedMemberExpression:
-    case Kind::PrivateFieldExpression:
-      return true;
+    case Kind::PrivateFieldExpression: return true;
     case Kind::ParenthesizedExpression:
       return is_simple_assignment_target(expression->as<ParenthesizedExpression>()->expression);
-    case Kind::TSAsExpression:
-      return is_simple_assignment_target(expression->as<TSAsExpression>()->expression);
+    case Kind::TSAsExpression: return is_simple_assignment_target(expression->as<TSAsExpression>()->expression);
     case Kind::TSSatisfiesExpression:
       return is_simple_assignment_target(expression->as<TSSatisfiesExpression>()->expression);
     case Kind::TSNonNullExpression:
       return is_simple_assignment_target(expression->as<TSNonNullExpression>()->expression);
-    case Kind::TSTypeAssertion:
-      return is_simple_assignment_target(expression->as<TSTypeAssertion>()->expression);
-    default:
-      return false;
+    case Kind::TSTypeAssertion: return is_simple_assignment_target(expression->as<TSTypeAssertion>()->expression);
+    default: return false;
   }
 }
 

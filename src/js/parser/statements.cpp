@@ -30,7 +30,8 @@ void Parser::parse_directives_and_statements(ArenaVector<Directive*>* directives
       Statement* statement = parse_statement_list_item();
       if (!complete()) break;
       auto* expression_statement = statement->try_as<ExpressionStatement>();
-      StringLiteral* literal = expression_statement ? expression_statement->expression->try_as<StringLiteral>() : nullptr;
+      StringLiteral* literal =
+          expression_statement ? expression_statement->expression->try_as<StringLiteral>() : nullptr;
       if (literal == nullptr || literal->span.start != string_token.start || literal->span.end != string_token.end) {
         first_statement = statement;
         break;
@@ -114,22 +115,18 @@ Statement* Parser::parse_statement_list_item() {
   uint32_t start_offset = token_.start;
   Statement* statement = nullptr;
   switch (token_.kind) {
-    case TokenKind::Function:
-      statement = parse_function(start_offset, false, true, false, false);
-      break;
-    case TokenKind::Class:
-      statement = parse_class(start_offset, true, false, {}, false, false);
-      break;
+    case TokenKind::Function: statement = parse_function(start_offset, {.is_declaration = true}); break;
+    case TokenKind::Class: statement = parse_class(start_offset, {}, {.is_declaration = true}); break;
     case TokenKind::At: {
       ArenaVector<Decorator*> decorators = parse_decorators();
       if (at(TokenKind::Export)) {
         statement = parse_export_declaration(decorators);
       } else if (typescript() && at_contextual(TokenKind::Abstract)) {
-        statement = parse_abstract_class(start_offset, decorators, false);
+        statement = parse_abstract_class(start_offset, decorators, {});
       } else if (at_declare_class()) {
         statement = parse_decorated_declare_class(start_offset, decorators);
       } else if (at(TokenKind::Class)) {
-        statement = parse_class(start_offset, true, false, decorators, false, false);
+        statement = parse_class(start_offset, decorators, {.is_declaration = true});
       } else {
         fatal(token_span(), "Decorators must be followed by a class declaration");
         statement = make<EmptyStatement>(start_offset);
@@ -144,7 +141,8 @@ Statement* Parser::parse_statement_list_item() {
         break;
       }
       {
-        VariableDeclarationKind kind = at(TokenKind::Let) ? VariableDeclarationKind::Let : VariableDeclarationKind::Const;
+        VariableDeclarationKind kind =
+            at(TokenKind::Let) ? VariableDeclarationKind::Let : VariableDeclarationKind::Const;
         advance();
         statement = parse_variable_statement(kind, start_offset);
       }
@@ -154,7 +152,7 @@ Statement* Parser::parse_statement_list_item() {
         Token next = peek();
         if (next.kind == TokenKind::Function && !next.newline_before) {
           advance();
-          statement = parse_function(start_offset, true, true, false, false);
+          statement = parse_function(start_offset, {.is_async = true, .is_declaration = true});
         }
       }
       break;
@@ -171,8 +169,7 @@ Statement* Parser::parse_statement_list_item() {
         statement = parse_variable_statement(VariableDeclarationKind::AwaitUsing, start_offset);
       }
       break;
-    default:
-      break;
+    default: break;
   }
   if (statement == nullptr && typescript() && at_ts_declaration_start()) {
     statement = try_parse_ts_declaration(start_offset, false);
@@ -200,7 +197,8 @@ Statement* Parser::parse_statement() {
       break;
     case TokenKind::Let:
     case TokenKind::Const:
-      if (typescript() && at(TokenKind::Const) && next_token_is(TokenKind::Enum, 'e')) return parse_statement_list_item();
+      if (typescript() && at(TokenKind::Const) && next_token_is(TokenKind::Enum, 'e'))
+        return parse_statement_list_item();
       error(token_span(), "Lexical declarations are not allowed in a single-statement context", {},
             "wrap the declaration in a block");
       return parse_statement_list_item();
@@ -216,8 +214,7 @@ Statement* Parser::parse_statement() {
         return parse_statement_list_item();
       }
       break;
-    default:
-      break;
+    default: break;
   }
   if (at(TokenKind::Function) || at(TokenKind::Class)) return parse_statement_list_item();
   Statement* statement = parse_statement_inner();
@@ -232,36 +229,23 @@ Statement* Parser::parse_statement_inner() {
     error(token_span(), "Keywords cannot contain escape characters");
   }
   switch (token_.kind) {
-    case TokenKind::LeftBrace:
-      return parse_block_statement();
+    case TokenKind::LeftBrace: return parse_block_statement();
     case TokenKind::Semicolon: {
       auto* empty = make<EmptyStatement>(start_offset);
       advance();
       return finish(empty);
     }
-    case TokenKind::Var:
-      advance();
-      return parse_variable_statement(VariableDeclarationKind::Var, start_offset);
-    case TokenKind::If:
-      return parse_if_statement();
-    case TokenKind::For:
-      return parse_for_statement();
-    case TokenKind::While:
-      return parse_while_statement();
-    case TokenKind::Do:
-      return parse_do_while_statement();
-    case TokenKind::Continue:
-      return parse_break_or_continue(false);
-    case TokenKind::Break:
-      return parse_break_or_continue(true);
-    case TokenKind::Return:
-      return parse_return_statement();
-    case TokenKind::Switch:
-      return parse_switch_statement();
-    case TokenKind::Throw:
-      return parse_throw_statement();
-    case TokenKind::Try:
-      return parse_try_statement();
+    case TokenKind::Var: advance(); return parse_variable_statement(VariableDeclarationKind::Var, start_offset);
+    case TokenKind::If: return parse_if_statement();
+    case TokenKind::For: return parse_for_statement();
+    case TokenKind::While: return parse_while_statement();
+    case TokenKind::Do: return parse_do_while_statement();
+    case TokenKind::Continue: return parse_break_or_continue(false);
+    case TokenKind::Break: return parse_break_or_continue(true);
+    case TokenKind::Return: return parse_return_statement();
+    case TokenKind::Switch: return parse_switch_statement();
+    case TokenKind::Throw: return parse_throw_statement();
+    case TokenKind::Try: return parse_try_statement();
     case TokenKind::Debugger: {
       auto* statement = make<DebuggerStatement>(start_offset);
       advance();
@@ -289,8 +273,7 @@ Statement* Parser::parse_statement_inner() {
     case TokenKind::Export:
       if (!typescript()) error(token_span(), "'export' declarations may only appear at the top level of a module");
       return parse_export_declaration({});
-    default:
-      break;
+    default: break;
   }
   return parse_labeled_or_expression_statement();
 }
@@ -444,9 +427,9 @@ Statement* Parser::parse_for_statement() {
       if (declaration->declarations.size() != 1) {
         error(declaration->span, "Only a single variable declaration is allowed in a for-in or for-of statement");
       } else if (declaration->declarations[0]->init_or_null != nullptr) {
-        error(declaration->declarations[0]->span,
-              is_of ? "for-of loop variable declaration may not have an initializer"
-                    : "for-in loop variable declaration may not have an initializer");
+        error(declaration->declarations[0]->span, is_of
+                                                      ? "for-of loop variable declaration may not have an initializer"
+                                                      : "for-in loop variable declaration may not have an initializer");
       }
       if (!is_of && (declaration->declaration_kind == VariableDeclarationKind::Using ||
                      declaration->declaration_kind == VariableDeclarationKind::AwaitUsing)) {

@@ -11,8 +11,7 @@ namespace rsc::js {
 bool Parser::at_ts_declaration_start() {
   if (!is_word(token_.kind) || token_.escaped) return at(TokenKind::Enum);
   switch (token_.kind) {
-    case TokenKind::Enum:
-      return true;
+    case TokenKind::Enum: return true;
     case TokenKind::Interface:
     case TokenKind::Type: {
       Token next = peek();
@@ -32,42 +31,44 @@ bool Parser::at_ts_declaration_start() {
       Token next = peek();
       if (next.newline_before) return false;
       switch (next.kind) {
-        case TokenKind::Var: case TokenKind::Let: case TokenKind::Const: case TokenKind::Function:
-        case TokenKind::Class: case TokenKind::Enum: case TokenKind::Interface: case TokenKind::Type:
-        case TokenKind::Namespace: case TokenKind::Module: case TokenKind::Global: case TokenKind::Abstract:
-        case TokenKind::Async: case TokenKind::At: case TokenKind::Using: case TokenKind::Await:
-          return true;
-        default:
-          return false;
+        case TokenKind::Var:
+        case TokenKind::Let:
+        case TokenKind::Const:
+        case TokenKind::Function:
+        case TokenKind::Class:
+        case TokenKind::Enum:
+        case TokenKind::Interface:
+        case TokenKind::Type:
+        case TokenKind::Namespace:
+        case TokenKind::Module:
+        case TokenKind::Global:
+        case TokenKind::Abstract:
+        case TokenKind::Async:
+        case TokenKind::At:
+        case TokenKind::Using:
+        case TokenKind::Await: return true;
+        default: return false;
       }
     }
     case TokenKind::Global:
       // `global {}` augments the global scope, a line break between the two
       // or not (TypeScript reads it so in any context).
       return peek().kind == TokenKind::LeftBrace;
-    default:
-      return false;
+    default: return false;
   }
 }
 
 Statement* Parser::try_parse_ts_declaration(uint32_t start_offset, bool is_declare) {
   switch (token_.kind) {
-    case TokenKind::Interface:
-      return parse_interface_declaration(start_offset, is_declare);
-    case TokenKind::Type:
-      return parse_type_alias_declaration(start_offset, is_declare);
-    case TokenKind::Enum:
-      return parse_enum_declaration(start_offset, false, is_declare);
+    case TokenKind::Interface: return parse_interface_declaration(start_offset, is_declare);
+    case TokenKind::Type: return parse_type_alias_declaration(start_offset, is_declare);
+    case TokenKind::Enum: return parse_enum_declaration(start_offset, false, is_declare);
     case TokenKind::Namespace:
     case TokenKind::Module:
-    case TokenKind::Global:
-      return parse_module_declaration(start_offset, is_declare);
-    case TokenKind::Abstract:
-      return parse_abstract_class(start_offset, {}, is_declare);
-    case TokenKind::Declare:
-      return parse_ts_declare_statement();
-    default:
-      return nullptr;
+    case TokenKind::Global: return parse_module_declaration(start_offset, is_declare);
+    case TokenKind::Abstract: return parse_abstract_class(start_offset, {}, {.is_declare = is_declare});
+    case TokenKind::Declare: return parse_ts_declare_statement();
+    default: return nullptr;
   }
 }
 
@@ -101,28 +102,27 @@ Statement* Parser::parse_ts_declare_statement() {
       return finish(variables);
     }
     case TokenKind::Function: {
-      Function* function = parse_function(start_offset, false, true, false, true);
+      Function* function = parse_function(start_offset, {.is_declaration = true, .is_declare = true});
       function->declare = true;
       return function;
     }
     case TokenKind::Async:
       if (peek().kind == TokenKind::Function) {
         advance();
-        return parse_function(start_offset, true, true, false, true);
+        return parse_function(start_offset, {.is_async = true, .is_declaration = true, .is_declare = true});
       }
       break;
-    case TokenKind::Class:
-      return parse_class(start_offset, true, false, {}, false, true);
+    case TokenKind::Class: return parse_class(start_offset, {}, {.is_declaration = true, .is_declare = true});
     case TokenKind::At: {
       ArenaVector<Decorator*> decorators = parse_decorators();
-      if (at_contextual(TokenKind::Abstract)) return parse_abstract_class(start_offset, decorators, true);
-      return parse_class(start_offset, true, false, decorators, false, true);
+      if (at_contextual(TokenKind::Abstract))
+        return parse_abstract_class(start_offset, decorators, {.is_declare = true});
+      return parse_class(start_offset, decorators, {.is_declaration = true, .is_declare = true});
     }
-    case TokenKind::Global:
-      return parse_module_declaration(start_offset, true);
+    case TokenKind::Global: return parse_module_declaration(start_offset, true);
     default:
-      declaration = at_ts_declaration_start() || at(TokenKind::Global) ? try_parse_ts_declaration(start_offset, true)
-                                                                       : nullptr;
+      declaration =
+          at_ts_declaration_start() || at(TokenKind::Global) ? try_parse_ts_declaration(start_offset, true) : nullptr;
       break;
   }
   if (declaration == nullptr) {
@@ -144,8 +144,8 @@ Statement* Parser::parse_decorated_declare_class(uint32_t start_offset, ArenaVec
   advance();  // declare
   ContextScope scope(*this);
   context_.ambient = true;
-  if (at_contextual(TokenKind::Abstract)) return parse_abstract_class(start_offset, decorators, true);
-  return parse_class(start_offset, true, false, decorators, false, true);
+  if (at_contextual(TokenKind::Abstract)) return parse_abstract_class(start_offset, decorators, {.is_declare = true});
+  return parse_class(start_offset, decorators, {.is_declaration = true, .is_declare = true});
 }
 
 TSInterfaceBody* Parser::parse_interface_body() {
@@ -327,19 +327,22 @@ Statement* Parser::parse_module_declaration(uint32_t start_offset, bool is_decla
   }
   ContextScope scope(*this);
   if (is_declare) context_.ambient = true;
-  return parse_namespace_body_chain(start_offset, is_declare,
-                                    is_namespace ? TSModuleDeclarationKind::Namespace : TSModuleDeclarationKind::Module);
+  return parse_namespace_body_chain(
+      start_offset, is_declare, is_namespace ? TSModuleDeclarationKind::Namespace : TSModuleDeclarationKind::Module);
 }
 
-Statement* Parser::parse_abstract_class(uint32_t start_offset, ArenaVector<Decorator*> decorators, bool is_declare,
-                                       bool allow_anonymous) {
+Statement* Parser::parse_abstract_class(uint32_t start_offset, ArenaVector<Decorator*> decorators,
+                                        ClassOptions options) {
   expect_contextual(TokenKind::Abstract);
   if (!at(TokenKind::Class)) {
     fatal(token_span(), "Expected 'class' after 'abstract'");
     return make<EmptyStatement>(start_offset);
   }
-  return parse_class(decorators.empty() ? start_offset : decorators[0]->span.start, true, allow_anonymous, decorators,
-                     true, is_declare);
+  return parse_class(decorators.empty() ? start_offset : decorators[0]->span.start, decorators,
+                     {.is_declaration = true,
+                      .allow_anonymous = options.allow_anonymous,
+                      .is_abstract = true,
+                      .is_declare = options.is_declare});
 }
 
 Statement* Parser::parse_import_equals(uint32_t start_offset, BindingIdentifier* id, ImportOrExportKind kind,

@@ -33,10 +33,8 @@ bool is_keyword_type(TokenKind kind) {
     case TokenKind::String:
     case TokenKind::Symbol:
     case TokenKind::Undefined:
-    case TokenKind::Never:
-      return true;
-    default:
-      return false;
+    case TokenKind::Never: return true;
+    default: return false;
   }
 }
 
@@ -117,11 +115,11 @@ TSType* Parser::parse_type() {
 
 TSType* Parser::parse_type_inner() {
   uint32_t start_offset = token_.start;
-  if (is_start_of_function_type()) return parse_function_type(start_offset, false, false);
-  if (at(TokenKind::New)) return parse_function_type(start_offset, true, false);
+  if (is_start_of_function_type()) return parse_function_type(start_offset, FunctionTypeKind::Function);
+  if (at(TokenKind::New)) return parse_function_type(start_offset, FunctionTypeKind::Constructor);
   if (at_contextual(TokenKind::Abstract) && peek().kind == TokenKind::New) {
     advance();
-    return parse_function_type(start_offset, true, true);
+    return parse_function_type(start_offset, FunctionTypeKind::AbstractConstructor);
   }
   TSType* check;
   if (starts_plain_type_name(token_.kind)) {
@@ -292,12 +290,9 @@ TSType* Parser::parse_primary_type() {
     case TokenKind::BigIntLiteral:
     case TokenKind::True:
     case TokenKind::False:
-    case TokenKind::Minus:
-      return parse_literal_type();
-    case TokenKind::NoSubstitutionTemplate:
-      return parse_literal_type();
-    case TokenKind::TemplateHead:
-      return parse_template_literal_type();
+    case TokenKind::Minus: return parse_literal_type();
+    case TokenKind::NoSubstitutionTemplate: return parse_literal_type();
+    case TokenKind::TemplateHead: return parse_template_literal_type();
     case TokenKind::Null: {
       auto* type = make<TSNullKeyword>(start_offset);
       advance();
@@ -319,12 +314,9 @@ TSType* Parser::parse_primary_type() {
         return parse_import_type(start_offset);
       }
       return parse_type_query();
-    case TokenKind::Import:
-      return parse_import_type(std::nullopt);
-    case TokenKind::LeftBracket:
-      return parse_tuple_type();
-    case TokenKind::LeftBrace:
-      return parse_type_literal_or_mapped_type();
+    case TokenKind::Import: return parse_import_type(std::nullopt);
+    case TokenKind::LeftBracket: return parse_tuple_type();
+    case TokenKind::LeftBrace: return parse_type_literal_or_mapped_type();
     case TokenKind::LeftParen: {
       auto* parenthesized = make<TSParenthesizedType>(start_offset);
       advance();
@@ -595,7 +587,8 @@ bool Parser::skip_parameter_start() {
   return false;
 }
 
-TSType* Parser::parse_function_type(uint32_t start_offset, bool is_constructor, bool is_abstract) {
+TSType* Parser::parse_function_type(uint32_t start_offset, FunctionTypeKind kind) {
+  bool is_constructor = kind != FunctionTypeKind::Function;
   if (is_constructor) expect(TokenKind::New);
   TSTypeParameterDeclaration* type_parameters = try_parse_type_parameters();
   TSThisParameter* this_param = nullptr;
@@ -615,7 +608,7 @@ TSType* Parser::parse_function_type(uint32_t start_offset, bool is_constructor, 
   finish(return_type);
   if (is_constructor) {
     auto* type = make<TSConstructorType>(start_offset);
-    type->abstract = is_abstract;
+    type->abstract = kind == FunctionTypeKind::AbstractConstructor;
     type->type_parameters_or_null = type_parameters;
     type->params = params;
     type->return_type = return_type;
@@ -720,7 +713,8 @@ TSIndexSignature* Parser::try_parse_index_signature(uint32_t start_offset, bool 
   while (!at(TokenKind::RightBracket) && !at(TokenKind::EndOfFile)) {
     BindingIdentifier* name = parse_binding_identifier();
     name->type_annotation_or_null = try_parse_type_annotation();
-    if (name->type_annotation_or_null == nullptr) error(name->span, "An index signature parameter must have a type annotation");
+    if (name->type_annotation_or_null == nullptr)
+      error(name->span, "An index signature parameter must have a type annotation");
     name->span.end = previous_end_;
     parameters.push(name);
     if (!at(TokenKind::RightBracket)) expect(TokenKind::Comma);
@@ -891,23 +885,20 @@ TSTypeParameterInstantiation* Parser::try_parse_type_arguments_in_expression() {
     switch (token_.kind) {
       case TokenKind::LeftParen:
       case TokenKind::NoSubstitutionTemplate:
-      case TokenKind::TemplateHead:
-        break;
+      case TokenKind::TemplateHead: break;
       case TokenKind::Less:
       case TokenKind::Greater:
       case TokenKind::Plus:
-      case TokenKind::Minus:
-        ok = false;
-        break;
+      case TokenKind::Minus: ok = false; break;
       default: {
         if (token_.newline_before) break;
         Token probe = token_;
         if (probe.kind == TokenKind::Greater) break;
-        bool binary = (probe.kind >= TokenKind::Less && probe.kind <= TokenKind::Question2 &&
-                       probe.kind != TokenKind::Bang && probe.kind != TokenKind::Tilde &&
-                       probe.kind != TokenKind::Plus2 && probe.kind != TokenKind::Minus2) ||
-                      probe.kind == TokenKind::In || probe.kind == TokenKind::Instanceof ||
-                      ((probe.kind == TokenKind::As || probe.kind == TokenKind::Satisfies) && !probe.escaped);
+        bool binary =
+            (probe.kind >= TokenKind::Less && probe.kind <= TokenKind::Question2 && probe.kind != TokenKind::Bang &&
+             probe.kind != TokenKind::Tilde && probe.kind != TokenKind::Plus2 && probe.kind != TokenKind::Minus2) ||
+            probe.kind == TokenKind::In || probe.kind == TokenKind::Instanceof ||
+            ((probe.kind == TokenKind::As || probe.kind == TokenKind::Satisfies) && !probe.escaped);
         bool starts_expression;
         switch (probe.kind) {
           case TokenKind::RightParen:
@@ -920,12 +911,8 @@ TSTypeParameterInstantiation* Parser::try_parse_type_arguments_in_expression() {
           case TokenKind::QuestionDot:
           case TokenKind::Question:
           case TokenKind::EndOfFile:
-          case TokenKind::Arrow:
-            starts_expression = false;
-            break;
-          default:
-            starts_expression = !is_assignment_operator(probe.kind) && !binary;
-            break;
+          case TokenKind::Arrow: starts_expression = false; break;
+          default: starts_expression = !is_assignment_operator(probe.kind) && !binary; break;
         }
         ok = binary || !starts_expression;
         break;

@@ -396,9 +396,7 @@ bool is_bare_decorator(const Node* expression) {
         if (expression->as<PrivateFieldExpression>()->optional) return false;
         expression = expression->as<PrivateFieldExpression>()->object;
         break;
-      case Kind::TSNonNullExpression:
-        expression = expression->as<TSNonNullExpression>()->expression;
-        break;
+      case Kind::TSNonNullExpression: expression = expression->as<TSNonNullExpression>()->expression; break;
       default: return false;
     }
   }
@@ -717,8 +715,7 @@ void Printer::print_member_chain(const Node* node, Level level, uint8_t flags) {
   chain_links_.push_back(current);
   while (true) {
     const Node* target = chain_link_target(current);
-    if (!is_postfix_chain_link(target) || (target->kind == Kind::CallExpression && (flags & kForbidCall) != 0))
-      break;
+    if (!is_postfix_chain_link(target) || (target->kind == Kind::CallExpression && (flags & kForbidCall) != 0)) break;
     chain_links_.push_back(target);
     current = target;
   }

@@ -13,6 +13,7 @@
 #include "js/ast/ast.h"
 #include "js/printer/output_buffer.h"
 #include "js/printer/precedence.h"
+#include "js/stack_guard.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define RSC_OUT_OF_LINE_UNDER_ASAN [[gnu::noinline]]
@@ -54,10 +55,9 @@ class Printer {
     if (declare) write("declare ");
   }
   // False (and the printer stops) when the stack is nearly exhausted. Called
-  // on every node: one comparison against the bound taken at construction
-  // (the stack guard's own query reads thread-local state each time).
+  // on every node: one comparison against the bound taken at construction.
   bool enter_recursion() {
-    if (reinterpret_cast<uintptr_t>(__builtin_frame_address(0)) < stack_limit_) too_deep_ = true;
+    if (StackGuard::exceeded(stack_limit_)) too_deep_ = true;
     return !too_deep_;
   }
 

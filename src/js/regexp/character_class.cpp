@@ -67,7 +67,12 @@ bool PatternValidator::parse_class_atom(ClassAtom& atom) {
       atom.value = '-';
       ++pos_;
       return true;
-    case 'd': case 'D': case 's': case 'S': case 'w': case 'W':
+    case 'd':
+    case 'D':
+    case 's':
+    case 'S':
+    case 'w':
+    case 'W':
       atom.is_set = true;
       ++pos_;
       return true;
@@ -79,11 +84,9 @@ bool PatternValidator::parse_class_atom(ClassAtom& atom) {
         return parse_property_escape(start, may_contain_strings);
       }
       break;
-    default:
-      break;
+    default: break;
   }
-  const EscapeContext context =
-      unicode_mode_ ? EscapeContext::unicode_class : EscapeContext::legacy_class;
+  const EscapeContext context = unicode_mode_ ? EscapeContext::unicode_class : EscapeContext::legacy_class;
   return parse_character_escape(context, start, atom.value);
 }
 
@@ -144,10 +147,9 @@ bool PatternValidator::parse_class_set() {
     if (c == ']') {
       if (level.expecting_operand) return fail(at, message::invalid_set_operation);
       ++pos_;
-      const bool may_contain_strings =
-          level.op == Operator::intersection ? level.strings_in_all
-          : level.op == Operator::subtraction ? level.strings_in_first
-                                               : level.strings_in_any;
+      const bool may_contain_strings = level.op == Operator::intersection  ? level.strings_in_all
+                                       : level.op == Operator::subtraction ? level.strings_in_first
+                                                                           : level.strings_in_any;
       if (level.negated && may_contain_strings) return fail(level.start, message::negated_class_strings);
       levels.pop_back();
       if (levels.empty()) return true;
@@ -157,8 +159,7 @@ bool PatternValidator::parse_class_set() {
 
     if ((c == '&' && next_is('&', 1)) || (c == '-' && next_is('-', 1))) {
       const Operator op = c == '&' ? Operator::intersection : Operator::subtraction;
-      const bool first_operator =
-          level.op == Operator::none && level.operands == 1 && !level.last_was_range;
+      const bool first_operator = level.op == Operator::none && level.operands == 1 && !level.last_was_range;
       const bool same_operator = level.op == op && !level.expecting_operand;
       if (!first_operator && !same_operator) return fail(at, message::invalid_set_operation);
       level.op = op;

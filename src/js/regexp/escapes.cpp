@@ -51,8 +51,8 @@ bool PatternValidator::parse_unicode_escape(bool unicode, char32_t& value) {
   pos_ += 5;
   value = unit;
   char32_t trail = 0;
-  if (unicode && is_lead_surrogate(unit) && next_is('\\') && next_is('u', 1) &&
-      hex4(pos_ + 2, trail) && is_trail_surrogate(trail)) {
+  if (unicode && is_lead_surrogate(unit) && next_is('\\') && next_is('u', 1) && hex4(pos_ + 2, trail) &&
+      is_trail_surrogate(trail)) {
     value = 0x10000 + ((unit - 0xD800) << 10) + (trail - 0xDC00);
     pos_ += 6;
   }
@@ -61,15 +61,29 @@ bool PatternValidator::parse_unicode_escape(bool unicode, char32_t& value) {
 
 // CharacterEscape, at the character after '\'. The callers have already taken
 // the escapes that mean something else where they stand (\b, \d, \k, \1...).
-bool PatternValidator::parse_character_escape(EscapeContext context, uint32_t escape_start,
-                                              char32_t& value) {
+bool PatternValidator::parse_character_escape(EscapeContext context, uint32_t escape_start, char32_t& value) {
   const char c = src_[pos_];
   switch (c) {
-    case 'f': value = 0x0C; ++pos_; return true;
-    case 'n': value = 0x0A; ++pos_; return true;
-    case 'r': value = 0x0D; ++pos_; return true;
-    case 't': value = 0x09; ++pos_; return true;
-    case 'v': value = 0x0B; ++pos_; return true;
+    case 'f':
+      value = 0x0C;
+      ++pos_;
+      return true;
+    case 'n':
+      value = 0x0A;
+      ++pos_;
+      return true;
+    case 'r':
+      value = 0x0D;
+      ++pos_;
+      return true;
+    case 't':
+      value = 0x09;
+      ++pos_;
+      return true;
+    case 'v':
+      value = 0x0B;
+      ++pos_;
+      return true;
     case 'c': {
       const char letter = pos_ + 1 < src_.size() ? src_[pos_ + 1] : '\0';
       const bool legacy_class_letter =
@@ -100,8 +114,7 @@ bool PatternValidator::parse_character_escape(EscapeContext context, uint32_t es
       value = 'u';
       ++pos_;
       return true;
-    default:
-      break;
+    default: break;
   }
 
   if (is_decimal_digit(c)) {
@@ -112,8 +125,7 @@ bool PatternValidator::parse_character_escape(EscapeContext context, uint32_t es
       return true;
     }
     if (unicode_mode_) {
-      return fail(escape_start, c == '0' ? message::invalid_decimal_escape
-                                         : message::invalid_class_escape);
+      return fail(escape_start, c == '0' ? message::invalid_decimal_escape : message::invalid_class_escape);
     }
     if (is_octal_digit(c)) {
       value = parse_legacy_octal();
@@ -128,10 +140,9 @@ bool PatternValidator::parse_character_escape(EscapeContext context, uint32_t es
   int length = 0;
   const char32_t cp = peek_code_point(length);
   if (unicode_mode_) {
-    const bool allowed =
-        is_syntax_character(cp) || cp == '/' ||
-        (context == EscapeContext::unicode_class && cp == '-') ||
-        (context == EscapeContext::class_set && is_class_set_reserved_punctuator(cp));
+    const bool allowed = is_syntax_character(cp) || cp == '/' ||
+                         (context == EscapeContext::unicode_class && cp == '-') ||
+                         (context == EscapeContext::class_set && is_class_set_reserved_punctuator(cp));
     if (!allowed) return fail(escape_start, message::invalid_escape);
   } else if (cp == 'k' && named_groups_) {
     // With named groups, "\k" must start a named back reference.
@@ -176,15 +187,13 @@ bool PatternValidator::parse_property_escape(uint32_t escape_start, bool& may_co
     return true;
   }
   switch (unicode::lone_property_kind(body)) {
-    case unicode::PropertyKind::binary:
-      return true;
+    case unicode::PropertyKind::binary: return true;
     case unicode::PropertyKind::string_property:
       // Properties of strings exist only in v mode, and cannot be complemented.
       if (!unicode_sets_mode_ || negated) return fail(escape_start, message::invalid_property_name);
       may_contain_strings = true;
       return true;
-    case unicode::PropertyKind::unknown:
-      break;
+    case unicode::PropertyKind::unknown: break;
   }
   return fail(escape_start, message::invalid_property_name);
 }

@@ -28,9 +28,7 @@ bool PatternValidator::parse_group_name(uint32_t start, std::string& name) {
       if (length == 0) break;
       pos_ += length;
     }
-    const bool valid = name.empty()
-                           ? unicode::is_id_start(cp) || cp == '$' || cp == '_'
-                           : unicode::is_id_continue(cp) || cp == '$' || cp == 0x200C || cp == 0x200D;
+    const bool valid = name.empty() ? unicode::is_identifier_start(cp) : unicode::is_identifier_part(cp);
     if (!valid) break;
     unicode::append_utf8(name, cp);
   }
@@ -47,8 +45,7 @@ void PatternValidator::define_group_name(std::string name, uint32_t offset) {
 
 // Two groups can both take part unless some disjunction holds them in two
 // different alternatives: (?<a>x)|(?<a>y) is fine, (?<a>x)(?<a>y) is not.
-bool PatternValidator::might_both_participate(const GroupNameDefinition& a,
-                                              const GroupNameDefinition& b) const {
+bool PatternValidator::might_both_participate(const GroupNameDefinition& a, const GroupNameDefinition& b) const {
   const uint32_t depth = std::min(a.path_length, b.path_length);
   for (uint32_t i = 0; i < depth; ++i) {
     const auto& [a_disjunction, a_alternative] = name_paths_[a.path_start + i];
@@ -63,14 +60,12 @@ bool PatternValidator::check_group_names() {
   if (group_names_.empty() && named_references_.empty()) return true;
   std::vector<uint32_t> by_name(group_names_.size());
   std::iota(by_name.begin(), by_name.end(), 0);
-  std::stable_sort(by_name.begin(), by_name.end(), [&](uint32_t x, uint32_t y) {
-    return group_names_[x].name < group_names_[y].name;
-  });
+  std::stable_sort(by_name.begin(), by_name.end(),
+                   [&](uint32_t x, uint32_t y) { return group_names_[x].name < group_names_[y].name; });
 
   for (size_t run = 0; run < by_name.size();) {
     size_t run_end = run + 1;
-    while (run_end < by_name.size() &&
-           group_names_[by_name[run_end]].name == group_names_[by_name[run]].name) {
+    while (run_end < by_name.size() && group_names_[by_name[run_end]].name == group_names_[by_name[run]].name) {
       ++run_end;
     }
     // The run is in source order, which walks the pattern's tree depth
@@ -89,9 +84,9 @@ bool PatternValidator::check_group_names() {
   }
 
   for (const NamedReference& reference : named_references_) {
-    const auto it = std::lower_bound(
-        by_name.begin(), by_name.end(), reference.name,
-        [&](uint32_t index, const std::string& name) { return group_names_[index].name < name; });
+    const auto it =
+        std::lower_bound(by_name.begin(), by_name.end(), reference.name,
+                         [&](uint32_t index, const std::string& name) { return group_names_[index].name < name; });
     const bool found = it != by_name.end() && group_names_[*it].name == reference.name;
     if (!found) return fail(reference.offset, message::missing_group_for_name);
   }

@@ -5,8 +5,7 @@
 
 namespace rsc::js::regexp {
 
-PatternValidator::PatternValidator(std::string_view pattern, bool unicode_mode,
-                                   bool unicode_sets_mode)
+PatternValidator::PatternValidator(std::string_view pattern, bool unicode_mode, bool unicode_sets_mode)
     : src_(pattern), unicode_mode_(unicode_mode), unicode_sets_mode_(unicode_sets_mode) {}
 
 std::optional<RegExpError> PatternValidator::validate() {
@@ -14,8 +13,7 @@ std::optional<RegExpError> PatternValidator::validate() {
   named_groups_ = named_groups_ || unicode_mode_;
   if (parse_disjunction()) check_group_names();
   if (error_message_.empty()) return std::nullopt;
-  return RegExpError{"Invalid regular expression: " + std::string(error_message_), error_offset_,
-                     false};
+  return RegExpError{"Invalid regular expression: " + std::string(error_message_), error_offset_, false};
 }
 
 bool PatternValidator::fail(uint32_t offset, std::string_view message) {
@@ -46,8 +44,10 @@ void PatternValidator::count_capturing_groups() {
     if (c == '\\') {
       ++i;
     } else if (class_depth > 0) {
-      if (c == ']') --class_depth;
-      else if (c == '[' && unicode_sets_mode_) ++class_depth;
+      if (c == ']')
+        --class_depth;
+      else if (c == '[' && unicode_sets_mode_)
+        ++class_depth;
     } else if (c == '[') {
       class_depth = 1;
     } else if (c == '(') {
@@ -87,8 +87,7 @@ bool PatternValidator::parse_disjunction() {
         groups_.pop_back();
         ++pos_;
         // Annex B lets a lookahead, never a lookbehind, take a quantifier.
-        const bool quantifiable = kind != GroupKind::lookbehind &&
-                                  !(kind == GroupKind::lookahead && unicode_mode_);
+        const bool quantifiable = kind != GroupKind::lookbehind && !(kind == GroupKind::lookahead && unicode_mode_);
         if (!parse_quantifier(quantifiable)) return false;
         break;
       }
@@ -223,8 +222,7 @@ bool PatternValidator::parse_atom(bool& quantifiable) {
   switch (src_[pos_]) {
     case '*':
     case '+':
-    case '?':
-      return fail(pos_, message::nothing_to_repeat);
+    case '?': return fail(pos_, message::nothing_to_repeat);
     case '{': {
       uint32_t end = 0;
       bool out_of_order = false;
@@ -238,10 +236,8 @@ bool PatternValidator::parse_atom(bool& quantifiable) {
       if (unicode_mode_) return fail(pos_, message::lone_quantifier_bracket);
       ++pos_;
       return true;
-    case '[':
-      return unicode_sets_mode_ ? parse_class_set() : parse_class();
-    case '\\':
-      return parse_atom_escape(quantifiable);
+    case '[': return unicode_sets_mode_ ? parse_class_set() : parse_class();
+    case '\\': return parse_atom_escape(quantifiable);
     default: {
       int length = 0;
       peek_code_point(length);
@@ -261,9 +257,12 @@ bool PatternValidator::parse_atom_escape(bool& quantifiable) {
       ++pos_;
       quantifiable = false;
       return true;
-    case 'd': case 'D': case 's': case 'S': case 'w': case 'W':
-      ++pos_;
-      return true;
+    case 'd':
+    case 'D':
+    case 's':
+    case 'S':
+    case 'w':
+    case 'W': ++pos_; return true;
     case 'p':
     case 'P':
       if (unicode_mode_) {

@@ -129,9 +129,7 @@ class PatternValidator {
 
   // Reading.
   bool at_end() const { return pos_ >= src_.size(); }
-  bool next_is(char c, uint32_t ahead = 0) const {
-    return pos_ + ahead < src_.size() && src_[pos_ + ahead] == c;
-  }
+  bool next_is(char c, uint32_t ahead = 0) const { return pos_ + ahead < src_.size() && src_[pos_ + ahead] == c; }
   // The code point at pos_ and its byte length; a byte that starts no valid
   // UTF-8 sequence stands for itself.
   char32_t peek_code_point(int& length) const;

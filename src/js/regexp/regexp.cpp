@@ -8,8 +8,7 @@ namespace {
 constexpr std::string_view known_flags = "dgimsuvy";
 
 std::optional<RegExpError> flag_error(std::string message, size_t offset) {
-  return RegExpError{"Invalid regular expression: " + std::move(message),
-                     static_cast<uint32_t>(offset), true};
+  return RegExpError{"Invalid regular expression: " + std::move(message), static_cast<uint32_t>(offset), true};
 }
 
 }  // namespace

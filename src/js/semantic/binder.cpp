@@ -630,8 +630,7 @@ class Binder : public Visitor<Binder> {
   // Binds every name of a binding pattern and walks the expressions in it
   // (default values, computed keys) where they stand.
   void bind_pattern(Node*& slot, Declaration declaration) {
-    StackGuard guard;
-    if (guard.exceeded()) {
+    if (StackGuard::exceeded(stack_limit_)) {
       patterns_too_deep_ = true;
       return;
     }
@@ -743,8 +742,7 @@ class Binder : public Visitor<Binder> {
   }
 
   void export_bound_names(Node& pattern) {
-    StackGuard guard;
-    if (guard.exceeded()) {
+    if (StackGuard::exceeded(stack_limit_)) {
       patterns_too_deep_ = true;
       return;
     }
@@ -803,6 +801,8 @@ class Binder : public Visitor<Binder> {
   std::vector<IdentifierReference*> local_exports_;
   bool in_for_of_head_ = false;
   bool patterns_too_deep_ = false;
+  // The stack guard's bound on the analysing thread.
+  uintptr_t stack_limit_ = StackGuard::limit();
   uint32_t ambient_depth_ = 0;  // inside `declare` declarations
 };
 

@@ -24,8 +24,7 @@ bool is_property_value(std::string_view property, std::string_view value) {
   if (property == "General_Category" || property == "gc") {
     return contains(general_category_values, value);
   }
-  if (property == "Script" || property == "sc" || property == "Script_Extensions" ||
-      property == "scx") {
+  if (property == "Script" || property == "sc" || property == "Script_Extensions" || property == "scx") {
     return contains(script_values, value);
   }
   return false;

@@ -5,9 +5,14 @@
 
 namespace rsc::js::unicode {
 
-// Exactly the Unicode properties; the lexer adds '$', '_', U+200C and U+200D.
+// Exactly the Unicode properties.
 bool is_id_start(char32_t cp);
 bool is_id_continue(char32_t cp);
+
+// IdentifierStart and IdentifierPart of the grammar: the properties plus
+// '$' and '_', and U+200C and U+200D after the start.
+inline bool is_identifier_start(char32_t cp) { return cp == '$' || cp == '_' || is_id_start(cp); }
+inline bool is_identifier_part(char32_t cp) { return cp == '$' || cp == 0x200C || cp == 0x200D || is_id_continue(cp); }
 
 // Decodes one UTF-8 sequence at p (p < end) into cp and returns its length
 // (1..4), or 0 when the bytes are not well-formed UTF-8 (overlong forms,
@@ -21,8 +26,8 @@ void append_utf8(std::string& out, char32_t cp);
 // Property escapes \p{name} and \p{property=value}.
 enum class PropertyKind {
   unknown,
-  binary,             // \p{Alphabetic}, \p{General_Category value} alone
-  string_property,    // \p{RGI_Emoji}: matches strings, unicodeSets mode only
+  binary,           // \p{Alphabetic}, \p{General_Category value} alone
+  string_property,  // \p{RGI_Emoji}: matches strings, unicodeSets mode only
 };
 // A lone name: a binary property, a General_Category value or a string property.
 PropertyKind lone_property_kind(std::string_view name);

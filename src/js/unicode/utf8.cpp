@@ -21,14 +21,14 @@ int decode_utf8(const char* p, const char* end, char32_t& cp) {
   if (lead < 0xF0) {
     if (available < 3 || !continuation(1) || !continuation(2)) return 0;
     cp = (char32_t(lead & 0x0F) << 12) | (char32_t(byte(1) & 0x3F) << 6) | (byte(2) & 0x3F);
-    if (cp < 0x800) return 0;                   // Overlong.
+    if (cp < 0x800) return 0;                    // Overlong.
     if (cp >= 0xD800 && cp <= 0xDFFF) return 0;  // Surrogates are not scalar values.
     return 3;
   }
   if (lead < 0xF5) {
     if (available < 4 || !continuation(1) || !continuation(2) || !continuation(3)) return 0;
-    cp = (char32_t(lead & 0x07) << 18) | (char32_t(byte(1) & 0x3F) << 12) |
-         (char32_t(byte(2) & 0x3F) << 6) | (byte(3) & 0x3F);
+    cp = (char32_t(lead & 0x07) << 18) | (char32_t(byte(1) & 0x3F) << 12) | (char32_t(byte(2) & 0x3F) << 6) |
+         (byte(3) & 0x3F);
     if (cp < 0x10000 || cp > 0x10FFFF) return 0;
     return 4;
   }

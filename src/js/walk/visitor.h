@@ -858,7 +858,7 @@ class Visitor {
   // The guard of every recursion, met on nearly every node: inline, one
   // read of the walking thread's bound and one comparison.
   bool stack_runs_low() {
-    if (reinterpret_cast<uintptr_t>(__builtin_frame_address(0)) >= StackGuard::limit()) return false;
+    if (!StackGuard::exceeded(StackGuard::limit())) return false;
     stack_exhausted_ = true;
     return true;
   }

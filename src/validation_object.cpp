@@ -1,4 +1,4 @@
-#include "addon/result_object.h"
+#include "validation_object.h"
 
 #include <optional>
 #include <string>
@@ -7,8 +7,13 @@
 #include "addon/convert.h"
 #include "addon/error.h"
 
-namespace rsc::addon {
+namespace rsc {
 namespace {
+
+using addon::napi_failure;
+using addon::to_js_bool;
+using addon::to_js_int32;
+using addon::to_js_string;
 
 std::string_view file_type_name(transform::FileType type) {
   switch (type) {
@@ -71,4 +76,4 @@ Result<napi_value> validation_result_object(napi_env env, const transform::Valid
   return object;
 }
 
-}  // namespace rsc::addon
+}  // namespace rsc
