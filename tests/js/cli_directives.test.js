@@ -56,8 +56,9 @@ test('the module prologue and the imports of client-only and server-only', () =>
   assert.deepEqual(imports.map(({ specifier, line, column }) => [specifier, line, column]), [['client-only', 1, 1], ['server-only', 2, 1]]);
 });
 
-// Compares the time on n and on 4n repetitions, fastest of three each, so a
-// busy machine slows both alike: linear time grows about 4 times, quadratic 16.
+// Compares the time on n and on 8n repetitions, fastest of three each, so a
+// busy machine slows both alike: linear time grows about 8 times (more when the
+// larger input misses the caches), quadratic 64.
 test('look-backs are bounded: unmatched brackets before many directives cost linear time', () => {
   const unit = ') { "use server" } a > (b) { "use server" }: x { "use server" }\n';
   const fastest = (code) => {
@@ -69,7 +70,7 @@ test('look-backs are bounded: unmatched brackets before many directives cost lin
     }
     return best;
   };
-  const small = fastest(unit.repeat(5000));
+  const small = fastest(unit.repeat(2500));
   const large = fastest(unit.repeat(20000));
-  assert.ok(large / small < 10, `4 times the input took ${(large / small).toFixed(1)} times as long`);
+  assert.ok(large / small < 30, `8 times the input took ${(large / small).toFixed(1)} times as long`);
 });
