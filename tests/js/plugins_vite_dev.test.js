@@ -32,6 +32,21 @@ const read = (stream) =>
     stream.on('error', reject);
   });
 
+// The dependency optimizer may go on writing into its cache for a moment
+// after the close, so the removal is tried again for a few seconds.
+async function closeAndRemove(server, root) {
+  await server.close();
+  for (let attempt = 0; ; attempt++) {
+    try {
+      fs.rmSync(root, { recursive: true, force: true });
+      return;
+    } catch (error) {
+      if (attempt === 50) throw error;
+      await new Promise((resolve) => setTimeout(resolve, 100));
+    }
+  }
+}
+
 test('vite dev: client modules keep Fast Refresh, actions become stubs, violations carry their place', async (t) => {
   const root = fs.mkdtempSync(path.join(os.tmpdir(), 'rsc-vite-dev-'));
   for (const [name, text] of Object.entries(files)) {
@@ -50,11 +65,7 @@ test('vite dev: client modules keep Fast Refresh, actions become stubs, violatio
     server: { middlewareMode: true, ws: false },
     plugins: [react(), rscBoundary({ entries: { rsc: 'entry.rsc.jsx', ssr: 'entry.ssr.jsx', client: 'entry.client.jsx' } })],
   });
-  // The dependency optimizer may still be writing: close, then remove.
-  t.after(async () => {
-    await server.close();
-    fs.rmSync(root, { recursive: true, force: true, maxRetries: 5 });
-  });
+  t.after(() => closeAndRemove(server, root));
   const { client, rsc } = server.environments;
 
   const greeting = (await client.transformRequest('/src/greeting.jsx')).code;
@@ -103,11 +114,7 @@ test('vite dev: examples/app renders, calls server functions and takes server ed
     server: { middlewareMode: true, ws: false },
     plugins: [react(), rscBoundary({ entries: { rsc: 'entry.rsc.jsx', ssr: 'entry.ssr.jsx', client: 'entry.client.jsx' } })],
   });
-  // The dependency optimizer may still be writing: close, then remove.
-  t.after(async () => {
-    await server.close();
-    fs.rmSync(root, { recursive: true, force: true, maxRetries: 5 });
-  });
+  t.after(() => closeAndRemove(server, root));
   const dev = server.config.plugins.find((plugin) => plugin.name === 'rsc-boundary:setup').api.dev;
   const { clientManifest, serverManifest, ssrManifest } = dev.manifests;
   const errors = [];
