@@ -60,6 +60,17 @@ ModuleWalk::Binding ModuleWalk::resolve(std::string_view name, bool module_scope
   return {};
 }
 
+// Whether a parameter or a declaration of a function expression's own scope
+// takes the expression's name, so that the name never means the function
+// inside it (the scope lists the name first, so a lookup finds the name).
+bool ModuleWalk::hides_own_name(uint32_t scope_id, std::string_view name) const {
+  for (js::Binding binding : model_.bindings(scope_id)) {
+    bool only_the_name = model_.symbols[binding.symbol_id].flags == js::kSymbolFunctionExpressionName;
+    if (binding.name == name && !only_the_name) return true;
+  }
+  return false;
+}
+
 uint32_t ModuleWalk::symbol_in(uint32_t scope_id, std::string_view name) {
   // A scope with many names (a long parameter list, a big module) is looked
   // up by hash, made on its first lookup, so resolving stays linear.
@@ -116,7 +127,7 @@ void ModuleWalk::reference(std::string_view name, js::Span span) {
     // Its own name: a declaration's is bound just outside it, a function
     // expression's inside. It is bound again in the moved function.
     bool declaration = function.node->kind == js::Kind::FunctionDeclaration;
-    if (!function.own_name.empty() && name == function.own_name &&
+    if (!function.own_name.empty() && !function.own_name_hidden && name == function.own_name &&
         depth == (declaration ? open.scope_depth - 1 : open.scope_depth)) {
       function.refers_to_itself = true;
       continue;
@@ -152,6 +163,9 @@ void ModuleWalk::function_scope(js::Node& node, js::FunctionBody* body_or_null, 
       found.in_function_body = lists_.back().function_body;
     }
     if (!found.arrow && node.as<js::Function>()->id_or_null) found.own_name = node.as<js::Function>()->id_or_null->name;
+    if (node.kind == js::Kind::FunctionExpression && !found.own_name.empty() && scope_id != js::kNoScope) {
+      found.own_name_hidden = hides_own_name(scope_id, found.own_name);
+    }
     functions.push_back(std::move(found));
   }
   bool arrow = node.kind == js::Kind::ArrowFunctionExpression;

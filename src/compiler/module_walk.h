@@ -35,6 +35,7 @@ struct InlineServerFunction {
   bool arrow = false;
   std::string_view own_name;          // a function's name, empty for an arrow or an anonymous function
   bool refers_to_itself = false;      // its body uses its own name
+  bool own_name_hidden = false;       // a parameter or declaration inside it takes its own name
   // A declaration's statement list: where the list's own statements start
   // (kNoList when it is no function body or block), and whether it is a
   // function body (where declarations are var-scoped) or a block.
@@ -132,6 +133,7 @@ class ModuleWalk : public js::Visitor<ModuleWalk> {
   uint32_t binding_depth(std::string_view name, bool module_scope_too) { return resolve(name, module_scope_too).depth; }
   // The symbol `scope_id` binds under `name`, or kNoSymbol.
   uint32_t symbol_in(uint32_t scope_id, std::string_view name);
+  bool hides_own_name(uint32_t scope_id, std::string_view name) const;
 
   // Runs `walk` inside a statement list that starts at `start` (kNoList: no list of interest).
   template <class Walk>
