@@ -3,21 +3,25 @@
 // rewriters: odd line ends, a BOM, a hashbang, escaped and astral names,
 // strings that must stay strings, generated names the module already uses,
 // declarations that share a name. Each compiles on both sides to code that
-// Babel parses as the input's language and that declares nothing twice.
+// Babel parses as the input's language and that declares nothing twice; so
+// do the corpora's files with directives put in.
 // Then time: flat modules of 100,000 exports or inline server functions
 // compile in time that grows with their size, not faster.
 const test = require('node:test');
 const assert = require('node:assert/strict');
+const fs = require('node:fs');
 const path = require('node:path');
 const babel = require('@babel/parser');
 
 const { transformSync, CompileError } = require(path.resolve(__dirname, '../../compiler.js'));
+const { corpusRoot, corpusTestOptions, assertCorpusPresent } = require('./corpus');
 
 function babelOptions(filename) {
   const plugins = [];
   if (/\.[cm]?tsx?$/.test(filename)) plugins.push('typescript');
   if (/\.[jt]sx$/.test(filename) || /\.m?js$/.test(filename)) plugins.push('jsx');
-  return { sourceType: /\.c[jt]s$/.test(filename) ? 'script' : 'module', plugins, errorRecovery: false };
+  // Modules all, .cjs and .cts too, as the toolchain reads them.
+  return { sourceType: 'module', plugins, errorRecovery: false };
 }
 
 // [title, filename, code, options]
@@ -114,6 +118,61 @@ test('a module with errors everywhere gets a bounded report: the first 100 and o
     assert.equal(last.line, 101, environment);
   }
 });
+
+// Each corpus file as written, with a "use client" or a "use server"
+// prologue, and with its functions made async server functions.
+function directiveForms(code) {
+  const at = code.startsWith('#!') ? code.indexOf('\n') + 1 : 0;
+  let inserted = 0;
+  const inline = code
+    .replace(/(?<!async\s+)\bfunction\b/g, 'async function')
+    .replace(/(\)\s*\{|=>\s*\{)/g, (match) => (inserted++ < 6 ? `${match} "use server";` : match));
+  const prologue = (directive) => `${code.slice(0, at)}"${directive}";\n${code.slice(at)}`;
+  return [code, prologue('use client'), prologue('use server'), inline];
+}
+
+test(
+  'real-world and TypeScript corpus files with directives put in compile to code that parses wherever they parse',
+  corpusTestOptions(),
+  () => {
+    assertCorpusPresent();
+    const failures = [];
+    let compiled = 0;
+    for (const corpus of ['real-world', 'typescript']) {
+      const lines = fs.readFileSync(path.join(corpusRoot, corpus, 'MANIFEST.tsv'), 'utf8').split('\n').slice(1);
+      for (const line of lines.filter(Boolean)) {
+        const [file, expect] = line.split('\t');
+        const filename = path.basename(file);
+        if (expect !== 'pass' || /\.d\.[cm]?ts$/.test(filename)) continue;
+        const options = babelOptions(filename);
+        for (const code of directiveForms(fs.readFileSync(path.join(corpusRoot, corpus, file), 'utf8'))) {
+          try {
+            babel.parse(code, options);
+          } catch {
+            continue;  // not valid as this language to Babel either
+          }
+          for (const environment of ['server', 'client']) {
+            let result;
+            try {
+              result = transformSync(code, { filename, environment });
+            } catch (error) {
+              if (error instanceof CompileError) continue;  // a rule of the boundary, or an early error
+              throw error;
+            }
+            compiled++;
+            try {
+              babel.parse(result.code, options);
+            } catch (error) {
+              failures.push(`${corpus}/${file} (${environment}): ${error.message}`);
+            }
+          }
+        }
+      }
+    }
+    assert.ok(compiled > 50000, `only ${compiled} compiles`);
+    assert.deepEqual(failures.slice(0, 10), []);
+  },
+);
 
 const rep = (n, line) => Array.from({ length: n }, (_, i) => line(i)).join('');
 
