@@ -293,10 +293,22 @@ Plan plan_source(std::string_view source, js::SourceType type, const CompileOpti
   // a module where none can be is not walked.
   bool needs_walk = may_have_inline_server_function(source) ||
                     source.find(kGeneratedPrefix) != std::string_view::npos ||
-                    (use_client && !exports.has_module_syntax);
+                    ((use_client || use_server) && !exports.has_module_syntax);
   if (needs_walk) walk.walk(program);
   if (walk.stack_exhausted()) {
     plan.error("nesting", "The module is nested too deeply to be compiled.", program.span);
+    return plan;
+  }
+  // Server functions are registered and stubbed with import and export
+  // statements, which would make a CommonJS module an ES module where
+  // `exports` is undefined; left as it is, nothing could reach them.
+  bool common_js = !exports.has_module_syntax && walk.uses_free_module_or_exports;
+  if (common_js && !use_client && (use_server || !walk.functions.empty())) {
+    js::Span place = walk.functions.empty() ? program.directives[0]->span : walk.functions[0].node->span;
+    plan.error("commonjs-server-functions",
+               "Server functions need an ES module: this module is CommonJS (it uses `module` or `exports`), so its "
+               "functions cannot be registered or called from the client. Export them with `export`.",
+               place, "in a CommonJS module");
     return plan;
   }
   reserve_module_names(plan, semantic.model, walk, exports);

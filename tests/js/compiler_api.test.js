@@ -39,6 +39,8 @@ const RULES = [
   ['a parameter default of a "use server" function that reads a captured variable', 'a.js', 'export function F(id) {\n  return async function (x = id) { "use server"; return x; };\n}', ['server', 'client'], 'server-function-parameter', 2, 29],
   ['arguments in a "use server" function that captures variables', 'a.js', 'export function F(id) {\n  return async function () { "use server"; return [id, arguments[0]]; };\n}', ['server', 'client'], 'server-function-arguments', 2, 55],
   ['a "use server" method', 'a.js', 'export const api = {\n  async save() { "use server"; },\n};', ['server', 'client'], 'server-function-method', 2, 17],
+  ['a "use server" module written as CommonJS', 'a.cjs', '"use server";\nexports.save = async function () {};', ['server', 'client'], 'commonjs-server-functions', 1, 0],
+  ['an inline server function in a CommonJS module', 'a.js', 'exports.C = function (v) {\n  return async () => { "use server"; return v; };\n};', ['server', 'client'], 'commonjs-server-functions', 2, 9],
 ];
 
 for (const [title, filename, code, environments, expectedCode, line, column] of RULES) {
