@@ -152,8 +152,9 @@ test('real-world modules with "use server" in every async function compile, and 
       try {
         result = compile(marked, file, 'server');
       } catch (error) {
-        // A "use client" module may not define server functions, and an arrow that moves may not use `this`.
-        const allowed = ['server-function-in-client', 'server-function-this'];
+        // A "use client" module may not define server functions, an arrow that moves may not use `this`,
+        // and a CommonJS module cannot register them.
+        const allowed = ['server-function-in-client', 'server-function-this', 'commonjs-server-functions'];
         if (!(error instanceof CompileError) || error.diagnostics.some((d) => !allowed.includes(d.code))) {
           wrong.push(`${file}: ${error.message}`);
         }
