@@ -93,14 +93,78 @@ TEST(ParserReadings, ModifiersBeforeALineBreak) {
 }
 
 TEST(ParserReadings, GlobalAugmentation) {
+  // `global` starts an augmentation before `{`, a plain name or `export`,
+  // across a line break too; without a body it is printed without a `;`,
+  // which would make it a name.
+  constexpr const char* kNeedsDeclare = "error: Augmentations for the global scope need 'declare' outside an ambient context";
+  constexpr const char* kNoSemicolon =
+      "error: Expected a semicolon or an implicit semicolon after a statement, but found none";
   expect_readings({
-      {"a.ts", "global {}", "global {}"},
-      {"a.ts", "global\n{}", "global {}"},
+      {"a.ts", "declare global {}", "declare global {}"},
       {"a.ts", "declare global\n{}", "declare global {}"},
       {"a.ts", "declare module 'x' { global\n{} }", "declare module 'x' { global {} }"},
-      {"a.ts", "global\nx", "global; x;"},
+      {"a.d.ts", "global {}", "global {}"},
+      {"a.ts", "declare global\nx", "declare global x;"},
+      {"a.ts", "declare global\nexport {}", "declare global export {};"},
       {"a.ts", "global.x = 1;", "global.x = 1;"},
+      {"a.ts", "global\n(x)", "global(x);"},
+      {"a.ts", "global {}", kNeedsDeclare},
+      {"a.ts", "global\n{}", kNeedsDeclare},
+      {"a.ts", "global\nx", kNeedsDeclare},
+      {"a.ts", "namespace N { global {} }", kNeedsDeclare},
+      {"a.ts", "declare global x", kNoSemicolon},
+      {"a.ts", "declare global\n(x)", kNoSemicolon},
       {"a.js", "global\n{}", "global; {}"},
+      {"a.js", "global\nx", "global; x;"},
+  });
+}
+
+TEST(ParserReadings, ModifierWordsAtTheStartOfAStatement) {
+  // TypeScript takes `readonly` or `accessor` followed by a word on its line
+  // at the start of a statement for a modifier: printed, the name is wrapped.
+  expect_readings({
+      {"a.ts", "readonly\nin x;", "(readonly) in x;"},
+      {"a.ts", "{ accessor\ninstanceof x }", "{ (accessor) instanceof x; }"},
+      {"a.ts", "function f() { readonly\nin x }", "function f() { (readonly) in x; }"},
+      {"a.js", "accessor in x;", "(accessor) in x;"},
+      {"a.ts", "x = readonly in y;", "x = readonly in y;"},
+      {"a.ts", "readonly\nas T", "error: Expected a semicolon or an implicit semicolon after a statement, but found none"},
+  });
+}
+
+TEST(ParserReadings, ComparisonsThatALineBreakKeptFromTypeArguments) {
+  // No type takes arguments across a line break, so `b\n<c>` ends a type
+  // argument list that fails; printed on one line, the comparison on the left
+  // is wrapped so that it cannot become one.
+  expect_readings({
+      {"a.ts", "x<x\n<x>>(x);", "(x < x) < x >> (x);"},
+      {"a.ts", "f(a<b\n<c>>(d));", "f((a < b) < c >> (d));"},
+      {"a.ts", "x<y\n<z>>\n(w);", "(x < y) < z >> (w);"},
+      {"a.ts", "a<b\n<c>(d);", "a < b<c>(d);"},
+      {"a.ts", "a<b<c>>(d);", "a<b<c>>(d);"},
+      {"a.ts", "a<b\n<x> >(c);", "error: Unexpected token"},
+  });
+}
+
+TEST(ParserReadings, IntrinsicBeforeALineBreak) {
+  expect_readings({
+      {"a.ts", "type A = intrinsic;", "type A = intrinsic;"},
+      {"a.ts", "type A = intrinsic\n<T>() => T;", "type A = intrinsic; <T>() => T;"},
+      {"a.ts", "type A = intrinsic.B;", "type A = intrinsic.B;"},
+  });
+}
+
+TEST(ParserReadings, AwaitInANamespaceBody) {
+  // A namespace body is a function body that is not async, not the top level.
+  constexpr const char* kNoAwait = "error: 'await' is only allowed within async functions and at the top level of modules";
+  expect_readings({
+      {"a.ts", "await x;", "await x;"},
+      {"a.ts", "namespace N { async function f() { await x } }", "namespace N { async function f() { await x; } }"},
+      {"a.ts", "namespace N { await x }", kNoAwait},
+      {"a.ts", "namespace N { await\nx }", kNoAwait},
+      {"a.ts", "namespace N { await<T>(x) }", kNoAwait},
+      {"a.ts", "namespace N { for await (x of y); }",
+       "error: 'for await' is only allowed in async functions and at the top level of a module"},
   });
 }
 

@@ -50,6 +50,7 @@ class Parser {
     bool in_static_block = false;    // `await` is neither operator nor name
     bool ambient = false;            // TypeScript `declare` context / .d.ts
     bool no_conditional_types = false;  // in `extends` of a conditional type
+    bool in_namespace = false;       // a namespace body: not the module's top level
   };
   class ContextScope {
    public:

@@ -34,17 +34,29 @@ bool Parser::at_ts_declaration_start() {
       switch (next.kind) {
         case TokenKind::Var: case TokenKind::Let: case TokenKind::Const: case TokenKind::Function:
         case TokenKind::Class: case TokenKind::Enum: case TokenKind::Interface: case TokenKind::Type:
-        case TokenKind::Namespace: case TokenKind::Module: case TokenKind::Global: case TokenKind::Abstract:
+        case TokenKind::Namespace: case TokenKind::Module: case TokenKind::Abstract:
         case TokenKind::Async: case TokenKind::At: case TokenKind::Using: case TokenKind::Await:
           return true;
+        case TokenKind::Global: {
+          State state = save_state();
+          advance();
+          bool result = at_ts_declaration_start();
+          restore_state(state);
+          return result;
+        }
         default:
           return false;
       }
     }
-    case TokenKind::Global:
+    case TokenKind::Global: {
       // `global {}` augments the global scope, a line break between the two
-      // or not (TypeScript reads it so in any context).
-      return peek().kind == TokenKind::LeftBrace;
+      // or not (TypeScript reads it so in any context); so does a `global`
+      // without a body before a plain name or `export`.
+      Token next = peek();
+      return next.kind == TokenKind::LeftBrace || next.kind == TokenKind::Export ||
+             (!next.escaped && (next.kind == TokenKind::Identifier || next.kind == TokenKind::Meta ||
+                                next.kind == TokenKind::Source || next.kind == TokenKind::Target));
+    }
     default:
       return false;
   }
@@ -199,7 +211,11 @@ Statement* Parser::parse_type_alias_declaration(uint32_t start_offset, bool is_d
   declaration->id = parse_binding_identifier();
   declaration->type_parameters_or_null = try_parse_type_parameters();
   expect(TokenKind::Equal);
-  if (at_contextual(TokenKind::Intrinsic) && peek().kind != TokenKind::Dot && peek().kind != TokenKind::Less) {
+  // `intrinsic<T>` names a generic type; across a line break the `<` starts
+  // the next statement, as after any type.
+  Token next = peek();
+  if (at_contextual(TokenKind::Intrinsic) && next.kind != TokenKind::Dot &&
+      (next.kind != TokenKind::Less || next.newline_before)) {
     auto* intrinsic = make<TSIntrinsicKeyword>(token_.start);
     advance();
     declaration->type_annotation = finish(intrinsic);
@@ -275,6 +291,10 @@ TSModuleDeclaration* Parser::parse_namespace_body_chain(uint32_t start_offset, b
 void Parser::parse_module_block_items(TSModuleBlock* block) {
   ContextScope scope(*this);
   context_.in_function = false;
+  // A namespace body runs in a function of its own, which is not async: no
+  // await operator there (nor, in a module, a name `await`).
+  context_.await_is_operator = false;
+  context_.in_namespace = true;
   Scratch statements(*this);
   while (!at(TokenKind::RightBrace) && !at(TokenKind::EndOfFile)) {
     if (at(TokenKind::Import) && peek().kind != TokenKind::LeftParen && peek().kind != TokenKind::Dot) {
@@ -311,6 +331,9 @@ Statement* Parser::parse_module_declaration(uint32_t start_offset, bool is_decla
     declaration->declare = is_declare;
     declaration->module_kind = TSModuleDeclarationKind::Global;
     declaration->id = make_identifier_name(token_);
+    if (!is_declare && !context_.ambient) {
+      error(token_span(), "Augmentations for the global scope need 'declare' outside an ambient context");
+    }
     advance();
     return parse_ambient_module_body(declaration);
   }
