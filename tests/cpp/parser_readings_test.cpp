@@ -146,6 +146,31 @@ TEST(ParserReadings, ComparisonsThatALineBreakKeptFromTypeArguments) {
   });
 }
 
+TEST(ParserReadings, TypeArgumentsThatRunOnIntoAnOperator) {
+  // A closing `>` directly before `=` or `>` is `>=` or `>>`.
+  expect_readings({
+      {"a.ts", "x<y>={};", "x < y >= {};"},
+      {"a.ts", "module x { x > {}; x<x>={} }", "module x { x > {}; x < x >= {}; }"},
+      {"a.ts", "x<y>>(z);", "x < y >> (z);"},
+      {"a.ts", "f<T>(x);", "f<T>(x);"},
+      {"a.ts", "a = f<T>;", "a = f<T>;"},
+      {"a.ts", "x<y> = {};", "error: Invalid assignment target"},
+      {"a.ts", "x<y<T>> = 1;", "error: Invalid assignment target"},
+  });
+}
+
+TEST(ParserReadings, TypeAndInterfaceBeforeAReservedWord) {
+  // `type` and `interface` start a declaration only before a name.
+  expect_readings({
+      {"a.ts", "type in x;", "type in x;"},
+      {"a.ts", "namespace N { type in x }", "namespace N { type in x; }"},
+      {"a.ts", "function f() { type instanceof x }", "function f() { type instanceof x; }"},
+      {"a.ts", "type A = 1;", "type A = 1;"},
+      {"a.ts", "type\nA = 1;", "type; A = 1;"},
+      {"a.ts", "type let = 1;", "error: 'let' is a reserved word in strict mode"},
+  });
+}
+
 TEST(ParserReadings, IntrinsicBeforeALineBreak) {
   expect_readings({
       {"a.ts", "type A = intrinsic;", "type A = intrinsic;"},

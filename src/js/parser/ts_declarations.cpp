@@ -15,8 +15,9 @@ bool Parser::at_ts_declaration_start() {
       return true;
     case TokenKind::Interface:
     case TokenKind::Type: {
+      // A reserved word names nothing: `type in x` is a comparison.
       Token next = peek();
-      return is_word(next.kind) && !next.newline_before;
+      return is_word(next.kind) && !is_reserved_word(next.kind) && !next.newline_before;
     }
     case TokenKind::Namespace:
     case TokenKind::Module: {

@@ -887,6 +887,11 @@ TSTypeParameterInstantiation* Parser::try_parse_type_arguments_in_expression() {
   State state = save_state();
   TSTypeParameterInstantiation* arguments = parse_type_arguments_list(true);
   bool ok = !stopped() && !arguments->params.empty();
+  // A closing `>` that runs on into `=` or `>` is `>=` or `>>`: `x<y>={}` is
+  // `x < y >= {}`.
+  if (ok && token_.start == previous_end_ && token_.start < source_.size() &&
+      (source_[token_.start] == '=' || source_[token_.start] == '>'))
+    ok = false;
   if (ok) {
     switch (token_.kind) {
       case TokenKind::LeftParen:
