@@ -171,6 +171,26 @@ TEST(ParserReadings, TypeAndInterfaceBeforeAReservedWord) {
   });
 }
 
+TEST(ParserReadings, StrictReservedWordsAsTypeNames) {
+  // Modules are strict: `let`, `yield`, `package`, ... name no type, except
+  // in ambient code, where TypeScript does not check them; after a `.` any
+  // word will do.
+  expect_readings({
+      {"a.ts", "type A = let;", "error: 'let' is a reserved word in strict mode"},
+      {"a.ts", "let x: static;", "error: 'static' is a reserved word in strict mode"},
+      {"a.ts", "x as\nyield;", "error: 'yield' is a reserved word in strict mode"},
+      {"a.ts", "type A<T> = T extends package.a ? 1 : 0;", "error: 'package' is a reserved word in strict mode"},
+      {"a.ts", "interface I extends private {}", "error: 'private' is a reserved word in strict mode"},
+      {"a.ts", "class C implements let {}", "error: 'let' is a reserved word in strict mode"},
+      {"a.ts", "type A = typeof let;", "error: 'let' is a reserved word in strict mode"},
+      {"a.ts", "import x = let.a;", "error: 'let' is a reserved word in strict mode"},
+      {"a.ts", "type A = a.let;", "type A = a.let;"},
+      {"a.ts", "declare function f(): let;", "declare function f(): let;"},
+      {"a.d.ts", "type A = interface;", "type A = interface;"},
+      {"a.ts", "function f() { type A = await; }", "function f() { type A = await; }"},
+  });
+}
+
 TEST(ParserReadings, IntrinsicBeforeALineBreak) {
   expect_readings({
       {"a.ts", "type A = intrinsic;", "type A = intrinsic;"},

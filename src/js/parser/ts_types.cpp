@@ -375,6 +375,12 @@ Node* Parser::parse_type_name() {
     fatal(token_span(), "Expected a type name");
     return placeholder_expression();
   }
+  // Modules are strict code: a word reserved there names no type either
+  // (outside ambient code). TypeScript reserves `await` in a type only at
+  // the top level, outside functions and classes; that one is not checked.
+  if (is_strict_reserved_word(token_.kind) && !at(TokenKind::Await) && !context_.ambient) {
+    error(token_span(), concat({"'", token_.value, "' is a reserved word in strict mode"}));
+  }
   auto* identifier = make<IdentifierReference>(start_offset);
   identifier->name = token_.value;
   advance();
