@@ -191,6 +191,30 @@ TEST(ParserReadings, StrictReservedWordsAsTypeNames) {
   });
 }
 
+TEST(ParserReadings, ModuleLevelDeclarationsInBlocksAndFunctions) {
+  // `declare` and namespaces stand at the top level of a module or
+  // namespace; in a block, case clause, function or static block they are
+  // misplaced. Classes, enums, interfaces and type aliases may stand anywhere.
+  constexpr const char* kDeclare = "error: 'declare' declarations may only appear at the top level of a module or namespace";
+  constexpr const char* kNamespace = "error: A namespace declaration is only allowed at the top level of a module or namespace";
+  expect_readings({
+      {"a.ts", "declare class D {}", "declare class D {}"},
+      {"a.ts", "namespace N { declare class D {} }", "namespace N { declare class D {} }"},
+      {"a.ts", "namespace A { namespace B {} }", "namespace A { namespace B {} }"},
+      {"a.ts", "declare module 'x' { namespace N {} }", "declare module 'x' { namespace N {} }"},
+      {"a.ts", "function f() { abstract class A {} enum E {} type T = 1; interface I {} }",
+       "function f() { abstract class A {} enum E {} type T = 1; interface I {} }"},
+      {"a.ts", "{ declare class D {} }", kDeclare},
+      {"a.ts", "function f() { declare enum E {} }", kDeclare},
+      {"a.ts", "namespace N { function f() { declare var x; } }", kDeclare},
+      {"a.ts", "function f() { namespace N {} }", kNamespace},
+      {"a.ts", "{ module M {} }", kNamespace},
+      {"a.ts", "switch (x) { case 1: namespace N {} }", kNamespace},
+      {"a.ts", "class C { static { namespace N {} } }", kNamespace},
+      {"a.ts", "{ module 's' }", "error: An ambient module declaration is only allowed at the top level of a file"},
+  });
+}
+
 TEST(ParserReadings, IntrinsicBeforeALineBreak) {
   expect_readings({
       {"a.ts", "type A = intrinsic;", "type A = intrinsic;"},

@@ -298,6 +298,8 @@ Statement* Parser::parse_statement_inner() {
 BlockStatement* Parser::parse_block_statement() {
   auto* block = make<BlockStatement>(token_.start);
   expect(TokenKind::LeftBrace);
+  ContextScope scope(*this);
+  context_.in_block = true;
   Scratch statements(*this);
   while (!at(TokenKind::RightBrace) && !at(TokenKind::EndOfFile)) statements.push(parse_statement_list_item());
   block->body = statements.take<Statement>();
@@ -590,6 +592,8 @@ Statement* Parser::parse_switch_statement() {
       // Closed before the case is pushed: its destructor trims the scratch
       // buffer back to where it began.
       Scratch consequent(*this);
+      ContextScope scope(*this);
+      context_.in_block = true;
       while (!at(TokenKind::Case) && !at(TokenKind::Default) && !at(TokenKind::RightBrace) &&
              !at(TokenKind::EndOfFile)) {
         Statement* item = parse_statement_list_item();

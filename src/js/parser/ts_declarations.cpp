@@ -87,6 +87,8 @@ Statement* Parser::try_parse_ts_declaration(uint32_t start_offset, bool is_decla
 // `declare` in front of any declaration: an ambient declaration.
 Statement* Parser::parse_ts_declare_statement() {
   uint32_t start_offset = token_.start;
+  if (in_nested_statement_list())
+    error(token_span(), "'declare' declarations may only appear at the top level of a module or namespace");
   advance();
   ContextScope scope(*this);
   context_.ambient = true;
@@ -327,6 +329,13 @@ Statement* Parser::parse_ambient_module_body(TSModuleDeclaration* declaration) {
 }
 
 Statement* Parser::parse_module_declaration(uint32_t start_offset, bool is_declare) {
+  // (After `declare`, which is misplaced there itself.)
+  if (in_nested_statement_list() && !is_declare) {
+    bool ambient_module =
+        at_contextual(TokenKind::Global) || (at_contextual(TokenKind::Module) && peek().kind == TokenKind::StringLiteral);
+    error(token_span(), ambient_module ? "An ambient module declaration is only allowed at the top level of a file"
+                                       : "A namespace declaration is only allowed at the top level of a module or namespace");
+  }
   if (at_contextual(TokenKind::Global)) {
     auto* declaration = make<TSModuleDeclaration>(start_offset);
     declaration->declare = is_declare;
