@@ -215,6 +215,34 @@ TEST(ParserReadings, ModuleLevelDeclarationsInBlocksAndFunctions) {
   });
 }
 
+TEST(ParserReadings, DefiniteAssignment) {
+  // The `!` after a declared name or an instance field needs a type, and no
+  // initializer; not in ambient code, nor on a static, abstract, declared or
+  // optional field.
+  constexpr const char* kWithInitializer = "error: Declarations with initializers cannot also have definite assignment assertions";
+  constexpr const char* kWithoutType = "error: Declarations with definite assignment assertions must also have type annotations";
+  constexpr const char* kNotHere = "error: A definite assignment assertion '!' is not permitted in this context";
+  expect_readings({
+      {"a.ts", "let x!: T;", "let x!: T;"},
+      {"a.ts", "let a!: T, b!: U;", "let a!: T, b!: U;"},
+      {"a.ts", "class C { x!: T; #y!: U }", "class C { x!: T; #y!: U; }"},
+      {"a.ts", "let x!\n: T;", "let x!: T;"},
+      {"a.ts", "let x\n!: T;", "error: Unexpected token"},
+      {"a.ts", "let x!;", kWithoutType},
+      {"a.ts", "let x!: T = 1;", kWithInitializer},
+      {"a.ts", "const x!: T;", "error: Missing initializer in const declaration"},
+      {"a.ts", "declare let x!: T;", kNotHere},
+      {"a.ts", "let [a]!: T = b;", "error: Missing initializer in destructuring declaration"},
+      {"a.ts", "class C { x! }", kWithoutType},
+      {"a.ts", "class C { x!: T = 1 }", kWithInitializer},
+      {"a.ts", "class C { static x!: T }", kNotHere},
+      {"a.ts", "class C { declare x!: T }", kNotHere},
+      {"a.ts", "abstract class C { abstract x!: T }", kNotHere},
+      {"a.ts", "declare class C { x!: T }", kNotHere},
+      {"a.ts", "class C { x?!: T }", kNotHere},
+  });
+}
+
 TEST(ParserReadings, IntrinsicBeforeALineBreak) {
   expect_readings({
       {"a.ts", "type A = intrinsic;", "type A = intrinsic;"},

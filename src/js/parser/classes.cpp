@@ -461,6 +461,16 @@ Node* Parser::parse_class_member(bool is_derived, bool* has_constructor) {
     jump_targets_ = std::move(saved_targets);
   }
   consume_semicolon();
+  // TypeScript takes the `!` only on a typed field without an initializer,
+  // of an instance, in code that runs.
+  if (definite) {
+    if (value != nullptr)
+      error(key->span, "Declarations with initializers cannot also have definite assignment assertions");
+    else if (annotation == nullptr)
+      error(key->span, "Declarations with definite assignment assertions must also have type annotations");
+    else if (context_.ambient || modifiers.is_static || modifiers.is_abstract || modifiers.is_declare || optional)
+      error(key->span, "A definite assignment assertion '!' is not permitted in this context");
+  }
   if (modifiers.is_accessor) {
     // An accessor property has no place for these (TypeScript rejects them).
     if (optional) error(key->span, "An 'accessor' property cannot be declared optional");

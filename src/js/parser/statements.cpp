@@ -330,8 +330,9 @@ VariableDeclaration* Parser::parse_variable_declaration(VariableDeclarationKind 
     }
     declarator->id = parse_binding_pattern(false);
     if (typescript()) {
-      // TypeScript takes a definite-assignment `!` in declarations only, never in a `for` head.
-      if (at(TokenKind::Bang) && !token_.newline_before && !in_for_head) {
+      // TypeScript takes a definite-assignment `!` after a name in
+      // declarations only, never in a `for` head.
+      if (at(TokenKind::Bang) && !token_.newline_before && !in_for_head && declarator->id->is<BindingIdentifier>()) {
         advance();
         declarator->definite = true;
       }
@@ -351,11 +352,21 @@ VariableDeclaration* Parser::parse_variable_declaration(VariableDeclarationKind 
       bool ambient = context_.ambient || declaration->declare;
       if (!declarator->id->is<BindingIdentifier>() && !ambient) {
         error(declarator->id->span, "Missing initializer in destructuring declaration");
-      } else if (kind == VariableDeclarationKind::Const && !ambient && !declarator->definite) {
+      } else if (kind == VariableDeclarationKind::Const && !ambient) {
         error(declarator->id->span, "Missing initializer in const declaration");
       } else if (is_using && !ambient) {
         error(declarator->id->span, "Missing initializer in using declaration");
       }
+    }
+    // The `!` promises an assignment the type checker cannot see: it needs
+    // a type, and no initializer or ambient context.
+    if (declarator->definite) {
+      if (declarator->init_or_null != nullptr)
+        error(declarator->id->span, "Declarations with initializers cannot also have definite assignment assertions");
+      else if (declarator->id->as<BindingIdentifier>()->type_annotation_or_null == nullptr)
+        error(declarator->id->span, "Declarations with definite assignment assertions must also have type annotations");
+      else if (context_.ambient || declaration->declare)
+        error(declarator->id->span, "A definite assignment assertion '!' is not permitted in this context");
     }
     declarators.push(finish(declarator));
   } while (eat(TokenKind::Comma));
