@@ -243,6 +243,20 @@ TEST(ParserReadings, DefiniteAssignment) {
   });
 }
 
+TEST(ParserReadings, InferIsAlwaysAnOperator) {
+  // (`unique` takes any operand here; TypeScript wants `symbol` only in its
+  // checker, and the typescript corpus holds `unique number` as valid.)
+  constexpr const char* kInferName = "error: Expected a type parameter name after 'infer'";
+  expect_readings({
+      {"a.ts", "type A<T> = T extends (infer U)[] ? U : 0;", "type A<T> = T extends (infer U)[] ? U : 0;"},
+      {"a.ts", "declare const x: unique symbol;", "declare const x: unique symbol;"},
+      {"a.ts", "declare const x: unique\nsymbol;", "declare const x: unique symbol;"},
+      {"a.ts", "type A = infer;", kInferName},
+      {"a.ts", "type A = infer.a;", kInferName},
+      {"a.ts", "type A<T> = T extends infer[] ? 1 : 0;", kInferName},
+  });
+}
+
 TEST(ParserReadings, IntrinsicBeforeALineBreak) {
   expect_readings({
       {"a.ts", "type A = intrinsic;", "type A = intrinsic;"},

@@ -229,6 +229,8 @@ TSType* Parser::parse_type_operator() {
       infer->type_parameter = finish(parameter);
       return finish(infer);
     }
+    // As in TypeScript, `infer` in a type is always the operator.
+    error({next.start, next.end}, "Expected a type parameter name after 'infer'");
     return parse_postfix_type();
   } else {
     return parse_postfix_type();
