@@ -257,6 +257,20 @@ TEST(ParserReadings, InferIsAlwaysAnOperator) {
   });
 }
 
+TEST(ParserReadings, ReadonlyTypesAreArraysOrTuples) {
+  constexpr const char* kOnlyArrays = "error: 'readonly' type modifier is only permitted on array and tuple literal types";
+  expect_readings({
+      {"a.ts", "type A = readonly string[];", "type A = readonly string[];"},
+      {"a.ts", "type A = readonly T[][];", "type A = readonly T[][];"},
+      {"a.ts", "type A = readonly [a, b];", "type A = readonly [a, b];"},
+      {"a.ts", "function f(x: readonly\nstring[]) {}", "function f(x: readonly string[]) {}"},
+      {"a.ts", "type A = readonly {};", kOnlyArrays},
+      {"a.ts", "var v: readonly x<T> = 1;", kOnlyArrays},
+      {"a.ts", "type A = readonly (string[]);", kOnlyArrays},
+      {"a.ts", "type A = readonly readonly string[];", kOnlyArrays},
+  });
+}
+
 TEST(ParserReadings, IntrinsicBeforeALineBreak) {
   expect_readings({
       {"a.ts", "type A = intrinsic;", "type A = intrinsic;"},

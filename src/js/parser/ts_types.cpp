@@ -241,6 +241,11 @@ TSType* Parser::parse_type_operator() {
   type_operator->operator_ = op;
   advance();
   type_operator->type_annotation = parse_type_operator();
+  if (op == TSTypeOperatorKind::Readonly && !type_operator->type_annotation->is<TSArrayType>() &&
+      !type_operator->type_annotation->is<TSTupleType>()) {
+    error(type_operator->type_annotation->span,
+          "'readonly' type modifier is only permitted on array and tuple literal types");
+  }
   return finish(type_operator);
 }
 
