@@ -79,7 +79,7 @@ TEST(ParserReadings, ModifiersBeforeALineBreak) {
       {"a.ts", "class C extends B { override\na }", "class C extends B { override; a; }"},
       {"a.ts", "class C { public\n*a() {} }", "class C { public; *a() {} }"},
       {"a.ts", "class C { public\nstatic a }", "class C { public; static a; }"},
-      {"a.ts", "class C { static\npublic a }", "class C { public static a; }"},
+      {"a.ts", "class C { static\npublic a }", "error: 'public' modifier must precede 'static' modifier"},
       {"a.ts", "class C { static\n[k: string]: number }", "class C { static [k: string]: number; }"},
       {"a.ts", "class C { static readonly\na }", "class C { static readonly; a; }"},
       {"a.js", "class C { async\n*a() {} }", "class C { async; *a() {} }"},
@@ -268,6 +268,24 @@ TEST(ParserReadings, ReadonlyTypesAreArraysOrTuples) {
       {"a.ts", "var v: readonly x<T> = 1;", kOnlyArrays},
       {"a.ts", "type A = readonly (string[]);", kOnlyArrays},
       {"a.ts", "type A = readonly readonly string[];", kOnlyArrays},
+  });
+}
+
+TEST(ParserReadings, MemberModifierOrder) {
+  // Accessibility, `static`, `abstract`, `override`, `readonly`, in this
+  // order; `declare` may stand anywhere among them.
+  expect_readings({
+      {"a.ts", "class C { public static override readonly a }", "class C { public static override readonly a; }"},
+      {"a.ts", "abstract class C { protected abstract override a }", "abstract class C { protected abstract override a; }"},
+      {"a.ts", "class C { static declare a: T; declare public b: T }", "class C { declare static a: T; declare public b: T; }"},
+      {"a.ts", "class C { static public a }", "error: 'public' modifier must precede 'static' modifier"},
+      {"a.ts", "class C { static private #a }", "error: 'private' modifier must precede 'static' modifier"},
+      {"a.ts", "class C { readonly protected a }", "error: 'protected' modifier must precede 'readonly' modifier"},
+      {"a.ts", "abstract class C { abstract public a }", "error: 'public' modifier must precede 'abstract' modifier"},
+      {"a.ts", "class C { override static a }", "error: 'static' modifier must precede 'override' modifier"},
+      {"a.ts", "class C { readonly static a }", "error: 'static' modifier must precede 'readonly' modifier"},
+      {"a.ts", "class C { readonly override a }", "error: 'override' modifier must precede 'readonly' modifier"},
+      {"a.ts", "abstract class C { override abstract a }", "error: 'abstract' modifier must precede 'override' modifier"},
   });
 }
 

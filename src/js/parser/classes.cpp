@@ -272,6 +272,12 @@ Node* Parser::parse_class_member(bool is_derived, bool* has_constructor) {
         return !(next.newline_before && (next.kind == TokenKind::Equal));
     }
   };
+  // TypeScript's order: accessibility, `static`, `abstract`, `override`,
+  // `readonly`; a modifier read after one it must precede is an error.
+  auto must_precede = [&](bool seen, std::string_view later) {
+    if (seen) error(token_span(), concat({"'", token_.value, "' modifier must precede '", later, "' modifier"}));
+    return seen;
+  };
   bool is_generator = false;
   PropertyKind accessor_kind = PropertyKind::Init;
   // `async` and `accessor` come last: a word after them is the name
@@ -307,18 +313,23 @@ Node* Parser::parse_class_member(bool is_derived, bool* has_constructor) {
         return finish(block);
       }
       if (!next_starts_name(false)) break;
+      must_precede(modifiers.is_override, "override") || must_precede(modifiers.is_readonly, "readonly");
       modifiers.is_static = true;
     } else if (typescript() && (kind == TokenKind::Public || kind == TokenKind::Private ||
                                 kind == TokenKind::Protected) && modifiers.accessibility == Accessibility::None) {
       if (!next_starts_name(true)) break;
+      must_precede(modifiers.is_static, "static") || must_precede(modifiers.is_abstract, "abstract") ||
+          must_precede(modifiers.is_override, "override") || must_precede(modifiers.is_readonly, "readonly");
       modifiers.accessibility = kind == TokenKind::Public    ? Accessibility::Public
                                 : kind == TokenKind::Private ? Accessibility::Private
                                                              : Accessibility::Protected;
     } else if (typescript() && kind == TokenKind::Abstract && !modifiers.is_abstract) {
       if (!next_starts_name(true)) break;
+      must_precede(modifiers.is_override, "override");
       modifiers.is_abstract = true;
     } else if (typescript() && kind == TokenKind::Override && !modifiers.is_override) {
       if (!next_starts_name(true)) break;
+      must_precede(modifiers.is_readonly, "readonly");
       modifiers.is_override = true;
     } else if (typescript() && kind == TokenKind::Readonly && !modifiers.is_readonly) {
       if (!next_starts_name(true)) break;
