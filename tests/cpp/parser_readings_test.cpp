@@ -289,6 +289,26 @@ TEST(ParserReadings, MemberModifierOrder) {
   });
 }
 
+TEST(ParserReadings, StatementsInAmbientCode) {
+  // A declaration file and a `declare` block hold declarations only: not
+  // even an empty statement after one.
+  constexpr const char* kNoStatements = "error: Statements are not allowed in ambient contexts";
+  expect_readings({
+      {"a.d.ts", "declare const x: 1; export default x;", "declare const x: 1; export default x;"},
+      {"a.d.ts", "var x: 1; import y from 'y';", "var x: 1; import y from 'y';"},
+      {"a.ts", "declare namespace N { var x: 1; }", "declare namespace N { var x: 1; }"},
+      {"a.ts", "declare class C {};", "declare class C {} ;"},
+      {"a.d.ts", "'use client';\nexport default function f(): void;", "'use client'; export default function f(): void;"},
+      {"a.d.ts", ";", kNoStatements},
+      {"a.d.ts", "{}", kNoStatements},
+      {"a.d.ts", "interface I {};", kNoStatements},
+      {"a.d.ts", "declare class C {}\nx", kNoStatements},
+      {"a.ts", "declare module 'react' {;}", kNoStatements},
+      {"a.ts", "declare global { a }", kNoStatements},
+      {"a.ts", "declare namespace N { if (x) {} }", kNoStatements},
+  });
+}
+
 TEST(ParserReadings, IntrinsicBeforeALineBreak) {
   expect_readings({
       {"a.ts", "type A = intrinsic;", "type A = intrinsic;"},

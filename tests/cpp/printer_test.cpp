@@ -662,7 +662,7 @@ TEST(Printer, TypeScriptAsItStands) {
                  "let a = <T,>(x: T) => <div<T> a={x as any}>{x!}</div>;\n", of_file("a.tsx"));
   expect_printed("@(f().g) class A { @a.b() m(@c x) {} }", "@(f().g) class A {\n  @a.b() m(@c x) {}\n}\n", ts);
   // A definition file is ambient as a whole: `declare` only where written.
-  expect_printed("var v = '1'; declare var w: 2; declare: var d;", "var v = '1';\ndeclare var w: 2;\ndeclare: var d;\n",
+  expect_printed("var v = '1'; declare var w: 2;", "var v = '1';\ndeclare var w: 2;\n",
                  of_file("a.d.ts"));
 }
 
