@@ -79,7 +79,7 @@ TEST(ParserReadings, ModifiersBeforeALineBreak) {
       {"a.ts", "class C extends B { override\na }", "class C extends B { override; a; }"},
       {"a.ts", "class C { public\n*a() {} }", "class C { public; *a() {} }"},
       {"a.ts", "class C { public\nstatic a }", "class C { public; static a; }"},
-      {"a.ts", "class C { static\npublic a }", "class C { public static a; }"},
+      {"a.ts", "class C { static\npublic a }", "error: 'public' modifier must precede 'static' modifier"},
       {"a.ts", "class C { static\n[k: string]: number }", "class C { static [k: string]: number; }"},
       {"a.ts", "class C { static readonly\na }", "class C { static readonly; a; }"},
       {"a.js", "class C { async\n*a() {} }", "class C { async; *a() {} }"},
@@ -93,14 +93,253 @@ TEST(ParserReadings, ModifiersBeforeALineBreak) {
 }
 
 TEST(ParserReadings, GlobalAugmentation) {
+  // `global` starts an augmentation before `{`, a plain name or `export`,
+  // across a line break too; without a body it is printed without a `;`,
+  // which would make it a name.
+  constexpr const char* kNeedsDeclare =
+      "error: Augmentations for the global scope need 'declare' outside an ambient context";
+  constexpr const char* kNoSemicolon =
+      "error: Expected a semicolon or an implicit semicolon after a statement, but found none";
   expect_readings({
-      {"a.ts", "global {}", "global {}"},
-      {"a.ts", "global\n{}", "global {}"},
+      {"a.ts", "declare global {}", "declare global {}"},
       {"a.ts", "declare global\n{}", "declare global {}"},
       {"a.ts", "declare module 'x' { global\n{} }", "declare module 'x' { global {} }"},
-      {"a.ts", "global\nx", "global; x;"},
+      {"a.d.ts", "global {}", "global {}"},
+      {"a.ts", "declare global\nx", "declare global x;"},
+      {"a.ts", "declare global\nexport {}", "declare global export {};"},
       {"a.ts", "global.x = 1;", "global.x = 1;"},
+      {"a.ts", "global\n(x)", "global(x);"},
+      {"a.ts", "global {}", kNeedsDeclare},
+      {"a.ts", "global\n{}", kNeedsDeclare},
+      {"a.ts", "global\nx", kNeedsDeclare},
+      {"a.ts", "namespace N { global {} }", kNeedsDeclare},
+      {"a.ts", "declare global x", kNoSemicolon},
+      {"a.ts", "declare global\n(x)", kNoSemicolon},
       {"a.js", "global\n{}", "global; {}"},
+      {"a.js", "global\nx", "global; x;"},
+  });
+}
+
+TEST(ParserReadings, ModifierWordsAtTheStartOfAStatement) {
+  // TypeScript takes `readonly` or `accessor` followed by a word on its line
+  // at the start of a statement for a modifier: printed, the name is wrapped.
+  expect_readings({
+      {"a.ts", "readonly\nin x;", "(readonly) in x;"},
+      {"a.ts", "{ accessor\ninstanceof x }", "{ (accessor) instanceof x; }"},
+      {"a.ts", "function f() { readonly\nin x }", "function f() { (readonly) in x; }"},
+      {"a.js", "accessor in x;", "(accessor) in x;"},
+      {"a.ts", "x = readonly in y;", "x = readonly in y;"},
+      {"a.ts", "readonly\nas T",
+       "error: Expected a semicolon or an implicit semicolon after a statement, but found none"},
+  });
+}
+
+TEST(ParserReadings, ComparisonsThatALineBreakKeptFromTypeArguments) {
+  // No type takes arguments across a line break, so `b\n<c>` ends a type
+  // argument list that fails; printed on one line, the comparison on the left
+  // is wrapped so that it cannot become one.
+  expect_readings({
+      {"a.ts", "x<x\n<x>>(x);", "(x < x) < x >> (x);"},
+      {"a.ts", "f(a<b\n<c>>(d));", "f((a < b) < c >> (d));"},
+      {"a.ts", "x<y\n<z>>\n(w);", "(x < y) < z >> (w);"},
+      {"a.ts", "a<b\n<c>(d);", "a < b<c>(d);"},
+      {"a.ts", "a<b<c>>(d);", "a<b<c>>(d);"},
+      {"a.ts", "a<b\n<x> >(c);", "error: Unexpected token"},
+  });
+}
+
+TEST(ParserReadings, TypeArgumentsThatRunOnIntoAnOperator) {
+  // A closing `>` directly before `=` or `>` is `>=` or `>>`.
+  expect_readings({
+      {"a.ts", "x<y>={};", "x < y >= {};"},
+      {"a.ts", "module x { x > {}; x<x>={} }", "module x { x > {}; x < x >= {}; }"},
+      {"a.ts", "x<y>>(z);", "x < y >> (z);"},
+      {"a.ts", "f<T>(x);", "f<T>(x);"},
+      {"a.ts", "a = f<T>;", "a = f<T>;"},
+      {"a.ts", "x<y> = {};", "error: Invalid assignment target"},
+      {"a.ts", "x<y<T>> = 1;", "error: Invalid assignment target"},
+  });
+}
+
+TEST(ParserReadings, TypeAndInterfaceBeforeAReservedWord) {
+  // `type` and `interface` start a declaration only before a name.
+  expect_readings({
+      {"a.ts", "type in x;", "type in x;"},
+      {"a.ts", "namespace N { type in x }", "namespace N { type in x; }"},
+      {"a.ts", "function f() { type instanceof x }", "function f() { type instanceof x; }"},
+      {"a.ts", "type A = 1;", "type A = 1;"},
+      {"a.ts", "type\nA = 1;", "type; A = 1;"},
+      {"a.ts", "type let = 1;", "error: 'let' is a reserved word in strict mode"},
+  });
+}
+
+TEST(ParserReadings, StrictReservedWordsAsTypeNames) {
+  // Modules are strict: `let`, `yield`, `package`, ... name no type, except
+  // in ambient code, where TypeScript does not check them; after a `.` any
+  // word will do.
+  expect_readings({
+      {"a.ts", "type A = let;", "error: 'let' is a reserved word in strict mode"},
+      {"a.ts", "let x: static;", "error: 'static' is a reserved word in strict mode"},
+      {"a.ts", "x as\nyield;", "error: 'yield' is a reserved word in strict mode"},
+      {"a.ts", "type A<T> = T extends package.a ? 1 : 0;", "error: 'package' is a reserved word in strict mode"},
+      {"a.ts", "interface I extends private {}", "error: 'private' is a reserved word in strict mode"},
+      {"a.ts", "class C implements let {}", "error: 'let' is a reserved word in strict mode"},
+      {"a.ts", "type A = typeof let;", "error: 'let' is a reserved word in strict mode"},
+      {"a.ts", "import x = let.a;", "error: 'let' is a reserved word in strict mode"},
+      {"a.ts", "type A = a.let;", "type A = a.let;"},
+      {"a.ts", "declare function f(): let;", "declare function f(): let;"},
+      {"a.d.ts", "type A = interface;", "type A = interface;"},
+      {"a.ts", "function f() { type A = await; }", "function f() { type A = await; }"},
+  });
+}
+
+TEST(ParserReadings, ModuleLevelDeclarationsInBlocksAndFunctions) {
+  // `declare` and namespaces stand at the top level of a module or
+  // namespace; in a block, case clause, function or static block they are
+  // misplaced. Classes, enums, interfaces and type aliases may stand anywhere.
+  constexpr const char* kDeclare =
+      "error: 'declare' declarations may only appear at the top level of a module or namespace";
+  constexpr const char* kNamespace =
+      "error: A namespace declaration is only allowed at the top level of a module or namespace";
+  expect_readings({
+      {"a.ts", "declare class D {}", "declare class D {}"},
+      {"a.ts", "namespace N { declare class D {} }", "namespace N { declare class D {} }"},
+      {"a.ts", "namespace A { namespace B {} }", "namespace A { namespace B {} }"},
+      {"a.ts", "declare module 'x' { namespace N {} }", "declare module 'x' { namespace N {} }"},
+      {"a.ts", "function f() { abstract class A {} enum E {} type T = 1; interface I {} }",
+       "function f() { abstract class A {} enum E {} type T = 1; interface I {} }"},
+      {"a.ts", "{ declare class D {} }", kDeclare},
+      {"a.ts", "function f() { declare enum E {} }", kDeclare},
+      {"a.ts", "namespace N { function f() { declare var x; } }", kDeclare},
+      {"a.ts", "function f() { namespace N {} }", kNamespace},
+      {"a.ts", "{ module M {} }", kNamespace},
+      {"a.ts", "switch (x) { case 1: namespace N {} }", kNamespace},
+      {"a.ts", "class C { static { namespace N {} } }", kNamespace},
+      {"a.ts", "{ module 's' }", "error: An ambient module declaration is only allowed at the top level of a file"},
+  });
+}
+
+TEST(ParserReadings, DefiniteAssignment) {
+  // The `!` after a declared name or an instance field needs a type, and no
+  // initializer; not in ambient code, nor on a static, abstract, declared or
+  // optional field.
+  constexpr const char* kWithInitializer =
+      "error: Declarations with initializers cannot also have definite assignment assertions";
+  constexpr const char* kWithoutType =
+      "error: Declarations with definite assignment assertions must also have type annotations";
+  constexpr const char* kNotHere = "error: A definite assignment assertion '!' is not permitted in this context";
+  expect_readings({
+      {"a.ts", "let x!: T;", "let x!: T;"},
+      {"a.ts", "let a!: T, b!: U;", "let a!: T, b!: U;"},
+      {"a.ts", "class C { x!: T; #y!: U }", "class C { x!: T; #y!: U; }"},
+      {"a.ts", "let x!\n: T;", "let x!: T;"},
+      {"a.ts", "let x\n!: T;", "error: Unexpected token"},
+      {"a.ts", "let x!;", kWithoutType},
+      {"a.ts", "let x!: T = 1;", kWithInitializer},
+      {"a.ts", "const x!: T;", "error: Missing initializer in const declaration"},
+      {"a.ts", "declare let x!: T;", kNotHere},
+      {"a.ts", "let [a]!: T = b;", "error: Missing initializer in destructuring declaration"},
+      {"a.ts", "class C { x! }", kWithoutType},
+      {"a.ts", "class C { x!: T = 1 }", kWithInitializer},
+      {"a.ts", "class C { static x!: T }", kNotHere},
+      {"a.ts", "class C { declare x!: T }", kNotHere},
+      {"a.ts", "abstract class C { abstract x!: T }", kNotHere},
+      {"a.ts", "declare class C { x!: T }", kNotHere},
+      {"a.ts", "class C { x?!: T }", kNotHere},
+  });
+}
+
+TEST(ParserReadings, InferIsAlwaysAnOperator) {
+  // (`unique` takes any operand here; TypeScript wants `symbol` only in its
+  // checker, and the typescript corpus holds `unique number` as valid.)
+  constexpr const char* kInferName = "error: Expected a type parameter name after 'infer'";
+  expect_readings({
+      {"a.ts", "type A<T> = T extends (infer U)[] ? U : 0;", "type A<T> = T extends (infer U)[] ? U : 0;"},
+      {"a.ts", "declare const x: unique symbol;", "declare const x: unique symbol;"},
+      {"a.ts", "declare const x: unique\nsymbol;", "declare const x: unique symbol;"},
+      {"a.ts", "type A = infer;", kInferName},
+      {"a.ts", "type A = infer.a;", kInferName},
+      {"a.ts", "type A<T> = T extends infer[] ? 1 : 0;", kInferName},
+  });
+}
+
+TEST(ParserReadings, ReadonlyTypesAreArraysOrTuples) {
+  constexpr const char* kOnlyArrays =
+      "error: 'readonly' type modifier is only permitted on array and tuple literal types";
+  expect_readings({
+      {"a.ts", "type A = readonly string[];", "type A = readonly string[];"},
+      {"a.ts", "type A = readonly T[][];", "type A = readonly T[][];"},
+      {"a.ts", "type A = readonly [a, b];", "type A = readonly [a, b];"},
+      {"a.ts", "function f(x: readonly\nstring[]) {}", "function f(x: readonly string[]) {}"},
+      {"a.ts", "type A = readonly {};", kOnlyArrays},
+      {"a.ts", "var v: readonly x<T> = 1;", kOnlyArrays},
+      {"a.ts", "type A = readonly (string[]);", kOnlyArrays},
+      {"a.ts", "type A = readonly readonly string[];", kOnlyArrays},
+  });
+}
+
+TEST(ParserReadings, MemberModifierOrder) {
+  // Accessibility, `static`, `abstract`, `override`, `readonly`, in this
+  // order; `declare` may stand anywhere among them.
+  expect_readings({
+      {"a.ts", "class C { public static override readonly a }", "class C { public static override readonly a; }"},
+      {"a.ts", "abstract class C { protected abstract override a }",
+       "abstract class C { protected abstract override a; }"},
+      {"a.ts", "class C { static declare a: T; declare public b: T }",
+       "class C { declare static a: T; declare public b: T; }"},
+      {"a.ts", "class C { static public a }", "error: 'public' modifier must precede 'static' modifier"},
+      {"a.ts", "class C { static private #a }", "error: 'private' modifier must precede 'static' modifier"},
+      {"a.ts", "class C { readonly protected a }", "error: 'protected' modifier must precede 'readonly' modifier"},
+      {"a.ts", "abstract class C { abstract public a }", "error: 'public' modifier must precede 'abstract' modifier"},
+      {"a.ts", "class C { override static a }", "error: 'static' modifier must precede 'override' modifier"},
+      {"a.ts", "class C { readonly static a }", "error: 'static' modifier must precede 'readonly' modifier"},
+      {"a.ts", "class C { readonly override a }", "error: 'override' modifier must precede 'readonly' modifier"},
+      {"a.ts", "abstract class C { override abstract a }",
+       "error: 'abstract' modifier must precede 'override' modifier"},
+  });
+}
+
+TEST(ParserReadings, StatementsInAmbientCode) {
+  // A declaration file and a `declare` block hold declarations only: not
+  // even an empty statement after one.
+  constexpr const char* kNoStatements = "error: Statements are not allowed in ambient contexts";
+  expect_readings({
+      {"a.d.ts", "declare const x: 1; export default x;", "declare const x: 1; export default x;"},
+      {"a.d.ts", "var x: 1; import y from 'y';", "var x: 1; import y from 'y';"},
+      {"a.ts", "declare namespace N { var x: 1; }", "declare namespace N { var x: 1; }"},
+      {"a.ts", "declare class C {};", "declare class C {} ;"},
+      {"a.d.ts", "'use client';\nexport default function f(): void;",
+       "'use client'; export default function f(): void;"},
+      {"a.d.ts", ";", kNoStatements},
+      {"a.d.ts", "{}", kNoStatements},
+      {"a.d.ts", "interface I {};", kNoStatements},
+      {"a.d.ts", "declare class C {}\nx", kNoStatements},
+      {"a.ts", "declare module 'react' {;}", kNoStatements},
+      {"a.ts", "declare global { a }", kNoStatements},
+      {"a.ts", "declare namespace N { if (x) {} }", kNoStatements},
+  });
+}
+
+TEST(ParserReadings, IntrinsicBeforeALineBreak) {
+  expect_readings({
+      {"a.ts", "type A = intrinsic;", "type A = intrinsic;"},
+      {"a.ts", "type A = intrinsic\n<T>() => T;", "type A = intrinsic; <T>() => T;"},
+      {"a.ts", "type A = intrinsic.B;", "type A = intrinsic.B;"},
+  });
+}
+
+TEST(ParserReadings, AwaitInANamespaceBody) {
+  // A namespace body is a function body that is not async, not the top level.
+  constexpr const char* kNoAwait =
+      "error: 'await' is only allowed within async functions and at the top level of modules";
+  expect_readings({
+      {"a.ts", "await x;", "await x;"},
+      {"a.ts", "namespace N { async function f() { await x } }", "namespace N { async function f() { await x; } }"},
+      {"a.ts", "namespace N { await x }", kNoAwait},
+      {"a.ts", "namespace N { await\nx }", kNoAwait},
+      {"a.ts", "namespace N { await<T>(x) }", kNoAwait},
+      {"a.ts", "namespace N { for await (x of y); }",
+       "error: 'for await' is only allowed in async functions and at the top level of a module"},
   });
 }
 

@@ -614,10 +614,11 @@ TEST(Printer, TypeScriptAsItStands) {
       {"import fs = require('fs'); export import Q = N.M; export = fs; export as namespace NS",
        "import fs = require('fs');\nexport import Q = N.M;\nexport = fs;\nexport as namespace NS;\n"},
       {"abstract class K<in out T> extends L<T> implements I { private readonly x: number = 1; declare y?: string; "
-       "static z!: number; abstract m(): void; constructor(public a: string) { super() } }",
+       "static z: number; w!: number; abstract m(): void; constructor(public a: string) { super() } }",
        "abstract class K<in out T> extends L<T> implements I {\n  private readonly x: number = 1;\n  declare y?: "
        "string;\n"
-       "  static z!: number;\n  abstract m(): void;\n  constructor(public a: string) {\n    super();\n  }\n}\n"},
+       "  static z: number;\n  w!: number;\n  abstract m(): void;\n  constructor(public a: string) {\n    super();\n  "
+       "}\n}\n"},
       {"let a = b!.c!; let d = <T>e; let f = g<string>; new C<T>(); let h = i satisfies J",
        "let a = b!.c!;\nlet d = <T>e;\nlet f = g<string>;\nnew C<T>();\nlet h = i satisfies J;\n"},
       {"for (let i: number;;) {}", "for (let i: number;;) {}\n"},
@@ -662,8 +663,7 @@ TEST(Printer, TypeScriptAsItStands) {
                  "let a = <T,>(x: T) => <div<T> a={x as any}>{x!}</div>;\n", of_file("a.tsx"));
   expect_printed("@(f().g) class A { @a.b() m(@c x) {} }", "@(f().g) class A {\n  @a.b() m(@c x) {}\n}\n", ts);
   // A definition file is ambient as a whole: `declare` only where written.
-  expect_printed("var v = '1'; declare var w: 2; declare: var d;", "var v = '1';\ndeclare var w: 2;\ndeclare: var d;\n",
-                 of_file("a.d.ts"));
+  expect_printed("var v = '1'; declare var w: 2;", "var v = '1';\ndeclare var w: 2;\n", of_file("a.d.ts"));
 }
 
 // The printer is guarded like the parser: on a thread with too little

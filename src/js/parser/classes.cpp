@@ -271,6 +271,12 @@ Node* Parser::parse_class_member(bool is_derived, bool* has_constructor) {
       default: return !(next.newline_before && (next.kind == TokenKind::Equal));
     }
   };
+  // TypeScript's order: accessibility, `static`, `abstract`, `override`,
+  // `readonly`; a modifier read after one it must precede is an error.
+  auto must_precede = [&](bool seen, std::string_view later) {
+    if (seen) error(token_span(), concat({"'", token_.value, "' modifier must precede '", later, "' modifier"}));
+    return seen;
+  };
   bool is_generator = false;
   PropertyKind accessor_kind = PropertyKind::Init;
   // `async` and `accessor` come last: a word after them is the name
@@ -297,19 +303,24 @@ Node* Parser::parse_class_member(bool is_derived, bool* has_constructor) {
         return finish(block);
       }
       if (!next_starts_name(false)) break;
+      must_precede(modifiers.is_override, "override") || must_precede(modifiers.is_readonly, "readonly");
       modifiers.is_static = true;
     } else if (typescript() &&
                (kind == TokenKind::Public || kind == TokenKind::Private || kind == TokenKind::Protected) &&
                modifiers.accessibility == Accessibility::None) {
       if (!next_starts_name(true)) break;
+      must_precede(modifiers.is_static, "static") || must_precede(modifiers.is_abstract, "abstract") ||
+          must_precede(modifiers.is_override, "override") || must_precede(modifiers.is_readonly, "readonly");
       modifiers.accessibility = kind == TokenKind::Public    ? Accessibility::Public
                                 : kind == TokenKind::Private ? Accessibility::Private
                                                              : Accessibility::Protected;
     } else if (typescript() && kind == TokenKind::Abstract && !modifiers.is_abstract) {
       if (!next_starts_name(true)) break;
+      must_precede(modifiers.is_override, "override");
       modifiers.is_abstract = true;
     } else if (typescript() && kind == TokenKind::Override && !modifiers.is_override) {
       if (!next_starts_name(true)) break;
+      must_precede(modifiers.is_readonly, "readonly");
       modifiers.is_override = true;
     } else if (typescript() && kind == TokenKind::Readonly && !modifiers.is_readonly) {
       if (!next_starts_name(true)) break;
@@ -444,6 +455,16 @@ Node* Parser::parse_class_member(bool is_derived, bool* has_constructor) {
     value = parse_assignment_expression();
   }
   consume_semicolon();
+  // TypeScript takes the `!` only on a typed field without an initializer,
+  // of an instance, in code that runs.
+  if (definite) {
+    if (value != nullptr)
+      error(key->span, "Declarations with initializers cannot also have definite assignment assertions");
+    else if (annotation == nullptr)
+      error(key->span, "Declarations with definite assignment assertions must also have type annotations");
+    else if (context_.ambient || modifiers.is_static || modifiers.is_abstract || modifiers.is_declare || optional)
+      error(key->span, "A definite assignment assertion '!' is not permitted in this context");
+  }
   if (modifiers.is_accessor) {
     // An accessor property has no place for these (TypeScript rejects them).
     if (optional) error(key->span, "An 'accessor' property cannot be declared optional");

@@ -363,7 +363,7 @@ Expression* Parser::parse_unary_expression() {
     case TokenKind::Delete: op = UnaryOperator::Delete; break;
     case TokenKind::Await:
       if (context_.await_is_operator || context_.in_static_block ||
-          (!context_.in_function && !context_.in_class_field)) {
+          (!context_.in_function && !context_.in_class_field && !context_.in_namespace)) {
         return parse_await_expression();
       }
       error(token_span(), "'await' is only allowed within async functions and at the top level of modules");

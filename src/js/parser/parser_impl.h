@@ -50,7 +50,15 @@ class Parser {
     bool in_static_block = false;       // `await` is neither operator nor name
     bool ambient = false;               // TypeScript `declare` context / .d.ts
     bool no_conditional_types = false;  // in `extends` of a conditional type
+    bool in_namespace = false;          // a namespace body: not the module's top level
+    bool in_block = false;              // a block or case clause
   };
+  // In a block, function or static block, where the declarations of a
+  // module's or namespace's top level (import, export, namespace, declare)
+  // are misplaced.
+  bool in_nested_statement_list() const {
+    return context_.in_block || context_.in_function || context_.in_static_block;
+  }
   class ContextScope {
    public:
     explicit ContextScope(Parser& parser) : parser_(parser), saved_(parser.context_) {}

@@ -224,6 +224,13 @@ Statement* Parser::parse_statement() {
 
 Statement* Parser::parse_statement_inner() {
   uint32_t start_offset = token_.start;
+  // Ambient code declares and does nothing (`var` is a declaration). A
+  // string is left alone: a declaration file may carry a directive such as
+  // "use client".
+  if (context_.ambient && typescript() && !at(TokenKind::Var) && !at(TokenKind::Import) && !at(TokenKind::Export) &&
+      !at(TokenKind::StringLiteral)) {
+    error(token_span(), "Statements are not allowed in ambient contexts");
+  }
   if (token_.escaped && is_reserved_word(token_.kind) && token_.kind != TokenKind::This &&
       token_.kind != TokenKind::Null && token_.kind != TokenKind::True && token_.kind != TokenKind::False) {
     error(token_span(), "Keywords cannot contain escape characters");
@@ -281,6 +288,8 @@ Statement* Parser::parse_statement_inner() {
 BlockStatement* Parser::parse_block_statement() {
   auto* block = make<BlockStatement>(token_.start);
   expect(TokenKind::LeftBrace);
+  ContextScope scope(*this);
+  context_.in_block = true;
   Scratch statements(*this);
   while (!at(TokenKind::RightBrace) && !at(TokenKind::EndOfFile)) statements.push(parse_statement_list_item());
   block->body = statements.take<Statement>();
@@ -311,8 +320,9 @@ VariableDeclaration* Parser::parse_variable_declaration(VariableDeclarationKind 
     }
     declarator->id = parse_binding_pattern(false);
     if (typescript()) {
-      // TypeScript takes a definite-assignment `!` in declarations only, never in a `for` head.
-      if (at(TokenKind::Bang) && !token_.newline_before && !in_for_head) {
+      // TypeScript takes a definite-assignment `!` after a name in
+      // declarations only, never in a `for` head.
+      if (at(TokenKind::Bang) && !token_.newline_before && !in_for_head && declarator->id->is<BindingIdentifier>()) {
         advance();
         declarator->definite = true;
       }
@@ -332,11 +342,21 @@ VariableDeclaration* Parser::parse_variable_declaration(VariableDeclarationKind 
       bool ambient = context_.ambient || declaration->declare;
       if (!declarator->id->is<BindingIdentifier>() && !ambient) {
         error(declarator->id->span, "Missing initializer in destructuring declaration");
-      } else if (kind == VariableDeclarationKind::Const && !ambient && !declarator->definite) {
+      } else if (kind == VariableDeclarationKind::Const && !ambient) {
         error(declarator->id->span, "Missing initializer in const declaration");
       } else if (is_using && !ambient) {
         error(declarator->id->span, "Missing initializer in using declaration");
       }
+    }
+    // The `!` promises an assignment the type checker cannot see: it needs
+    // a type, and no initializer or ambient context.
+    if (declarator->definite) {
+      if (declarator->init_or_null != nullptr)
+        error(declarator->id->span, "Declarations with initializers cannot also have definite assignment assertions");
+      else if (declarator->id->as<BindingIdentifier>()->type_annotation_or_null == nullptr)
+        error(declarator->id->span, "Declarations with definite assignment assertions must also have type annotations");
+      else if (context_.ambient || declaration->declare)
+        error(declarator->id->span, "A definite assignment assertion '!' is not permitted in this context");
     }
     declarators.push(finish(declarator));
   } while (eat(TokenKind::Comma));
@@ -573,6 +593,8 @@ Statement* Parser::parse_switch_statement() {
       // Closed before the case is pushed: its destructor trims the scratch
       // buffer back to where it began.
       Scratch consequent(*this);
+      ContextScope scope(*this);
+      context_.in_block = true;
       while (!at(TokenKind::Case) && !at(TokenKind::Default) && !at(TokenKind::RightBrace) &&
              !at(TokenKind::EndOfFile)) {
         Statement* item = parse_statement_list_item();

@@ -14,8 +14,9 @@ bool Parser::at_ts_declaration_start() {
     case TokenKind::Enum: return true;
     case TokenKind::Interface:
     case TokenKind::Type: {
+      // A reserved word names nothing: `type in x` is a comparison.
       Token next = peek();
-      return is_word(next.kind) && !next.newline_before;
+      return is_word(next.kind) && !is_reserved_word(next.kind) && !next.newline_before;
     }
     case TokenKind::Namespace:
     case TokenKind::Module: {
@@ -41,19 +42,30 @@ bool Parser::at_ts_declaration_start() {
         case TokenKind::Type:
         case TokenKind::Namespace:
         case TokenKind::Module:
-        case TokenKind::Global:
         case TokenKind::Abstract:
         case TokenKind::Async:
         case TokenKind::At:
         case TokenKind::Using:
         case TokenKind::Await: return true;
+        case TokenKind::Global: {
+          State state = save_state();
+          advance();
+          bool result = at_ts_declaration_start();
+          restore_state(state);
+          return result;
+        }
         default: return false;
       }
     }
-    case TokenKind::Global:
+    case TokenKind::Global: {
       // `global {}` augments the global scope, a line break between the two
-      // or not (TypeScript reads it so in any context).
-      return peek().kind == TokenKind::LeftBrace;
+      // or not (TypeScript reads it so in any context); so does a `global`
+      // without a body before a plain name or `export`.
+      Token next = peek();
+      return next.kind == TokenKind::LeftBrace || next.kind == TokenKind::Export ||
+             (!next.escaped && (next.kind == TokenKind::Identifier || next.kind == TokenKind::Meta ||
+                                next.kind == TokenKind::Source || next.kind == TokenKind::Target));
+    }
     default: return false;
   }
 }
@@ -75,6 +87,8 @@ Statement* Parser::try_parse_ts_declaration(uint32_t start_offset, bool is_decla
 // `declare` in front of any declaration: an ambient declaration.
 Statement* Parser::parse_ts_declare_statement() {
   uint32_t start_offset = token_.start;
+  if (in_nested_statement_list())
+    error(token_span(), "'declare' declarations may only appear at the top level of a module or namespace");
   advance();
   ContextScope scope(*this);
   context_.ambient = true;
@@ -199,7 +213,11 @@ Statement* Parser::parse_type_alias_declaration(uint32_t start_offset, bool is_d
   declaration->id = parse_binding_identifier();
   declaration->type_parameters_or_null = try_parse_type_parameters();
   expect(TokenKind::Equal);
-  if (at_contextual(TokenKind::Intrinsic) && peek().kind != TokenKind::Dot && peek().kind != TokenKind::Less) {
+  // `intrinsic<T>` names a generic type; across a line break the `<` starts
+  // the next statement, as after any type.
+  Token next = peek();
+  if (at_contextual(TokenKind::Intrinsic) && next.kind != TokenKind::Dot &&
+      (next.kind != TokenKind::Less || next.newline_before)) {
     auto* intrinsic = make<TSIntrinsicKeyword>(token_.start);
     advance();
     declaration->type_annotation = finish(intrinsic);
@@ -275,6 +293,10 @@ TSModuleDeclaration* Parser::parse_namespace_body_chain(uint32_t start_offset, b
 void Parser::parse_module_block_items(TSModuleBlock* block) {
   ContextScope scope(*this);
   context_.in_function = false;
+  // A namespace body runs in a function of its own, which is not async: no
+  // await operator there (nor, in a module, a name `await`).
+  context_.await_is_operator = false;
+  context_.in_namespace = true;
   Scratch statements(*this);
   while (!at(TokenKind::RightBrace) && !at(TokenKind::EndOfFile)) {
     if (at(TokenKind::Import) && peek().kind != TokenKind::LeftParen && peek().kind != TokenKind::Dot) {
@@ -306,11 +328,22 @@ Statement* Parser::parse_ambient_module_body(TSModuleDeclaration* declaration) {
 }
 
 Statement* Parser::parse_module_declaration(uint32_t start_offset, bool is_declare) {
+  // (After `declare`, which is misplaced there itself.)
+  if (in_nested_statement_list() && !is_declare) {
+    bool ambient_module = at_contextual(TokenKind::Global) ||
+                          (at_contextual(TokenKind::Module) && peek().kind == TokenKind::StringLiteral);
+    error(token_span(), ambient_module
+                            ? "An ambient module declaration is only allowed at the top level of a file"
+                            : "A namespace declaration is only allowed at the top level of a module or namespace");
+  }
   if (at_contextual(TokenKind::Global)) {
     auto* declaration = make<TSModuleDeclaration>(start_offset);
     declaration->declare = is_declare;
     declaration->module_kind = TSModuleDeclarationKind::Global;
     declaration->id = make_identifier_name(token_);
+    if (!is_declare && !context_.ambient) {
+      error(token_span(), "Augmentations for the global scope need 'declare' outside an ambient context");
+    }
     advance();
     return parse_ambient_module_body(declaration);
   }

@@ -227,6 +227,8 @@ TSType* Parser::parse_type_operator() {
       infer->type_parameter = finish(parameter);
       return finish(infer);
     }
+    // As in TypeScript, `infer` in a type is always the operator.
+    error({next.start, next.end}, "Expected a type parameter name after 'infer'");
     return parse_postfix_type();
   } else {
     return parse_postfix_type();
@@ -237,6 +239,11 @@ TSType* Parser::parse_type_operator() {
   type_operator->operator_ = op;
   advance();
   type_operator->type_annotation = parse_type_operator();
+  if (op == TSTypeOperatorKind::Readonly && !type_operator->type_annotation->is<TSArrayType>() &&
+      !type_operator->type_annotation->is<TSTupleType>()) {
+    error(type_operator->type_annotation->span,
+          "'readonly' type modifier is only permitted on array and tuple literal types");
+  }
   return finish(type_operator);
 }
 
@@ -366,6 +373,12 @@ Node* Parser::parse_type_name() {
   if (!is_word(token_.kind)) {
     fatal(token_span(), "Expected a type name");
     return placeholder_expression();
+  }
+  // Modules are strict code: a word reserved there names no type either
+  // (outside ambient code). TypeScript reserves `await` in a type only at
+  // the top level, outside functions and classes; that one is not checked.
+  if (is_strict_reserved_word(token_.kind) && !at(TokenKind::Await) && !context_.ambient) {
+    error(token_span(), concat({"'", token_.value, "' is a reserved word in strict mode"}));
   }
   auto* identifier = make<IdentifierReference>(start_offset);
   identifier->name = token_.value;
@@ -881,6 +894,11 @@ TSTypeParameterInstantiation* Parser::try_parse_type_arguments_in_expression() {
   State state = save_state();
   TSTypeParameterInstantiation* arguments = parse_type_arguments_list(true);
   bool ok = !stopped() && !arguments->params.empty();
+  // A closing `>` that runs on into `=` or `>` is `>=` or `>>`: `x<y>={}` is
+  // `x < y >= {}`.
+  if (ok && token_.start == previous_end_ && token_.start < source_.size() &&
+      (source_[token_.start] == '=' || source_[token_.start] == '>'))
+    ok = false;
   if (ok) {
     switch (token_.kind) {
       case TokenKind::LeftParen:

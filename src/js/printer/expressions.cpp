@@ -192,13 +192,60 @@ bool type_would_run_on(const Node* left, std::string_view op) {
   return false;
 }
 
-// `x as T\n<T>(y)` is `((x as T) < T) > (y)`: printed with `x as T` in
-// parentheses only, `(x as T) < T > (y)` would be a call with type arguments.
-// Such a `<` is wrapped as the left operand of `>`.
-bool comparison_would_read_as_type_arguments(const Node* left, std::string_view op) {
-  if (op != ">" || left->kind != Kind::BinaryExpression) return false;
-  const auto* less = left->as<BinaryExpression>();
-  return less->operator_ == BinaryOperator::LessThan && type_would_run_on(less->left, "<");
+// Whether `node`, printed as the right operand of a comparison, starts with
+// `(` or a template: after `a<b>` either makes type arguments of `<b>`.
+bool starts_with_paren_or_template(const Node* node) {
+  while (true) {
+    switch (node->kind) {
+      case Kind::ParenthesizedExpression:
+      case Kind::TemplateLiteral:
+      // Printed in parentheses at this level.
+      case Kind::SequenceExpression:
+      case Kind::AssignmentExpression:
+      case Kind::ConditionalExpression:
+      case Kind::ArrowFunctionExpression:
+      case Kind::YieldExpression:
+      case Kind::LogicalExpression:
+      case Kind::TSAsExpression:
+      case Kind::TSSatisfiesExpression: return true;
+      case Kind::BinaryExpression: {
+        const auto* binary = node->as<BinaryExpression>();
+        if (binary->operator_ <= BinaryOperator::GreaterEqualThan || binary->operator_ == BinaryOperator::In ||
+            binary->operator_ == BinaryOperator::Instanceof)
+          return true;  // equality and comparisons are wrapped at this level
+        node = binary->left;
+        break;
+      }
+      case Kind::CallExpression: node = node->as<CallExpression>()->callee; break;
+      case Kind::StaticMemberExpression: node = node->as<StaticMemberExpression>()->object; break;
+      case Kind::ComputedMemberExpression: node = node->as<ComputedMemberExpression>()->object; break;
+      case Kind::PrivateFieldExpression: node = node->as<PrivateFieldExpression>()->object; break;
+      case Kind::TaggedTemplateExpression: node = node->as<TaggedTemplateExpression>()->tag; break;
+      case Kind::TSNonNullExpression: node = node->as<TSNonNullExpression>()->expression; break;
+      case Kind::TSInstantiationExpression: node = node->as<TSInstantiationExpression>()->expression; break;
+      case Kind::ChainExpression: node = node->as<ChainExpression>()->expression; break;
+      default: return false;
+    }
+  }
+}
+
+// A line break can keep a comparison from being type arguments (no type
+// takes arguments across one): `x<x\n<x>>(x)` is `(x < x) < (x >> (x))`, and
+// `x as T\n<T>(y)` is `((x as T) < T) > (y)`. On one line, `x < x < x >> (x)`
+// and `(x as T) < T > (y)` would be calls with type arguments. So a `<` is
+// wrapped as the left operand of a `<` whose right side is a `>>` before `(`
+// or a template, or of a `>` before them (or after a type cast): inside its
+// parentheses no `>` can close it.
+bool comparison_would_read_as_type_arguments(const Node* left, std::string_view op, const Node* right) {
+  if (left->kind != Kind::BinaryExpression || left->as<BinaryExpression>()->operator_ != BinaryOperator::LessThan)
+    return false;
+  if (op == "<") {
+    const auto* shift = right->try_as<BinaryExpression>();
+    return shift != nullptr && shift->operator_ == BinaryOperator::ShiftRight &&
+           starts_with_paren_or_template(shift->right);
+  }
+  return op == ">" &&
+         (type_would_run_on(left->as<BinaryExpression>()->left, "<") || starts_with_paren_or_template(right));
 }
 
 // A decimal integer literal such as `1` would swallow the `.` of `1.x`.
@@ -257,7 +304,7 @@ void Printer::print_binary_chain(const Node* node, Level level, uint8_t flags) {
       }
       if (parts.is_exponent && is_unary_like(parts.left)) left_level = Level::Call;
       if (type_would_run_on(parts.left, parts.text)) left_level = Level::Call;
-      if (comparison_would_read_as_type_arguments(parts.left, parts.text)) left_level = Level::Compare;
+      if (comparison_would_read_as_type_arguments(parts.left, parts.text, parts.right)) left_level = Level::Compare;
       if (bare_type_cast_on_left(parts.left, parts.text, left_context)) left_level = one_below(Level::Compare);
       binary_frames_.push_back({parts.right, parts.text, right_level, flags, wrap});
       if (is_binary_like(parts.left)) {
@@ -758,7 +805,16 @@ void Printer::print_member_chain(const Node* node, Level level, uint8_t flags) {
 
 void Printer::print_expression_inner(const Node* node, Level level, uint8_t flags) {
   switch (node->kind) {
-    case Kind::IdentifierReference: write_name(node->as<IdentifierReference>()->name); return;
+    case Kind::IdentifierReference: {
+      // TypeScript takes `readonly` or `accessor` at the start of a statement
+      // for a modifier when a word follows on its line (`readonly in x`).
+      std::string_view name = node->as<IdentifierReference>()->name;
+      bool wrap = out_.size() == statement_start_ && (name == "readonly" || name == "accessor");
+      if (wrap) write('(');
+      write_name(name);
+      if (wrap) write(')');
+      return;
+    }
     case Kind::ThisExpression: write("this"); return;
     case Kind::Super: write("super"); return;
     case Kind::StringLiteral: print_string(*node->as<StringLiteral>()); return;

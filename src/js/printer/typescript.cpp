@@ -533,7 +533,9 @@ void Printer::print_ts_declaration(const Node* declaration) {
         print_module_export_name(module->id);
       }
       if (module->body_or_null == nullptr) {
-        write(';');
+        // A `global` without a body is one only before a name or `export`
+        // (as the parser reads it): a `;` would make `global` a name.
+        if (module->module_kind != TSModuleDeclarationKind::Global) write(';');
         return;
       }
       const auto& block = *module->body_or_null->as<TSModuleBlock>();
