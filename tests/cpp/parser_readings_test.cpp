@@ -128,6 +128,7 @@ TEST(ParserReadings, ModifierWordsAtTheStartOfAStatement) {
       {"a.ts", "{ accessor\ninstanceof x }", "{ (accessor) instanceof x; }"},
       {"a.ts", "function f() { readonly\nin x }", "function f() { (readonly) in x; }"},
       {"a.js", "accessor in x;", "(accessor) in x;"},
+      {"a.ts", "accessor;\nreadonly", "accessor; readonly;"},
       {"a.ts", "x = readonly in y;", "x = readonly in y;"},
       {"a.ts", "readonly\nas T",
        "error: Expected a semicolon or an implicit semicolon after a statement, but found none"},

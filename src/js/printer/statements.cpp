@@ -165,11 +165,15 @@ void Printer::print_statement_inner(const Node* statement) {
   switch (statement->kind) {
     case Kind::BlockStatement: print_block(statement->as<BlockStatement>()->body); return;
     case Kind::EmptyStatement: write(';'); return;
-    case Kind::ExpressionStatement:
-      statement_start_ = out_.size();
-      print_expression(statement->as<ExpressionStatement>()->expression, Level::Lowest, kNoFlags);
+    case Kind::ExpressionStatement: {
+      const Node* expression = statement->as<ExpressionStatement>()->expression;
+      // A lone name needs no guard: no token follows it on which TypeScript
+      // could read it as a modifier, and none of the guarded tokens starts it.
+      statement_start_ = expression->kind == Kind::IdentifierReference ? kNowhere : out_.size();
+      print_expression(expression, Level::Lowest, kNoFlags);
       write(';');
       return;
+    }
     case Kind::IfStatement: {
       const auto& node = *statement->as<IfStatement>();
       write("if (");
