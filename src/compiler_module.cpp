@@ -33,6 +33,7 @@ namespace {
 
 using addon::call_arguments;
 using addon::napi_failure;
+using addon::return_or_throw;
 using addon::to_native_string;
 using compiler::CompileOptions;
 using compiler::CompileOutput;
@@ -261,12 +262,6 @@ Result<napi_value> result_array(napi_env env, const PreparedOutput& prepared) {
 }
 
 // ---- the two exports ------------------------------------------------------------
-
-napi_value return_or_throw(napi_env env, Result<napi_value> result) {
-  if (result) return result.value();
-  addon::throw_error(env, std::move(result).error());
-  return nullptr;
-}
 
 Result<napi_value> run_transform_sync(napi_env env, napi_callback_info info) {
   Result<CompileRequest> request = read_request(env, info);

@@ -19,15 +19,9 @@ namespace rsc {
 namespace {
 
 using addon::call_arguments;
+using addon::return_or_throw;
 using addon::to_native_bool;
 using addon::to_native_string;
-
-// Returns the value, or throws the error and returns no value.
-napi_value return_or_throw(napi_env env, Result<napi_value> result) {
-  if (result) return result.value();
-  addon::throw_error(env, std::move(result).error());
-  return nullptr;
-}
 
 // validate(code, fileName, isServer): classifies one module on this thread.
 Result<napi_value> run_validate(napi_env env, napi_callback_info info) {

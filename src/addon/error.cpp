@@ -38,4 +38,10 @@ void throw_error(napi_env env, AddonError error) {
   }
 }
 
+napi_value return_or_throw(napi_env env, Result<napi_value> result) {
+  if (result) return result.value();
+  throw_error(env, std::move(result).error());
+  return nullptr;
+}
+
 }  // namespace rsc::addon

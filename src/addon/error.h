@@ -16,6 +16,10 @@ AddonError napi_failure(napi_status status, std::string reason);
 // pending exception again if there is one, otherwise its value (below).
 void throw_error(napi_env env, AddonError error);
 
+// What a callback hands back to JavaScript: the value, or none after
+// throwing the error.
+napi_value return_or_throw(napi_env env, Result<napi_value> result);
+
 // The value that stands for `error`: a new Error with `code` = status name
 // and `message` = reason. Null only if the host cannot create one.
 napi_value error_value(napi_env env, const AddonError& error);
