@@ -493,5 +493,130 @@ TEST(ParserReadings, ArrowHeadsFoundPastBracketsRegExpsAndTemplates) {
   });
 }
 
+TEST(ParserReadings, AbstractMembers) {
+  // Only an abstract class has abstract members, and they have no body, no
+  // initializer, no private name, and neither `static`, `private` nor `async`.
+  constexpr const char* kMethodOutside = "error: Abstract methods can only appear within an abstract class";
+  constexpr const char* kPropertyOutside = "error: Abstract properties can only appear within an abstract class";
+  expect_readings({
+      {"a.ts", "abstract class C { abstract a: T; abstract m(): void; protected abstract override get g(): T }",
+       "abstract class C { abstract a: T; abstract m(): void; protected abstract override get g(): T; }"},
+      {"a.ts", "abstract class C { abstract accessor a: T }", "abstract class C { abstract accessor a: T; }"},
+      {"a.ts", "export default abstract class { abstract a }", "export default abstract class { abstract a; }"},
+      {"a.ts", "abstract class C { abstract a\n(): void }", "abstract class C { abstract a(): void; }"},
+      {"a.ts", "abstract class C { abstract\na() {} }", "abstract class C { abstract; a() {} }"},
+      {"a.ts", "class C { abstract\na }", "class C { abstract; a; }"},
+      {"a.ts", "abstract class C { abstract\nstatic a }", "abstract class C { abstract; static a; }"},
+      {"a.ts", "class C { abstract a }", kPropertyOutside},
+      {"a.ts", "class C { abstract [a] }", kPropertyOutside},
+      {"a.ts", "class C { abstract m(): void }", kMethodOutside},
+      {"a.ts", "x = class { abstract get a(): T };", kMethodOutside},
+      {"a.ts", "declare class C { abstract a }", kPropertyOutside},
+      {"a.ts", "abstract class A { m() { return class { abstract a }; } }", kPropertyOutside},
+      {"a.ts", "abstract class C { abstract m() {} }", "error: An abstract method cannot have an implementation"},
+      {"a.ts", "abstract class C { abstract m()\n{} }", "error: An abstract method cannot have an implementation"},
+      {"a.ts", "abstract class C { abstract get a() { return 1; } }",
+       "error: An abstract accessor cannot have an implementation"},
+      {"a.ts", "abstract class C { abstract a = 1 }", "error: An abstract property cannot have an initializer"},
+      {"a.ts", "abstract class C { abstract accessor a\n= 1 }",
+       "error: An abstract property cannot have an initializer"},
+      {"a.ts", "abstract class C { abstract constructor() }",
+       "error: 'abstract' modifier cannot appear on a constructor declaration"},
+      {"a.ts", "abstract class C { abstract static a }",
+       "error: 'static' modifier cannot be used with 'abstract' modifier"},
+      {"a.ts", "abstract class C { static\nabstract a }",
+       "error: 'static' modifier cannot be used with 'abstract' modifier"},
+      {"a.ts", "abstract class C { private abstract a }",
+       "error: 'private' modifier cannot be used with 'abstract' modifier"},
+      {"a.ts", "abstract class C { abstract async m() }",
+       "error: 'async' modifier cannot be used with 'abstract' modifier"},
+      {"a.ts", "abstract class C { abstract #a }",
+       "error: 'abstract' modifier cannot be used with a private identifier"},
+      {"a.ts", "abstract class C { abstract #m(): void }",
+       "error: 'abstract' modifier cannot be used with a private identifier"},
+  });
+}
+
+TEST(ParserReadings, DeclaredAndAmbientFields) {
+  // A `declare` field and a field in ambient code have no value, except a
+  // readonly untyped one that holds a constant; `declare` takes neither a
+  // private name nor `override`.
+  constexpr const char* kInitializer = "error: Initializers are not allowed in ambient contexts";
+  expect_readings({
+      {"a.ts", "class C { declare a: T; declare readonly b = 1; declare static readonly c = -1n }",
+       "class C { declare a: T; declare readonly b = 1; declare static readonly c = -1n; }"},
+      {"a.ts", "enum E { B } declare class C { readonly a = 'x'; static readonly b = E.B; readonly c = `c` }",
+       "enum E { B, } declare class C { readonly a = 'x'; static readonly b = E.B; readonly c = `c`; }"},
+      {"a.ts", "class C { declare\na = 1 }", "class C { declare; a = 1; }"},
+      {"a.ts", "class C { override\ndeclare a }", "class C { override; declare a; }"},
+      {"a.ts", "class C { declare a = 1 }", kInitializer},
+      {"a.ts", "class C { declare a\n= 1 }", kInitializer},
+      {"a.ts", "class C { declare [a] = 1 }", kInitializer},
+      {"a.ts", "class C { declare readonly a: number = 1 }", kInitializer},
+      {"a.ts", "declare class C { a = 1 }", kInitializer},
+      {"a.ts", "declare class C { accessor a = 1 }", kInitializer},
+      {"a.ts", "declare namespace N { class C { a = 1 } }", kInitializer},
+      {"a.d.ts", "export declare class C { a = 1; }", kInitializer},
+      {"a.ts", "class C { declare readonly a = x }",
+       "error: A readonly field in an ambient context may only hold a literal or an enum member"},
+      {"a.ts", "class C { declare readonly a = (1) }",
+       "error: A readonly field in an ambient context may only hold a literal or an enum member"},
+      {"a.ts", "class C { declare #a: T }", "error: 'declare' modifier cannot be used with a private identifier"},
+      {"a.ts", "class C { override declare a: T }",
+       "error: 'override' modifier cannot be used with 'declare' modifier"},
+      {"a.ts", "class C { declare override a: T }",
+       "error: 'override' modifier cannot be used with 'declare' modifier"},
+  });
+}
+
+TEST(ParserReadings, ConstructorForms) {
+  // TypeScript reads the word `constructor` as the constructor whatever
+  // comes before it (its checker reports `static`), so it is no accessor,
+  // generator or optional method, and has no type parameters or return
+  // type; JavaScript reads static ones as methods named constructor. The
+  // string `'constructor'` before `<` or `?` is a method to TypeScript.
+  constexpr const char* kAccessor = "error: Class constructor may not be an accessor";
+  constexpr const char* kOptional = "error: Class constructor may not be optional";
+  expect_readings({
+      {"a.ts", "class C { constructor() {} }", "class C { constructor() {} }"},
+      {"a.ts", "class C { static constructor() {} }", "class C { static constructor() {} }"},
+      {"a.ts", "class C { static\nconstructor() {} }", "class C { static constructor() {} }"},
+      {"a.ts", "class C { 'constructor'?() {} }", "class C { 'constructor'?() {} }"},
+      {"a.ts", "class C { 'constructor'<T>() {} }", "class C { 'constructor'<T>() {} }"},
+      {"a.js", "class C { static get constructor() {} }", "class C { static get constructor() {} }"},
+      {"a.js", "class C { static *constructor() {} }", "class C { static *constructor() {} }"},
+      {"a.ts", "class C { constructor?() {} }", kOptional},
+      {"a.ts", "class C { constructor\n?() {} }", kOptional},
+      {"a.ts", "class C { static constructor?() {} }", kOptional},
+      {"a.ts", "class C { constructor<T>() {} }", "error: Type parameters cannot appear on a constructor declaration"},
+      {"a.ts", "class C { constructor(): void {} }",
+       "error: Type annotation cannot appear on a constructor declaration"},
+      {"a.ts", "class C { override constructor() {} }",
+       "error: 'override' modifier cannot appear on a constructor declaration"},
+      {"a.ts", "class C { static get constructor() {} }", kAccessor},
+      {"a.ts", "class C { static get\nconstructor() {} }", kAccessor},
+      {"a.ts", "class C { static set constructor(v) {} }", kAccessor},
+      {"a.ts", "class C { static *constructor() {} }", "error: Class constructor may not be a generator"},
+  });
+}
+
+TEST(ParserReadings, AccessorsNeedABody) {
+  // Accessors have no overloads: only an abstract or ambient one goes
+  // without a body.
+  constexpr const char* kNoBody = "error: An accessor must have a body unless it is abstract or ambient";
+  expect_readings({
+      {"a.ts", "abstract class C { abstract get a(): T; abstract set a(v: T) }",
+       "abstract class C { abstract get a(): T; abstract set a(v: T); }"},
+      {"a.ts", "declare class C { get a(): T }", "declare class C { get a(): T; }"},
+      {"a.ts", "declare namespace N { class C { get a(): T } }", "declare namespace N { class C { get a(): T; } }"},
+      {"a.d.ts", "export declare class C { get a(): T; }", "export declare class C { get a(): T; }"},
+      {"a.ts", "class C { get a(): T\n{ return x; } }", "class C { get a(): T { return x; } }"},
+      {"a.ts", "class C { get a(): T }", kNoBody},
+      {"a.ts", "class C { get a(): T\n}", kNoBody},
+      {"a.ts", "class C { set a(v: T); }", kNoBody},
+      {"a.ts", "abstract class C { get a(): T }", kNoBody},
+  });
+}
+
 }  // namespace
 }  // namespace rsc::js

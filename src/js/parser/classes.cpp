@@ -16,6 +16,47 @@ std::string_view static_key_name(Node* key) {
   return {};
 }
 
+// The name `constructor` written as a name, not as a string: TypeScript
+// takes it for the constructor whatever modifiers come before it.
+bool is_constructor_word(Node* key, bool computed) {
+  auto* identifier = key->try_as<IdentifierName>();
+  return !computed && identifier != nullptr && identifier->name == "constructor";
+}
+
+// A name or a chain of `.name` on one: what may name an enum.
+bool is_entity_name(Expression* expression) {
+  while (auto* member = expression->try_as<StaticMemberExpression>()) expression = member->object;
+  return expression->is<IdentifierReference>();
+}
+
+// What TypeScript allows as the value of a readonly field in ambient code: a
+// literal, a negated number, or what may be an enum member (`E.A`, `E['a']`).
+bool is_ambient_constant(Expression* value) {
+  if (auto* unary = value->try_as<UnaryExpression>()) {
+    return unary->operator_ == UnaryOperator::Minus &&
+           (unary->argument->is<NumericLiteral>() || unary->argument->is<BigIntLiteral>());
+  }
+  if (auto* template_literal = value->try_as<TemplateLiteral>()) return template_literal->expressions.empty();
+  if (auto* member = value->try_as<StaticMemberExpression>()) return is_entity_name(member->object);
+  if (auto* member = value->try_as<ComputedMemberExpression>()) {
+    return is_entity_name(member->object) &&
+           (member->expression->is<StringLiteral>() || member->expression->is<NumericLiteral>());
+  }
+  return value->is<StringLiteral>() || value->is<NumericLiteral>() || value->is<BigIntLiteral>() ||
+         value->is<BooleanLiteral>();
+}
+
+// The key of an abstract class member other than a constructor (which has
+// an error of its own), or null.
+Node* abstract_member_key(Node* member) {
+  if (auto* method = member->try_as<MethodDefinition>()) {
+    return method->abstract && method->method_kind != MethodDefinitionKind::Constructor ? method->key : nullptr;
+  }
+  if (auto* property = member->try_as<PropertyDefinition>()) return property->abstract ? property->key : nullptr;
+  if (auto* accessor = member->try_as<AccessorProperty>()) return accessor->abstract ? accessor->key : nullptr;
+  return nullptr;
+}
+
 }  // namespace
 
 void Parser::declare_private_name(PrivateIdentifier* name, PrivateMember member, bool is_static) {
@@ -220,6 +261,16 @@ Class* Parser::parse_class(uint32_t start_offset, ArenaVector<Decorator*> decora
     if (is_declare) context_.ambient = true;
     node->body = parse_class_body(node->super_class_or_null != nullptr);
   }
+  // TypeScript: only an abstract class has abstract members.
+  if (typescript() && !node->abstract) {
+    for (Node* member : node->body->body) {
+      if (Node* key = abstract_member_key(member)) {
+        error(key->span, member->is<MethodDefinition>()
+                             ? "Abstract methods can only appear within an abstract class"
+                             : "Abstract properties can only appear within an abstract class");
+      }
+    }
+  }
   return finish(node);
 }
 
@@ -277,6 +328,10 @@ Node* Parser::parse_class_member(bool is_derived, bool* has_constructor) {
     if (seen) error(token_span(), concat({"'", token_.value, "' modifier must precede '", later, "' modifier"}));
     return seen;
   };
+  // Pairs of modifiers that exclude each other, whatever their order.
+  auto cannot_be_used_with = [&](bool seen, std::string_view modifier, std::string_view other) {
+    if (seen) error(token_span(), concat({"'", modifier, "' modifier cannot be used with '", other, "' modifier"}));
+  };
   bool is_generator = false;
   PropertyKind accessor_kind = PropertyKind::Init;
   // `async` and `accessor` come last: a word after them is the name
@@ -304,6 +359,7 @@ Node* Parser::parse_class_member(bool is_derived, bool* has_constructor) {
       }
       if (!next_starts_name(false)) break;
       must_precede(modifiers.is_override, "override") || must_precede(modifiers.is_readonly, "readonly");
+      cannot_be_used_with(modifiers.is_abstract, "static", "abstract");
       modifiers.is_static = true;
     } else if (typescript() &&
                (kind == TokenKind::Public || kind == TokenKind::Private || kind == TokenKind::Protected) &&
@@ -317,22 +373,27 @@ Node* Parser::parse_class_member(bool is_derived, bool* has_constructor) {
     } else if (typescript() && kind == TokenKind::Abstract && !modifiers.is_abstract) {
       if (!next_starts_name(true)) break;
       must_precede(modifiers.is_override, "override");
+      cannot_be_used_with(modifiers.is_static, "static", "abstract");
+      cannot_be_used_with(modifiers.accessibility == Accessibility::Private, "private", "abstract");
       modifiers.is_abstract = true;
     } else if (typescript() && kind == TokenKind::Override && !modifiers.is_override) {
       if (!next_starts_name(true)) break;
       must_precede(modifiers.is_readonly, "readonly");
+      cannot_be_used_with(modifiers.is_declare, "override", "declare");
       modifiers.is_override = true;
     } else if (typescript() && kind == TokenKind::Readonly && !modifiers.is_readonly) {
       if (!next_starts_name(true)) break;
       modifiers.is_readonly = true;
     } else if (typescript() && kind == TokenKind::Declare && !modifiers.is_declare) {
       if (!next_starts_name(true)) break;
+      cannot_be_used_with(modifiers.is_override, "override", "declare");
       modifiers.is_declare = true;
     } else if (kind == TokenKind::Accessor && !modifiers.is_accessor) {
       if (!next_starts_name(true)) break;
       modifiers.is_accessor = true;
     } else if (kind == TokenKind::Async && !modifiers.is_async) {
       if (!next_starts_name(true)) break;
+      cannot_be_used_with(modifiers.is_abstract, "async", "abstract");
       modifiers.is_async = true;
     } else if ((kind == TokenKind::Get || kind == TokenKind::Set) && accessor_kind == PropertyKind::Init) {
       if (!next_starts_name(false)) break;
@@ -376,8 +437,14 @@ Node* Parser::parse_class_member(bool is_derived, bool* has_constructor) {
   if (private_key != nullptr && private_key->name == "constructor") {
     error(private_key->span, "Classes may not have a private field named '#constructor'");
   }
+  if (private_key != nullptr && modifiers.is_abstract) {
+    error(private_key->span, "'abstract' modifier cannot be used with a private identifier");
+  }
   bool optional = false;
   if (typescript() && at(TokenKind::Question)) {
+    // TypeScript reads the word `constructor` as the constructor, which has
+    // no `?`.
+    if (is_constructor_word(key, computed)) error(token_span(), "Class constructor may not be optional");
     optional = true;
     advance();
   }
@@ -404,7 +471,15 @@ Node* Parser::parse_class_member(bool is_derived, bool* has_constructor) {
       if (accessor_kind != PropertyKind::Init) error(key->span, "Class constructor may not be an accessor");
       if (is_generator) error(key->span, "Class constructor may not be a generator");
       if (modifiers.is_async) error(key->span, "Class constructor may not be an async method");
+      if (modifiers.is_abstract) error(key->span, "'abstract' modifier cannot appear on a constructor declaration");
+      if (modifiers.is_override) error(key->span, "'override' modifier cannot appear on a constructor declaration");
     } else {
+      // JavaScript allows a static accessor or generator method named
+      // constructor; TypeScript takes the name for the constructor.
+      if (typescript() && is_constructor_word(key, computed)) {
+        if (accessor_kind != PropertyKind::Init) error(key->span, "Class constructor may not be an accessor");
+        if (is_generator) error(key->span, "Class constructor may not be a generator");
+      }
       method->method_kind = accessor_kind == PropertyKind::Get   ? MethodDefinitionKind::Get
                             : accessor_kind == PropertyKind::Set ? MethodDefinitionKind::Set
                                                                  : MethodDefinitionKind::Method;
@@ -418,6 +493,27 @@ Node* Parser::parse_class_member(bool is_derived, bool* has_constructor) {
                                            .is_constructor = is_constructor,
                                            .is_derived = is_derived,
                                            .allow_no_body = typescript()});
+    Function* function = method->value;
+    if (is_constructor) {
+      // TypeScript reads `'constructor'<T>()` as a method, the word
+      // `constructor` as the constructor in any case.
+      bool word = is_constructor_word(key, computed);
+      if (function->type_parameters_or_null != nullptr && word) {
+        error(function->type_parameters_or_null->span, "Type parameters cannot appear on a constructor declaration");
+      }
+      if (function->return_type_or_null != nullptr && (word || function->type_parameters_or_null == nullptr)) {
+        error(function->return_type_or_null->span, "Type annotation cannot appear on a constructor declaration");
+      }
+    } else if (modifiers.is_abstract && function->body_or_null != nullptr) {
+      error(key->span, accessor_kind != PropertyKind::Init ? "An abstract accessor cannot have an implementation"
+                                                           : "An abstract method cannot have an implementation");
+    }
+    // Unlike a method, an accessor has no overloads: only an abstract or
+    // ambient one goes without a body.
+    if (accessor_kind != PropertyKind::Init && function->body_or_null == nullptr && !modifiers.is_abstract &&
+        !context_.ambient) {
+      error(key->span, "An accessor must have a body unless it is abstract or ambient");
+    }
     if (is_constructor && method->value->body_or_null != nullptr) {
       if (*has_constructor) error(key->span, "A class may only have one constructor");
       *has_constructor = true;
@@ -440,6 +536,9 @@ Node* Parser::parse_class_member(bool is_derived, bool* has_constructor) {
     error(key->span, "Classes may not have a static property named 'prototype'");
   }
   if (private_key != nullptr) declare_private_name(private_key, PrivateMember::Field, modifiers.is_static);
+  if (private_key != nullptr && modifiers.is_declare) {
+    error(private_key->span, "'declare' modifier cannot be used with a private identifier");
+  }
 
   bool definite = false;
   // As in a declaration, the definite-assignment `!` stands on the name's line.
@@ -464,6 +563,16 @@ Node* Parser::parse_class_member(bool is_derived, bool* has_constructor) {
       error(key->span, "Declarations with definite assignment assertions must also have type annotations");
     else if (context_.ambient || modifiers.is_static || modifiers.is_abstract || modifiers.is_declare || optional)
       error(key->span, "A definite assignment assertion '!' is not permitted in this context");
+  }
+  if (value != nullptr && modifiers.is_abstract) error(value->span, "An abstract property cannot have an initializer");
+  // Ambient code (a `declare` field too) holds no code to run: only a
+  // readonly field without a type may have a value, a constant one.
+  if (value != nullptr && (context_.ambient || modifiers.is_declare)) {
+    if (!modifiers.is_readonly || annotation != nullptr) {
+      error(value->span, "Initializers are not allowed in ambient contexts");
+    } else if (!is_ambient_constant(value)) {
+      error(value->span, "A readonly field in an ambient context may only hold a literal or an enum member");
+    }
   }
   if (modifiers.is_accessor) {
     // An accessor property has no place for these (TypeScript rejects them).
