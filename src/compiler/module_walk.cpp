@@ -2,6 +2,7 @@
 
 #include "compiler/generated_names.h"
 #include "compiler/directives.h"
+#include "compiler/text_scan.h"
 
 namespace rsc::compiler {
 
@@ -158,15 +159,14 @@ void ModuleWalk::function_scope(js::Node& node, js::FunctionBody* body_or_null, 
     found.async = async;
     found.method = method;
     found.arrow = node.kind == js::Kind::ArrowFunctionExpression;
-    if (node.kind == js::Kind::FunctionDeclaration && !lists_.empty()) {
-      found.list_start = lists_.back().start;
-      found.in_function_body = lists_.back().function_body;
-    }
     if (!found.arrow && node.as<js::Function>()->id_or_null) found.own_name = node.as<js::Function>()->id_or_null->name;
     if (node.kind == js::Kind::FunctionExpression && !found.own_name.empty() && scope_id != js::kNoScope) {
       found.own_name_hidden = hides_own_name(scope_id, found.own_name);
     }
     functions.push_back(std::move(found));
+  }
+  if (node.kind == js::Kind::FunctionDeclaration) {
+    declaration(*node.as<js::Function>(), is_inline ? &functions.back() : nullptr);
   }
   bool arrow = node.kind == js::Kind::ArrowFunctionExpression;
   ++function_depth_;
@@ -181,6 +181,34 @@ void ModuleWalk::function_scope(js::Node& node, js::FunctionBody* body_or_null, 
   });
   if (!arrow) --non_arrow_depth_;
   --function_depth_;
+}
+
+// Below the module's top level (where declarations stay in place). Called
+// before the function's own scope opens, so the innermost open scope is the
+// one its name is bound in.
+void ModuleWalk::declaration(js::Function& function, InlineServerFunction* inline_or_null) {
+  if (lists_.empty() || !function.id_or_null) return;
+  const List& list = lists_.back();
+  if (!inline_or_null && list.var_scoped) return;
+  uint32_t symbol = symbol_in(scopes_.back(), function.id_or_null->name);
+  if (!inline_or_null) {
+    plain_lexical_functions.insert(symbol);
+    return;
+  }
+  inline_or_null->list_start = list.start;
+  inline_or_null->in_var_scoped_list = list.var_scoped;
+  inline_or_null->symbol = symbol;
+  if (export_.declaration == static_cast<const js::Node*>(&function)) {
+    inline_or_null->export_start = export_.start;
+    inline_or_null->default_export = export_.default_export;
+  }
+}
+
+void ModuleWalk::visit_ExportNamedDeclaration(js::ExportNamedDeclaration& node) {
+  in_export(node.declaration_or_null, node.span.start, false, [&] { walk_ExportNamedDeclaration(node); });
+}
+void ModuleWalk::visit_ExportDefaultDeclaration(js::ExportDefaultDeclaration& node) {
+  in_export(node.declaration, node.span.start, true, [&] { walk_ExportDefaultDeclaration(node); });
 }
 
 void ModuleWalk::visit_function(js::Function& function) {
@@ -238,8 +266,10 @@ void ModuleWalk::visit_SwitchStatement(js::SwitchStatement& node) {
 void ModuleWalk::visit_CatchClause(js::CatchClause& node) {
   in_scope(node.scope_id, [&] { walk_CatchClause(node); });
 }
+// A static block's declarations are var-scoped, as a function body's are.
 void ModuleWalk::visit_StaticBlock(js::StaticBlock& node) {
-  in_list(kNoList, false, [&] { in_scope(node.scope_id, [&] { walk_StaticBlock(node); }); });
+  uint32_t start = find_punctuator(source_, node.span.start, '{') + 1;
+  in_list(start, true, [&] { in_scope(node.scope_id, [&] { walk_StaticBlock(node); }); });
 }
 // A class body has a `this` of its own (fields, static blocks), as a function
 // does, and the private names that only code inside it may use.
@@ -275,6 +305,12 @@ void ModuleWalk::private_name_use(js::Span span) {
 }
 void ModuleWalk::visit_TSModuleDeclaration(js::TSModuleDeclaration& node) {
   in_list(kNoList, false, [&] { in_scope(node.scope_id, [&] { walk_TSModuleDeclaration(node); }); });
+}
+// A namespace's body runs as a function body does: its declarations are
+// var-scoped, and its statements start after its directives.
+void ModuleWalk::visit_TSModuleBlock(js::TSModuleBlock& node) {
+  uint32_t start = node.directives.empty() ? node.span.start + 1 : node.directives.back()->span.end;
+  in_list(start, true, [&] { walk_TSModuleBlock(node); });
 }
 void ModuleWalk::visit_TSEnumDeclaration(js::TSEnumDeclaration& node) {
   in_scope(node.scope_id, [&] { walk_TSEnumDeclaration(node); });

@@ -37,10 +37,21 @@ struct InlineServerFunction {
   bool refers_to_itself = false;      // its body uses its own name
   bool own_name_hidden = false;       // a parameter or declaration inside it takes its own name
   // A declaration's statement list: where the list's own statements start
-  // (kNoList when it is no function body or block), and whether it is a
-  // function body (where declarations are var-scoped) or a block.
-  uint32_t list_start = UINT32_MAX;
-  bool in_function_body = false;
+  // (kNoList when no statement can go there first, as in a switch), and
+  // whether function declarations there are var-scoped (a function body, a
+  // static block, a namespace) or lexical (a block, a switch).
+  uint32_t list_start = kNoList;
+  bool in_var_scoped_list = false;
+  // A declaration's symbol in its list's scope: the declarations of one name
+  // there share it (TypeScript lets a block or namespace declare a function
+  // twice). kNoSymbol for other functions.
+  uint32_t symbol = js::kNoSymbol;
+  // A declaration that is the declaration of an export statement below the
+  // module's top level (TypeScript reads one in a namespace, a block or a
+  // function body): where that statement starts, and whether it is
+  // `export default`. kNoList when it is none.
+  uint32_t export_start = kNoList;
+  bool default_export = false;
   // Whether it captures a variable declared in that same list (a parameter is
   // not), which may not be set yet at the list's start.
   bool captures_list_local = false;
@@ -68,6 +79,9 @@ class ModuleWalk : public js::Visitor<ModuleWalk> {
   std::vector<InlineServerFunction> functions;
   bool uses_free_module_or_exports = false;
   std::vector<std::string_view> prefixed_names;  // referenced names that start with the generated prefix
+  // The symbols of function declarations in a block or switch that are no
+  // inline server functions (in TypeScript they may share a name with one).
+  std::unordered_set<uint32_t> plain_lexical_functions;
 
   // Overrides of the generic walk.
   void visit_expression(js::Expression*& slot);
@@ -86,9 +100,12 @@ class ModuleWalk : public js::Visitor<ModuleWalk> {
   void visit_SwitchStatement(js::SwitchStatement& node);
   void visit_CatchClause(js::CatchClause& node);
   void visit_StaticBlock(js::StaticBlock& node);
+  void visit_ExportNamedDeclaration(js::ExportNamedDeclaration& node);
+  void visit_ExportDefaultDeclaration(js::ExportDefaultDeclaration& node);
   void visit_ClassDeclaration(js::ClassDeclaration& node);
   void visit_ClassExpression(js::ClassExpression& node);
   void visit_TSModuleDeclaration(js::TSModuleDeclaration& node);
+  void visit_TSModuleBlock(js::TSModuleBlock& node);
   void visit_TSEnumDeclaration(js::TSEnumDeclaration& node);
   void visit_PrivateFieldExpression(js::PrivateFieldExpression& node);
   void visit_PrivateInExpression(js::PrivateInExpression& node);
@@ -137,10 +154,20 @@ class ModuleWalk : public js::Visitor<ModuleWalk> {
 
   // Runs `walk` inside a statement list that starts at `start` (kNoList: no list of interest).
   template <class Walk>
-  void in_list(uint32_t start, bool function_body, Walk walk) {
-    lists_.push_back({start, function_body});
+  void in_list(uint32_t start, bool var_scoped, Walk walk) {
+    lists_.push_back({start, var_scoped});
     walk();
     lists_.pop_back();
+  }
+  // Notes a function declaration's list, symbol and export statement.
+  void declaration(js::Function& function, InlineServerFunction* inline_or_null);
+  // Runs `walk` on an export statement whose declaration is `declaration`.
+  template <class Walk>
+  void in_export(const js::Node* declaration, uint32_t start, bool default_export, Walk walk) {
+    Export outer = export_;
+    export_ = {declaration, start, default_export};
+    walk();
+    export_ = outer;
   }
 
   const js::SemanticModel& model_;
@@ -151,8 +178,14 @@ class ModuleWalk : public js::Visitor<ModuleWalk> {
   std::string_view source_;
   struct List {
     uint32_t start;
-    bool function_body;
+    bool var_scoped;
   };
+  struct Export {
+    const js::Node* declaration = nullptr;
+    uint32_t start = kNoList;
+    bool default_export = false;
+  };
+  Export export_;  // the export statement being entered
   std::vector<List> lists_;  // the statement lists open at the current node
   std::vector<uint32_t> scopes_;  // the scopes open at the current node, module scope first
   std::vector<OpenInline> open_inline_;  // innermost last

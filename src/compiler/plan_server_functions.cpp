@@ -202,6 +202,9 @@ class ServerFunctionPlanner {
     uint32_t parent;                 // the nearest hoisted function around it, or kNoInlineFunction
     std::vector<uint32_t> children;  // the hoisted functions it is the parent of, in source order
     size_t next_child = 0;           // the first child that the copies of its text have not passed
+    uint32_t use_start = 0;          // where the text that its use site replaces starts
+    bool declaration = false;        // a named function declaration, bound by plan_declaration_bindings
+    std::string binding;             // then what its use site says, before its line breaks
   };
 
   void plan_hoisted() {
@@ -210,6 +213,7 @@ class ServerFunctionPlanner {
     for (uint32_t i = 0; i < functions.size(); ++i) {
       if (!hoisted_[i]) continue;
       Hoisted& info = hoisted_info_[i];
+      info.use_start = functions[i].node->span.start;
       info.name = plan_.names.make("action_" + std::to_string(action_count_++));
       info.action_id = facts_.options.module_id + "#" + info.name;
       info.parent = functions[i].parent;
@@ -220,6 +224,7 @@ class ServerFunctionPlanner {
       plan_.references.push_back({Reference::Kind::Server, info.name, info.name, info.action_id,
                                   functions[i].node->span.start, true});
     }
+    plan_declaration_bindings();
     // The walk meets a call's arguments before its callee, so functions of
     // one parent can come out of source order; their copies need it.
     for (Hoisted& info : hoisted_info_) {
@@ -231,12 +236,7 @@ class ServerFunctionPlanner {
     for (uint32_t i = 0; i < functions.size(); ++i) {
       if (!hoisted_[i]) continue;
       if (hoisted_info_[i].parent == kNoInlineFunction) {
-        if (binds_at_list_start(i)) {
-          uint32_t start = functions[i].list_start;
-          std::string_view separator = facts_.source[start - 1] == '{' || facts_.source[start - 1] == ';' ? " " : "; ";
-          plan_.edits.insert(start, std::string(separator) + declaration_binding(i));
-        }
-        plan_.edits.begin_edit(functions[i].node->span.start, functions[i].node->span.end);
+        plan_.edits.begin_edit(hoisted_info_[i].use_start, functions[i].node->span.end);
         add_use_site(i);
       }
       plan_.edits.begin_edit(end, end);
@@ -245,20 +245,19 @@ class ServerFunctionPlanner {
   }
 
   // What takes the function's place: a reference, bound to the sealed
-  // captured values; a declaration becomes a `let` of it. The line breaks of
-  // the function follow, so the lines after it keep their numbers. In an
-  // expression they stand inside parentheses: after the expression they
-  // could end it before a TypeScript `as`, `satisfies` or `!` that follows.
+  // captured values; a declaration's binding (plan_declaration_bindings).
+  // The line breaks of the function follow, so the lines after it keep their
+  // numbers. In an expression they stand inside parentheses: after the
+  // expression they could end it before a TypeScript `as`, `satisfies` or
+  // `!` that follows.
   void add_use_site(uint32_t i) {
     const InlineServerFunction& function = facts_.walk.functions[i];
     const Hoisted& info = hoisted_info_[i];
-    js::Span span = function.node->span;
+    js::Span span{info.use_start, function.node->span.end};
     std::string line_breaks(line_breaks_in(span), '\n');
     std::string text;
-    if (function.node->kind == js::Kind::FunctionDeclaration) {
-      // Bound at the start of its list (plan_hoisted), or here.
-      text = info.parent == kNoInlineFunction && binds_at_list_start(i) ? line_breaks
-                                                                         : declaration_binding(i) + line_breaks;
+    if (info.declaration) {
+      text = info.binding + line_breaks;
     } else if (!function.captured.empty()) {
       text = reference_to(i);
       text.insert(text.size() - 1, line_breaks);  // before the closing parenthesis of the bind call
@@ -270,23 +269,85 @@ class ServerFunctionPlanner {
     plan_.edits.add_text(text, span.start);
   }
 
-  // A declaration's binding: `var` in a function body, where a function
-  // declaration may share its name with a parameter, a `var` or another
-  // declaration; `let` in a block, where it is scoped as a function
-  // declaration is.
-  std::string declaration_binding(uint32_t i) {
-    const InlineServerFunction& function = facts_.walk.functions[i];
-    return std::string(function.in_function_body ? "var " : "let ") +
-           std::string(function.node->as<js::Function>()->id_or_null->name) + " = " + reference_to(i) + ";";
+  // A moved function declaration leaves a binding of its name to its
+  // reference. The declarations of one name in one list are bound together:
+  // a function body may give the name to a parameter or a `var` as well,
+  // and in TypeScript a block or namespace may declare it twice.
+  void plan_declaration_bindings() {
+    const std::vector<InlineServerFunction>& functions = facts_.walk.functions;
+    std::vector<std::vector<uint32_t>> groups;  // per name and list, in source order
+    std::unordered_map<uint32_t, size_t> group_of_symbol;
+    for (uint32_t i = 0; i < functions.size(); ++i) {
+      if (!hoisted_[i] || functions[i].node->kind != js::Kind::FunctionDeclaration || functions[i].own_name.empty()) {
+        continue;
+      }
+      hoisted_info_[i].declaration = true;
+      uint32_t symbol = functions[i].symbol;
+      if (symbol == js::kNoSymbol) {
+        groups.push_back({i});
+        continue;
+      }
+      auto [found, added] = group_of_symbol.emplace(symbol, groups.size());
+      if (added) groups.emplace_back();
+      groups[found->second].push_back(i);
+    }
+    for (std::vector<uint32_t>& group : groups) {
+      std::sort(group.begin(), group.end(), [&](uint32_t a, uint32_t b) {
+        return functions[a].node->span.start < functions[b].node->span.start;
+      });
+      bind_declarations(group);
+    }
   }
 
-  // Whether a declaration's binding goes to the start of its statement list,
-  // where a function declaration is set, so code before it can use it: when
-  // that list is a function body or block and every value it captures is
-  // set there already (a parameter, or a variable of an enclosing scope).
-  bool binds_at_list_start(uint32_t i) const {
-    const InlineServerFunction& function = facts_.walk.functions[i];
-    return function.list_start != kNoList && !function.captures_list_local;
+  // At the start of the list, where function declarations are set, so code
+  // before them can use the name: once, to the last declaration's reference
+  // (the last one wins, as for function declarations), when the list has a
+  // start and every value they capture is set there already (a parameter,
+  // or a variable of an enclosing scope). Otherwise where each one stood:
+  // with `var` in a function body, a static block or a namespace; in a block
+  // with one `let`, then assignments (or assignments only, where a plain
+  // function declaration of the name binds it).
+  void bind_declarations(const std::vector<uint32_t>& group) {
+    const std::vector<InlineServerFunction>& functions = facts_.walk.functions;
+    const InlineServerFunction& first = functions[group.front()];
+    std::string name(first.own_name);
+    std::string keyword = first.in_var_scoped_list ? "var " : "let ";
+    bool plain_sibling = !first.in_var_scoped_list && facts_.walk.plain_lexical_functions.contains(first.symbol);
+    bool at_list_start = first.list_start != kNoList && !plain_sibling &&
+                         hoisted_info_[group.front()].parent == kNoInlineFunction;
+    bool exported = false;  // by a named export, which a namespace keeps
+    for (uint32_t i : group) {
+      if (functions[i].captures_list_local) at_list_start = false;
+      if (functions[i].export_start != kNoList && !functions[i].default_export) exported = true;
+    }
+    if (at_list_start) {
+      uint32_t start = first.list_start;
+      std::string_view separator = facts_.source[start - 1] == '{' || facts_.source[start - 1] == ';' ? " " : "; ";
+      plan_.edits.insert(start, std::string(separator) + (exported ? "export " : "") + keyword + name + " = " +
+                                    reference_to(group.back()) + ";");
+      for (uint32_t i : group) {
+        if (functions[i].export_start == kNoList) continue;
+        if (functions[i].default_export) {
+          hoisted_info_[i].binding = name + ";";  // `export default NAME;`
+        } else {
+          hoisted_info_[i].use_start = functions[i].export_start;  // the export statement goes
+        }
+      }
+      return;
+    }
+    for (size_t k = 0; k < group.size(); ++k) {
+      uint32_t i = group[k];
+      Hoisted& info = hoisted_info_[i];
+      bool declares = first.in_var_scoped_list || (k == 0 && !plain_sibling);
+      info.binding = (declares ? keyword : std::string()) + name + " = " + reference_to(i) + ";";
+      if (functions[i].export_start == kNoList) continue;
+      if (functions[i].default_export) {
+        info.use_start = functions[i].export_start;
+        info.binding += " export default " + name + ";";
+      } else if (!declares) {
+        info.use_start = functions[i].export_start;  // `export` takes a declaration only
+      }
+    }
   }
 
   // The LF line breaks in `span`, from one list of them made on first use:
@@ -407,11 +468,11 @@ class ServerFunctionPlanner {
     uint32_t at = from;
     for (; info.next_child < info.children.size(); ++info.next_child) {
       uint32_t child = info.children[info.next_child];
-      js::Span span = facts_.walk.functions[child].node->span;
-      if (span.start >= to) break;
-      plan_.edits.add_copy(at, span.start);
+      uint32_t child_start = hoisted_info_[child].use_start;
+      if (child_start >= to) break;
+      plan_.edits.add_copy(at, child_start);
       add_use_site(child);
-      at = span.end;
+      at = facts_.walk.functions[child].node->span.end;
     }
     plan_.edits.add_copy(at, to);
   }

@@ -1,12 +1,15 @@
 // The compiler's planning parts: the edit list's order, the byte scan for
-// inline server functions, JSON string literals, generated names, and which
-// variables an inline server function captures.
+// inline server functions, JSON string literals, generated names, which
+// variables an inline server function captures, and what a moved function
+// declaration leaves where it stood.
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "compiler/compile.h"
 #include "compiler/directive_scan.h"
 #include "compiler/edit_list.h"
 #include "compiler/generated_names.h"
@@ -133,6 +136,87 @@ TEST(ModuleWalk, CapturesWhatEnclosingFunctionsBindAndNothingElse) {
   };
   for (const Case& item : cases) {
     EXPECT_EQ(captures(item.source), item.expected) << item.source;
+  }
+}
+
+// The server build of `source`, checked to parse and pass the scope
+// analysis again as the same language; nullopt when the compile failed with
+// nothing but syntax errors.
+std::optional<std::string> server_build_that_parses(std::string_view source, const char* filename) {
+  js::SourceType type = std::get<js::SourceType>(js::source_type_from_file_name(filename));
+  CompileOptions options;
+  options.filename = filename;
+  options.module_id = "m";
+  options.runtime = "rt";
+  CompileOutput output = compile_module(source, type, options);
+  if (output.failed) {
+    for (const CompileDiagnostic& diagnostic : output.diagnostics) EXPECT_EQ(diagnostic.code, "syntax") << source;
+    return std::nullopt;
+  }
+  std::string code = output.unchanged ? std::string(source) : output.code;
+  js::Arena arena;
+  js::ParseResult reparsed = js::parse(arena, code, type);
+  EXPECT_TRUE(reparsed.diagnostics.empty()) << code;
+  if (reparsed.diagnostics.empty()) {
+    EXPECT_TRUE(js::analyze(*reparsed.program, code, type).diagnostics.empty()) << code;
+  }
+  return code;
+}
+
+TEST(CompileModule, MovedFunctionDeclarationsBindTheirNameOnceAndTheOutputParses) {
+  struct Case {
+    const char* filename;
+    const char* source;
+    const char* binding;  // appears once in the output
+    bool may_be_refused;  // TypeScript's misplaced exports, which the parser may refuse
+  };
+  const Case cases[] = {
+      // A namespace body is var-scoped, as a function body is: one binding at its start, the last one's.
+      {"module.ts",
+       "namespace N { g(f); export async function f() { 'use server'; } export async function f() { 'use server'; } "
+       "function g(x: unknown) {} }",
+       "namespace N { export var f = $$rsc_action_1; g(f);", false},
+      {"module.ts", "namespace N { var f; async function f() { 'use server'; } async function f() { 'use server'; } }",
+       "namespace N { var f = $$rsc_action_1; var f;", false},
+      {"module.ts", "namespace A.B { export default async function f() { 'use server'; } }",
+       "namespace A.B { var f = $$rsc_action_0; export default f; }", true},
+      // Capturing a name of the namespace, each is bound where it stood.
+      {"module.ts",
+       "namespace N { const k = 1; export async function f() { 'use server'; return k; } export async function f() { "
+       "'use server'; return k; } }",
+       "export var f = $$rsc_action_1.bind(", false},
+      // An export in a block or function body: the binding follows `export`, or the statement goes.
+      {"module.ts", "{export async function f(){\"use server\"}}", "{ export let f = $$rsc_action_0;}", true},
+      {"module.ts", "function g(v) { export async function f() { 'use server'; return v; } }",
+       "export var f = $$rsc_action_0.bind(", true},
+      {"module.ts", "{ export default async function f() { 'use server'; } }",
+       "{ let f = $$rsc_action_0; export default f; }", true},
+      {"module.ts",
+       "export function P(v) { return async () => { 'use server'; { export async function f() { 'use server'; return "
+       "v; } } }; }",
+       "{ export let f = $$rsc_action_1.bind(", true},
+      // TypeScript lets a block or a switch declare a function twice: one `let`, then assignments.
+      {"module.ts", "{ async function f() { 'use server'; } async function f() { 'use server'; } }",
+       "{ let f = $$rsc_action_1; ", false},
+      {"module.ts", "switch (0) { case 1: async function d() { 'use server'; } case 2: async function d() { 'use server'; } }",
+       "case 2: d = $$rsc_action_1;", false},
+      {"module.ts", "{ function f() {} async function f() { 'use server'; } }", "{ function f() {} f = $$rsc_action_0;",
+       false},
+      // A static block is var-scoped: it may declare a name twice, or with a var.
+      {"module.js", "class C { static { async function f() { 'use server'; } async function f() { 'use server'; } } }",
+       "static { var f = $$rsc_action_1; ", false},
+      {"module.js", "class C { static /* { */ { var f; g(f); async function f() { 'use server'; } } }",
+       "static /* { */ { var f = $$rsc_action_0; var f; g(f);", false},
+  };
+  for (const Case& item : cases) {
+    std::optional<std::string> code = server_build_that_parses(item.source, item.filename);
+    if (!code) {
+      EXPECT_TRUE(item.may_be_refused) << item.source;
+      continue;
+    }
+    size_t first = code->find(item.binding);
+    ASSERT_NE(first, std::string::npos) << *code;
+    EXPECT_EQ(code->find(item.binding, first + 1), std::string::npos) << *code;
   }
 }
 
