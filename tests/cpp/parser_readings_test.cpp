@@ -251,8 +251,7 @@ TEST(ParserReadings, DefiniteAssignment) {
 }
 
 TEST(ParserReadings, InferIsAlwaysAnOperator) {
-  // (`unique` takes any operand here; TypeScript wants `symbol` only in its
-  // checker, and the typescript corpus holds `unique number` as valid.)
+  // (For `unique`, see UniqueTakesSymbol.)
   constexpr const char* kInferName = "error: Expected a type parameter name after 'infer'";
   expect_readings({
       {"a.ts", "type A<T> = T extends (infer U)[] ? U : 0;", "type A<T> = T extends (infer U)[] ? U : 0;"},
@@ -615,6 +614,127 @@ TEST(ParserReadings, AccessorsNeedABody) {
       {"a.ts", "class C { get a(): T\n}", kNoBody},
       {"a.ts", "class C { set a(v: T); }", kNoBody},
       {"a.ts", "abstract class C { get a(): T }", kNoBody},
+  });
+}
+
+TEST(ParserReadings, InferOnlyInAConditionalTypesExtendsClause) {
+  constexpr const char* kMisplaced =
+      "error: 'infer' declarations are only permitted in the 'extends' clause of a conditional type";
+  expect_readings({
+      {"a.ts", "type A<T> = T extends { a: infer U } ? U : 0;", "type A<T> = T extends { a: infer U; } ? U : 0;"},
+      {"a.ts", "type A<T> = T extends\ninfer U ? U : 0;", "type A<T> = T extends infer U ? U : 0;"},
+      {"a.ts", "type A<T> = T extends infer\nU ? U : 0;", "type A<T> = T extends infer U ? U : 0;"},
+      {"a.ts", "type A<T> = T extends (x: infer U) => 0 ? U : 0;", "type A<T> = T extends (x: infer U) => 0 ? U : 0;"},
+      // However deeply, and in the branches of a conditional inside that clause.
+      {"a.ts", "type A<T> = T extends (U extends V ? infer W : 0) ? W : 0;",
+       "type A<T> = T extends (U extends V ? infer W : 0) ? W : 0;"},
+      {"a.ts", "type A = infer T;", kMisplaced},
+      {"a.ts", "type A = infer\nT;", kMisplaced},
+      {"a.ts", "function f(): infer U {}", kMisplaced},
+      {"a.ts", "interface I { x: infer x }", kMisplaced},
+      {"a.ts", "type A<T> = T extends U ? infer V : 0;", kMisplaced},
+      {"a.ts", "type A<T> = T extends infer U ? 1 : 0 | infer V;", kMisplaced},
+  });
+}
+
+TEST(ParserReadings, UniqueTakesSymbol) {
+  // TypeScript's checker wants `symbol`; another keyword type (`unique
+  // number`) passes its parser, and the typescript corpus holds it as valid.
+  constexpr const char* kSymbol = "error: Expected 'symbol' after 'unique'";
+  expect_readings({
+      {"a.ts", "declare const x: unique symbol;", "declare const x: unique symbol;"},
+      {"a.ts", "declare const x: unique\nsymbol;", "declare const x: unique symbol;"},
+      {"a.ts", "declare const x: unique number;", "declare const x: unique number;"},
+      {"a.ts", "type A = unique T;", kSymbol},
+      {"a.ts", "type A = unique\nT;", kSymbol},
+      {"a.ts", "type A = unique {};", kSymbol},
+      {"a.ts", "type A = unique symbol[];", kSymbol},
+      {"a.ts", "type A = unique (symbol);", kSymbol},
+      {"a.ts", "let x: [a, unique 0];", kSymbol},
+  });
+}
+
+TEST(ParserReadings, AwaitAsATypeNameAtTheTopLevel) {
+  // TypeScript reserves `await` at a module's top level, in types too; a
+  // function, a namespace, and a class, type or enum member are not the top
+  // level, but a member's computed key and decorators are.
+  constexpr const char* kReserved = "error: 'await' is a reserved word at the top level of a module";
+  expect_readings({
+      {"a.ts", "function f(a: await): await {}", "function f(a: await): await {}"},
+      {"a.ts", "f = <T = await>(a: await): await => a;", "f = <T = await>(a: await): await => a;"},
+      {"a.ts", "type A = { x: await; y(): await; [k: string]: await };",
+       "type A = { x: await; y(): await; [k: string]: await; };"},
+      {"a.ts", "class C { x: await; m(\na: await) {} }", "class C { x: await; m(a: await) {} }"},
+      {"a.ts", "enum E { a = x as await }", "enum E { a = x as await, }"},
+      {"a.ts", "namespace N { let x: await; }", "namespace N { let x: await; }"},
+      {"a.ts", "declare let x: await;", "declare let x: await;"},
+      {"a.ts", "type A = await;", kReserved},
+      {"a.ts", "x as\nawait;", kReserved},
+      {"a.ts", "type A = () => await;", kReserved},
+      {"a.ts", "type A<T> = T extends await.a ? 1 : 0;", kReserved},
+      {"a.ts", "let x: typeof await;", kReserved},
+      {"a.ts", "type A = typeof import('x').await;", kReserved},
+      {"a.ts", "type A = { [x as await]: 1 };", kReserved},
+      {"a.ts", "class C { [x as await] = 1 }", kReserved},
+      {"a.ts", "class C { @(x as await) m() {} }", kReserved},
+  });
+}
+
+TEST(ParserReadings, TypeArgumentsTakeNoTrailingComma) {
+  constexpr const char* kTrailing = "error: Trailing comma not allowed";
+  expect_readings({
+      {"a.ts", "type A<T,> = B<T, U>;", "type A<T> = B<T, U>;"},
+      {"a.ts", "type A = B<T,\nU>;", "type A = B<T, U>;"},
+      // TypeScript's checker passes over an import type's arguments.
+      {"a.ts", "type A = import('a').B<T,>;", "type A = import('a').B<T>;"},
+      {"a.ts", "type A = B<T,>;", kTrailing},
+      {"a.ts", "type A = B<T\n,>;", kTrailing},
+      {"a.ts", "f<T,>();", kTrailing},
+      {"a.ts", "x<T,>;", kTrailing},
+      {"a.ts", "class C extends B<T,> {}", kTrailing},
+      {"a.tsx", "x = <C<T,> />;", kTrailing},
+  });
+}
+
+TEST(ParserReadings, ImportTypesTakeAStringLiteral) {
+  constexpr const char* kString = "error: The argument of an import type must be a string literal";
+  expect_readings({
+      {"a.ts", "type A = import('x').B;", "type A = import('x').B;"},
+      {"a.ts", "type A = typeof import(\n'x');", "type A = typeof import('x');"},
+      {"a.ts", "type A = import(x);", kString},
+      {"a.ts", "type A = typeof import(x);", kString},
+      {"a.ts", "type A = import(`x`);", kString},
+      {"a.ts", "type A = import(('x'));", kString},
+  });
+}
+
+TEST(ParserReadings, ReservedWordsWhereATypeMayEndAList) {
+  // Where a type must stand, any word names one, as in TypeScript; after the
+  // `[` of an indexed access, and at the start of a tuple element or a type
+  // argument, a reserved word that starts no type is an error.
+  expect_readings({
+      {"a.ts", "type A = default;", "type A = default;"},
+      {"a.ts", "let x: x[this], y: x[typeof z], w: x[\nvoid];", "let x: x[this], y: x[typeof z], w: x[void];"},
+      {"a.ts", "type A = [this, null, ...default];", "type A = [this, null, ...default];"},
+      {"a.ts", "var x: x[default];", "error: Expected `]` or an index type"},
+      {"a.ts", "var x: x[\ninstanceof];", "error: Expected `]` or an index type"},
+      {"a.ts", "type A = [x, class];", "error: Type expected"},
+      {"a.ts", "type A = B<default>;", "error: Type expected"},
+  });
+}
+
+TEST(ParserReadings, TypeAssertionsAreAssignedToInParentheses) {
+  constexpr const char* kTarget = "error: Invalid assignment target";
+  expect_readings({
+      {"a.ts", "(x as T) = 1; (y satisfies T) += 1; (<T>z) = 1;", "(x as T) = 1; (y satisfies T) += 1; (<T>z) = 1;"},
+      {"a.ts", "[x as T] = a; [(y as T) = 1] = b;", "[x as T] = a; [(y as T) = 1] = b;"},
+      {"a.ts", "for (x as T of y);", "for (x as T of y) ;"},
+      {"a.ts", "x as T = 1;", kTarget},
+      {"a.ts", "x satisfies\nT = 1;", kTarget},
+      {"a.ts", "x as T += 1;", kTarget},
+      {"a.ts", "<T>x = 1;", kTarget},
+      {"a.ts", "a = x as T = 1;", kTarget},
+      {"a.ts", "[x as T = 1] = b;", kTarget},
   });
 }
 

@@ -711,5 +711,17 @@ TEST(Printer, Jsx) {
   expect_printed("x = <div>\n  multi\n  line\n</div>", "x = <div>\n  multi\n  line\n</div>;\n");
 }
 
+// A type assertion is no left-hand side: assigned to, it keeps parentheses
+// even when the tree has none of the source's.
+TEST(Printer, TypeAssertionsAssignedToKeepParentheses) {
+  SourceType ts = of_file("a.ts");
+  std::string_view input = "(a as T) = 1; (b satisfies T) += 1; (<T>c) = 1; [(d as T) = 1] = e; [f as T] = g; (h!) = 1";
+  std::string printed = print_source(input, ts, true);
+  EXPECT_EQ(printed,
+            "(a as T) = 1;\n(b satisfies T) += 1;\n(<T>c) = 1;\n[(d as T) = 1] = e;\n[f as T] = g;\nh! = 1;\n");
+  Arena arena;
+  EXPECT_TRUE(parse(arena, printed, ts).diagnostics.empty()) << printed;
+}
+
 }  // namespace
 }  // namespace rsc::js

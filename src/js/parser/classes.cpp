@@ -432,6 +432,9 @@ Node* Parser::parse_class_member(bool is_derived, bool* has_constructor) {
 
   bool computed = false;
   Node* key = parse_property_key(&computed, true);
+  // What follows the key is inside the member (TypeScript's `await` as a type name).
+  ContextScope member_scope(*this);
+  context_.in_member_or_signature = true;
   std::string_view key_name = computed ? std::string_view{} : static_key_name(key);
   auto* private_key = key->try_as<PrivateIdentifier>();
   if (private_key != nullptr && private_key->name == "constructor") {

@@ -177,6 +177,11 @@ Expression* Parser::parse_assignment_expression() {
   }
   if (!is_assignment_operator(token_.kind)) return left;
 
+  // A type assertion is no left-hand side expression: it is assigned to only
+  // in parentheses (`(x as T) = y`), or as an element of a pattern.
+  if (left->is<TSAsExpression>() || left->is<TSSatisfiesExpression>() || left->is<TSTypeAssertion>()) {
+    error(left->span, "Invalid assignment target", "a type assertion", "wrap it in parentheses");
+  }
   AssignmentOperator op = assignment_operator(token_.kind);
   Node* target;
   if (op == AssignmentOperator::Assign) {

@@ -383,6 +383,7 @@ bool Parser::may_start_arrow_parameters() {
 bool Parser::parse_arrow_head(ArrowFunctionExpression* arrow, bool is_async) {
   ContextScope scope(*this);
   if (is_async) context_.await_is_operator = true;
+  context_.in_member_or_signature = true;
   if (typescript() && at(TokenKind::Less)) {
     arrow->type_parameters_or_null = try_parse_type_parameters();
     if (arrow->type_parameters_or_null == nullptr || stopped()) return false;

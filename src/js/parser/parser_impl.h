@@ -44,14 +44,16 @@ class Parser {
     bool super_call = false;
     bool super_property = false;
     bool new_target = false;
-    bool allow_in = true;               // `in` is an operator (not in a for head)
-    bool in_parameters = false;         // yield / await expressions are errors
-    bool in_class_field = false;        // `arguments` is an error
-    bool in_static_block = false;       // `await` is neither operator nor name
-    bool ambient = false;               // TypeScript `declare` context / .d.ts
-    bool no_conditional_types = false;  // in `extends` of a conditional type
-    bool in_namespace = false;          // a namespace body: not the module's top level
-    bool in_block = false;              // a block or case clause
+    bool allow_in = true;                 // `in` is an operator (not in a for head)
+    bool in_parameters = false;           // yield / await expressions are errors
+    bool in_class_field = false;          // `arguments` is an error
+    bool in_static_block = false;         // `await` is neither operator nor name
+    bool ambient = false;                 // TypeScript `declare` context / .d.ts
+    bool no_conditional_types = false;    // in `extends` of a conditional type
+    bool in_conditional_extends = false;  // anywhere in that `extends`: `infer` allowed
+    bool in_member_or_signature = false;  // a class, type or enum member, an arrow's head: not the top level
+    bool in_namespace = false;            // a namespace body: not the module's top level
+    bool in_block = false;                // a block or case clause
   };
   // In a block, function or static block, where the declarations of a
   // module's or namespace's top level (import, export, namespace, declare)
@@ -510,7 +512,8 @@ class Parser {
   bool is_start_of_function_type();
   bool skip_parameter_start();
   TSType* parse_keyword_or_reference_type();
-  TSTypeParameterInstantiation* parse_type_arguments_list(bool in_expression);
+  // TypeScript's checker passes over a trailing comma in an import type's arguments (`import('m').T<A,>`).
+  TSTypeParameterInstantiation* parse_type_arguments_list(bool in_expression, bool allow_trailing_comma = false);
   TSLiteralType* parse_literal_type();
   bool member_modifier_applies();
   TSIndexSignature* try_parse_index_signature(uint32_t start_offset, bool readonly, bool is_static);

@@ -261,7 +261,11 @@ Statement* Parser::parse_enum_declaration(uint32_t start_offset, bool is_const, 
       unexpected();
       break;
     }
-    if (eat(TokenKind::Equal)) member->initializer_or_null = parse_assignment_expression();
+    if (eat(TokenKind::Equal)) {
+      ContextScope scope(*this);
+      context_.in_member_or_signature = true;  // TypeScript's `await` as a type name
+      member->initializer_or_null = parse_assignment_expression();
+    }
     members.push(finish(member));
     if (!at(TokenKind::RightBrace)) expect(TokenKind::Comma);
   }

@@ -38,6 +38,53 @@ bool is_keyword_type(TokenKind kind) {
   }
 }
 
+// A reserved word that starts no type. Where a type must stand, TypeScript's
+// parser reads any word as a type name (`type A = default` names a type);
+// where a list may end instead (an index type, a tuple element, a type
+// argument), such a word ends it, and the list's closing token is missing.
+bool is_reserved_non_type_word(TokenKind kind) {
+  switch (kind) {
+    case TokenKind::This:
+    case TokenKind::Typeof:
+    case TokenKind::Void:
+    case TokenKind::Null:
+    case TokenKind::New:
+    case TokenKind::True:
+    case TokenKind::False:
+    case TokenKind::Import:
+    case TokenKind::Function: return false;
+    default: return is_reserved_word(kind);
+  }
+}
+
+// The operand `unique` takes. TypeScript's checker wants `symbol`; its
+// parser takes any type, and code it reads with another keyword type there
+// (`unique number`) is valid TypeScript to its parser's users, so only a type
+// that is no keyword type is an error.
+bool is_unique_operand(const Node* type) {
+  switch (type->kind) {
+    case Kind::TSSymbolKeyword:
+    case Kind::TSAnyKeyword:
+    case Kind::TSUnknownKeyword:
+    case Kind::TSNumberKeyword:
+    case Kind::TSObjectKeyword:
+    case Kind::TSBooleanKeyword:
+    case Kind::TSBigIntKeyword:
+    case Kind::TSStringKeyword:
+    case Kind::TSUndefinedKeyword:
+    case Kind::TSNeverKeyword: return true;
+    default: return false;
+  }
+}
+
+// TypeScript reserves `await` as a name at a module's top level, in types
+// too; a function's signature and body, a namespace, and a class, type or
+// enum member (but not its computed key) are no longer the top level.
+bool await_is_reserved(const Parser::Context& context) {
+  return context.await_is_operator && !context.in_function && !context.in_static_block &&
+         !context.in_member_or_signature && !context.ambient;
+}
+
 }  // namespace
 
 TSTypeAnnotation* Parser::parse_type_annotation_after_colon(uint32_t start_offset) {
@@ -139,6 +186,7 @@ TSType* Parser::parse_type_inner() {
   {
     ContextScope scope(*this);
     context_.no_conditional_types = true;
+    context_.in_conditional_extends = true;
     conditional->extends_type = parse_type_inner();
   }
   expect(TokenKind::Question);
@@ -203,6 +251,12 @@ TSType* Parser::parse_type_operator() {
   } else if (at_contextual(TokenKind::Infer)) {
     Token next = peek();
     if (is_word(next.kind)) {
+      // An `infer` declares a type parameter of the conditional type whose
+      // `extends` clause holds it, however deeply.
+      if (!context_.in_conditional_extends) {
+        error({start_offset, next.end},
+              "'infer' declarations are only permitted in the 'extends' clause of a conditional type");
+      }
       auto* infer = make<TSInferType>(start_offset);
       advance();
       auto* parameter = make<TSTypeParameter>(token_.start);
@@ -239,6 +293,9 @@ TSType* Parser::parse_type_operator() {
   type_operator->operator_ = op;
   advance();
   type_operator->type_annotation = parse_type_operator();
+  if (op == TSTypeOperatorKind::Unique && !is_unique_operand(type_operator->type_annotation)) {
+    error(type_operator->type_annotation->span, "Expected 'symbol' after 'unique'");
+  }
   if (op == TSTypeOperatorKind::Readonly && !type_operator->type_annotation->is<TSArrayType>() &&
       !type_operator->type_annotation->is<TSTupleType>()) {
     error(type_operator->type_annotation->span,
@@ -264,6 +321,7 @@ TSType* Parser::parse_postfix_type_rest(TSType* type, uint32_t start_offset) {
     }
     auto* indexed = make<TSIndexedAccessType>(start_offset);
     indexed->object_type = type;
+    if (is_reserved_non_type_word(token_.kind)) error(token_span(), "Expected `]` or an index type");
     indexed->index_type = parse_type();
     expect(TokenKind::RightBracket);
     type = finish(indexed);
@@ -375,10 +433,12 @@ Node* Parser::parse_type_name() {
     return placeholder_expression();
   }
   // Modules are strict code: a word reserved there names no type either
-  // (outside ambient code). TypeScript reserves `await` in a type only at
-  // the top level, outside functions and classes; that one is not checked.
+  // (outside ambient code), and `await` none at the top level.
   if (is_strict_reserved_word(token_.kind) && !at(TokenKind::Await) && !context_.ambient) {
     error(token_span(), concat({"'", token_.value, "' is a reserved word in strict mode"}));
+  }
+  if (at(TokenKind::Await) && await_is_reserved(context_)) {
+    error(token_span(), "'await' is a reserved word at the top level of a module");
   }
   auto* identifier = make<IdentifierReference>(start_offset);
   identifier->name = token_.value;
@@ -439,6 +499,10 @@ TSType* Parser::parse_import_type(std::optional<uint32_t> typeof_start) {
   expect(TokenKind::Import);
   expect(TokenKind::LeftParen);
   import->argument = parse_type();
+  auto* literal = import->argument->try_as<TSLiteralType>();
+  if (literal == nullptr || !literal->literal->is<StringLiteral>()) {
+    error(import->argument->span, "The argument of an import type must be a string literal");
+  }
   if (eat(TokenKind::Comma) && !at(TokenKind::RightParen)) {
     // Only `{ with: { ... } }` (or the older `assert:`) is allowed here.
     Expression* options = parse_assignment_expression();
@@ -458,6 +522,9 @@ TSType* Parser::parse_import_type(std::optional<uint32_t> typeof_start) {
   if (eat(TokenKind::Dot)) {
     uint32_t qualifier_start = token_.start;
     if (!is_word(token_.kind)) unexpected();
+    if (at(TokenKind::Await) && await_is_reserved(context_)) {
+      error(token_span(), "'await' is a reserved word at the top level of a module");
+    }
     Node* qualifier = make_identifier_name(token_);
     advance();
     while (eat(TokenKind::Dot)) {
@@ -471,7 +538,7 @@ TSType* Parser::parse_import_type(std::optional<uint32_t> typeof_start) {
     import->qualifier_or_null = qualifier;
   }
   if ((at(TokenKind::Less) || at(TokenKind::ShiftLeft)) && !token_.newline_before)
-    import->type_arguments_or_null = parse_type_arguments();
+    import->type_arguments_or_null = parse_type_arguments_list(false, true);
   finish(import);
   if (!typeof_start) return import;
   auto* query = new_node<TSTypeQuery>(arena_, {*typeof_start, previous_end_});
@@ -485,6 +552,7 @@ TSType* Parser::parse_tuple_type() {
   Scratch elements(*this);
   while (!at(TokenKind::RightBracket) && !at(TokenKind::EndOfFile)) {
     uint32_t element_start = token_.start;
+    if (is_reserved_non_type_word(token_.kind)) error(token_span(), "Type expected");
     bool rest = eat(TokenKind::Ellipsis);
     TSType* element = nullptr;
     // `name: T`, `name?: T` (named members).
@@ -718,6 +786,8 @@ TSIndexSignature* Parser::try_parse_index_signature(uint32_t start_offset, bool 
   }
   restore_state(state);
   if (!is_signature) return nullptr;
+  ContextScope scope(*this);
+  context_.in_member_or_signature = true;
   auto* signature = make<TSIndexSignature>(start_offset);
   signature->readonly = readonly;
   signature->static_ = is_static;
@@ -759,6 +829,10 @@ bool Parser::member_modifier_applies() {
 
 Node* Parser::parse_type_member() {
   uint32_t start_offset = token_.start;
+  // The member's key is read where the type stands; all else inside it.
+  ContextScope scope(*this);
+  bool outer_member_or_signature = context_.in_member_or_signature;
+  context_.in_member_or_signature = true;
   if (at(TokenKind::LeftParen) || at(TokenKind::Less)) {
     auto* signature = make<TSCallSignatureDeclaration>(start_offset);
     signature->type_parameters_or_null = try_parse_type_parameters();
@@ -791,7 +865,12 @@ Node* Parser::parse_type_member() {
     advance();
   }
   bool computed = false;
-  Node* key = parse_property_key(&computed, false);
+  Node* key;
+  {
+    ContextScope key_scope(*this);
+    context_.in_member_or_signature = outer_member_or_signature;
+    key = parse_property_key(&computed, false);
+  }
   bool optional = eat(TokenKind::Question);
   if (at(TokenKind::LeftParen) || at(TokenKind::Less) || method_kind != TSMethodSignatureKind::Method) {
     auto* method = make<TSMethodSignature>(start_offset);
@@ -851,7 +930,7 @@ TSTypeParameterDeclaration* Parser::try_parse_type_parameters() {
   return finish(declaration);
 }
 
-TSTypeParameterInstantiation* Parser::parse_type_arguments_list(bool in_expression) {
+TSTypeParameterInstantiation* Parser::parse_type_arguments_list(bool in_expression, bool allow_trailing_comma) {
   uint32_t start_offset = token_.start;
   auto* instantiation = make<TSTypeParameterInstantiation>(start_offset);
   if (at(TokenKind::ShiftLeft)) {
@@ -866,8 +945,13 @@ TSTypeParameterInstantiation* Parser::parse_type_arguments_list(bool in_expressi
   expect(TokenKind::Less);
   Scratch params(*this);
   while (!at(TokenKind::Greater) && !at(TokenKind::EndOfFile) && !stopped()) {
+    if (is_reserved_non_type_word(token_.kind)) error(token_span(), "Type expected");
     params.push(parse_type());
-    if (!at(TokenKind::Greater)) expect(TokenKind::Comma);
+    if (at(TokenKind::Greater)) break;
+    Span comma = token_span();
+    expect(TokenKind::Comma);
+    // Unlike type parameters (`<T,>`), type arguments take no trailing comma.
+    if (at(TokenKind::Greater) && !allow_trailing_comma) error(comma, "Trailing comma not allowed");
   }
   if (params.size() == 0 && !in_expression) error({start_offset, token_.end}, "Type argument list cannot be empty");
   instantiation->params = params.take<Node>();

@@ -701,7 +701,11 @@ void Printer::print_pattern(const Node* pattern) {
     }
     case Kind::AssignmentPattern: {
       const auto& assignment = *pattern->as<AssignmentPattern>();
-      print_pattern(assignment.left);
+      // As in an assignment, a type assertion before the `=` takes parentheses.
+      if (is_pattern(assignment.left->kind))
+        print_pattern(assignment.left);
+      else
+        print_expression(assignment.left, Level::Prefix, kNoFlags);
       write(" = ");
       print_expression(assignment.right, Level::Comma, kNoFlags);
       return;
@@ -1015,10 +1019,11 @@ void Printer::print_expression_inner(const Node* node, Level level, uint8_t flag
       // `a = b = c` nests to the right, as deep as the source goes: a loop
       // over the assignments on the right, not a recursion.
       while (true) {
+        // A type assertion is assigned to only in parentheses: `(x as T) = y`.
         if (is_pattern(assignment->left->kind))
           print_pattern(assignment->left);
         else
-          print_expression(assignment->left, one_below(Level::Assign), flags);
+          print_expression(assignment->left, Level::Prefix, flags);
         write(' ');
         write(operator_text(assignment->operator_));
         write(' ');
