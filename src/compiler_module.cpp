@@ -341,7 +341,8 @@ Result<napi_value> create_transform_sync(napi_env env) {
 }
 
 Result<napi_value> create_transform_batch(napi_env env) {
-  return addon::create_function(env, "transformBatch", &transform_batch, "Failed to register function `transformBatch`");
+  return addon::create_function(env, "transformBatch", &transform_batch,
+                                "Failed to register function `transformBatch`");
 }
 
 const addon::ExportRegistration kTransformSync("transformSync", &create_transform_sync);

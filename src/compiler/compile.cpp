@@ -174,8 +174,9 @@ void check_side_imports(const ModuleFacts& facts, const SideImports& imports, Pl
   std::string message;
   if ((facts.use_client || imports.client_only) && imports.server_only) {
     conflict = imports.server_only;
-    message = "A module marked as client code (\"use client\" or an import of \"client-only\") cannot import "
-              "\"server-only\".";
+    message =
+        "A module marked as client code (\"use client\" or an import of \"client-only\") cannot import "
+        "\"server-only\".";
   } else if (facts.use_server && imports.client_only) {
     conflict = imports.client_only;
     message = "A \"use server\" module cannot import \"client-only\".";
@@ -342,8 +343,11 @@ CompileOutput compile_module(std::string_view source, js::SourceType type, const
   output.references.reserve(plan.references.size());
   for (PlannedReference& planned : plan.references) {
     Utf16Position position = positions.at(planned.offset);
-    output.references.push_back(Reference{planned.kind, std::move(planned.export_name), std::move(planned.local_name),
-                                          std::move(planned.id), {position.line, position.column},
+    output.references.push_back(Reference{planned.kind,
+                                          std::move(planned.export_name),
+                                          std::move(planned.local_name),
+                                          std::move(planned.id),
+                                          {position.line, position.column},
                                           planned.inline_function});
   }
   return output;

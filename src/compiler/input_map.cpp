@@ -30,12 +30,15 @@ class InputMapDecoder {
         if (!reader_.read_string(&mappings, &mappings_scratch_)) return json_error();
         has_mappings = true;
       } else if (key == "sources") {
-        if (!read_string_array(&map_.sources_json_, &source_count_, true)) return json_error("\"sources\" is not an array of strings");
+        if (!read_string_array(&map_.sources_json_, &source_count_, true))
+          return json_error("\"sources\" is not an array of strings");
       } else if (key == "sourcesContent") {
         uint32_t count = 0;
-        if (!read_string_array(&map_.sources_content_json_, &count, true)) return json_error("\"sourcesContent\" is not an array of strings");
+        if (!read_string_array(&map_.sources_content_json_, &count, true))
+          return json_error("\"sourcesContent\" is not an array of strings");
       } else if (key == "names") {
-        if (!read_string_array(&map_.names_json_, &name_count_, false)) return json_error("\"names\" is not an array of strings");
+        if (!read_string_array(&map_.names_json_, &name_count_, false))
+          return json_error("\"names\" is not an array of strings");
       } else if (key == "sourceRoot") {
         if (reader_.read_null()) continue;
         if (reader_.peek() != JsonReader::Next::String || !reader_.skip_value(&map_.source_root_json_))
@@ -207,8 +210,9 @@ bool InputMap::find(uint32_t line, uint32_t column, OriginalPosition* position) 
     found = hint + 1;
   } else {
     auto begin_it = segments_.begin() + first;
-    auto after = std::upper_bound(begin_it, segments_.begin() + end, column,
-                                  [](uint32_t value, const Segment& segment) { return value < segment.generated_column; });
+    auto after =
+        std::upper_bound(begin_it, segments_.begin() + end, column,
+                         [](uint32_t value, const Segment& segment) { return value < segment.generated_column; });
     found = static_cast<uint32_t>(after - segments_.begin()) - 1;
   }
   last_line_ = line;

@@ -45,7 +45,7 @@ class InputMap {
     OriginalPosition original;
   };
 
-  std::vector<Segment> segments_;     // every line's segments, line after line
+  std::vector<Segment> segments_;      // every line's segments, line after line
   std::vector<uint32_t> line_starts_;  // line i's segments: [line_starts_[i], line_starts_[i + 1])
   // Where the previous find ended, so that lookups in increasing order cost no search.
   mutable uint32_t last_line_ = 0;

@@ -112,7 +112,8 @@ void list_declaration(ModuleExports& list, js::Statement* statement, js::Node* d
     case js::Kind::TSDeclareFunction: {
       // An overload or ambient function: the implementation, if any, is listed itself.
       auto* function = declaration->as<js::TSDeclareFunction>();
-      if (function->declare) add(ModuleExport::Form::FunctionDeclaration, function->id_or_null->name, function, function->span, true);
+      if (function->declare)
+        add(ModuleExport::Form::FunctionDeclaration, function->id_or_null->name, function, function->span, true);
       break;
     }
     case js::Kind::TSInterfaceDeclaration: {
@@ -131,8 +132,8 @@ void list_declaration(ModuleExports& list, js::Statement* statement, js::Node* d
 
 void list_default(ModuleExports& list, js::ExportDefaultDeclaration& statement) {
   js::Node* declaration = statement.declaration;
-  ModuleExport entry{ModuleExport::Form::DefaultExpression, false, "default", {}, declaration, &statement,
-                     declaration->span};
+  ModuleExport entry{
+      ModuleExport::Form::DefaultExpression, false, "default", {}, declaration, &statement, declaration->span};
   switch (declaration->kind) {
     case js::Kind::FunctionDeclaration: {
       auto* function = declaration->as<js::FunctionDeclaration>();
@@ -167,7 +168,9 @@ void list_default(ModuleExports& list, js::ExportDefaultDeclaration& statement) 
 js::Node* unwrap_expression(js::Node* expression) {
   for (;;) {
     switch (expression->kind) {
-      case js::Kind::ParenthesizedExpression: expression = expression->as<js::ParenthesizedExpression>()->expression; break;
+      case js::Kind::ParenthesizedExpression:
+        expression = expression->as<js::ParenthesizedExpression>()->expression;
+        break;
       case js::Kind::TSAsExpression: expression = expression->as<js::TSAsExpression>()->expression; break;
       case js::Kind::TSSatisfiesExpression: expression = expression->as<js::TSSatisfiesExpression>()->expression; break;
       case js::Kind::TSNonNullExpression: expression = expression->as<js::TSNonNullExpression>()->expression; break;
@@ -256,7 +259,8 @@ ModuleIndex::ModuleIndex(js::Program& program, const ModuleExports& exports) {
     switch (declaration->kind) {
       case js::Kind::FunctionDeclaration: {
         auto* function = declaration->as<js::FunctionDeclaration>();
-        if (function->id_or_null) add(function->id_or_null->name, LocalDeclaration::Form::Function, function, statement);
+        if (function->id_or_null)
+          add(function->id_or_null->name, LocalDeclaration::Form::Function, function, statement);
         break;
       }
       case js::Kind::ClassDeclaration: {

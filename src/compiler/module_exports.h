@@ -23,18 +23,18 @@ struct ModuleExport {
     OtherValue,           // enums, namespaces, `export import A = B`
   };
   Form form;
-  bool type_only = false;      // exists only for the type checker
-  std::string_view name;       // the exported name, "default" for the default export
-  std::string_view local;      // empty when the export has no local binding
-  js::Node* value_or_null;     // the function, class or expression exported, if written there
-  js::Statement* statement;    // the export statement
-  js::Span span;               // where it is declared: for references and diagnostics
+  bool type_only = false;    // exists only for the type checker
+  std::string_view name;     // the exported name, "default" for the default export
+  std::string_view local;    // empty when the export has no local binding
+  js::Node* value_or_null;   // the function, class or expression exported, if written there
+  js::Statement* statement;  // the export statement
+  js::Span span;             // where it is declared: for references and diagnostics
 };
 
 struct ModuleExports {
   std::vector<ModuleExport> exports;
-  std::vector<js::Statement*> export_stars;  // `export * from "x"`
-  bool has_module_syntax = false;            // any import or export declaration
+  std::vector<js::Statement*> export_stars;            // `export * from "x"`
+  bool has_module_syntax = false;                      // any import or export declaration
   js::Statement* export_assignment_or_null = nullptr;  // TypeScript `export = x`
 };
 
@@ -44,7 +44,7 @@ ModuleExports list_exports(js::Program& program);
 struct LocalDeclaration {
   enum class Form : uint8_t { None, Function, Variable, Class, Import, Other };
   Form form = Form::None;
-  js::Node* value_or_null = nullptr;  // the function, or the variable's initializer
+  js::Node* value_or_null = nullptr;   // the function, or the variable's initializer
   js::Statement* statement = nullptr;  // the top-level statement that declares it
   bool initialized = true;             // false for `let x;` / `var x;`, set later if at all
 };

@@ -1,7 +1,7 @@
 #include "compiler/module_walk.h"
 
-#include "compiler/generated_names.h"
 #include "compiler/directives.h"
+#include "compiler/generated_names.h"
 #include "compiler/text_scan.h"
 
 namespace rsc::compiler {
@@ -17,8 +17,7 @@ void ModuleWalk::walk(js::Program& program) {
 
 void ModuleWalk::visit_expression(js::Expression*& slot) {
   switch (slot->kind) {
-    case js::Kind::IdentifierReference:
-      return reference(slot->as<js::IdentifierReference>()->name, slot->span);
+    case js::Kind::IdentifierReference: return reference(slot->as<js::IdentifierReference>()->name, slot->span);
     case js::Kind::ThisExpression:
     case js::Kind::Super: return receiver_use(slot->span);
     case js::Kind::MetaProperty:
@@ -173,8 +172,12 @@ void ModuleWalk::function_scope(js::Node& node, js::FunctionBody* body_or_null, 
   if (!arrow) ++non_arrow_depth_;
   in_scope(scope_id, [&] {
     if (is_inline) {
-      open_inline_.push_back({static_cast<uint32_t>(functions.size() - 1), static_cast<uint32_t>(scopes_.size() - 1),
-                              non_arrow_depth_, class_depth_, true, {}});
+      open_inline_.push_back({static_cast<uint32_t>(functions.size() - 1),
+                              static_cast<uint32_t>(scopes_.size() - 1),
+                              non_arrow_depth_,
+                              class_depth_,
+                              true,
+                              {}});
     }
     walk();
     if (is_inline) open_inline_.pop_back();

@@ -25,17 +25,17 @@ inline constexpr uint32_t kNoInlineFunction = UINT32_MAX;
 inline constexpr uint32_t kNoList = UINT32_MAX;
 
 struct InlineServerFunction {
-  js::Node* node;                     // a Function or an ArrowFunctionExpression
+  js::Node* node;  // a Function or an ArrowFunctionExpression
   js::FunctionBody* body;
-  js::Statement* top_statement;       // the module-level statement that holds it
+  js::Statement* top_statement;         // the module-level statement that holds it
   uint32_t parent = kNoInlineFunction;  // the inline server function around it
-  bool module_level = false;          // no function or class encloses it
+  bool module_level = false;            // no function or class encloses it
   bool async = false;
-  bool method = false;                // an object or class method, getter or setter
+  bool method = false;  // an object or class method, getter or setter
   bool arrow = false;
-  std::string_view own_name;          // a function's name, empty for an arrow or an anonymous function
-  bool refers_to_itself = false;      // its body uses its own name
-  bool own_name_hidden = false;       // a parameter or declaration inside it takes its own name
+  std::string_view own_name;      // a function's name, empty for an arrow or an anonymous function
+  bool refers_to_itself = false;  // its body uses its own name
+  bool own_name_hidden = false;   // a parameter or declaration inside it takes its own name
   // A declaration's statement list: where the list's own statements start
   // (kNoList when no statement can go there first, as in a switch), and
   // whether function declarations there are var-scoped (a function body, a
@@ -112,11 +112,11 @@ class ModuleWalk : public js::Visitor<ModuleWalk> {
 
  private:
   struct OpenInline {
-    uint32_t index;          // into `functions`
-    uint32_t scope_depth;    // the index of its own scope in scopes_
-    uint32_t non_arrow_depth;  // non_arrow_depth_ inside it
-    uint32_t class_depth;      // class_depth_ inside it
-    bool in_parameters;        // its parameters are being walked, not yet its body
+    uint32_t index;                                       // into `functions`
+    uint32_t scope_depth;                                 // the index of its own scope in scopes_
+    uint32_t non_arrow_depth;                             // non_arrow_depth_ inside it
+    uint32_t class_depth;                                 // class_depth_ inside it
+    bool in_parameters;                                   // its parameters are being walked, not yet its body
     std::unordered_set<std::string_view> captured_names;  // those in its `captured`
   };
 
@@ -185,9 +185,9 @@ class ModuleWalk : public js::Visitor<ModuleWalk> {
     uint32_t start = kNoList;
     bool default_export = false;
   };
-  Export export_;  // the export statement being entered
-  std::vector<List> lists_;  // the statement lists open at the current node
-  std::vector<uint32_t> scopes_;  // the scopes open at the current node, module scope first
+  Export export_;                        // the export statement being entered
+  std::vector<List> lists_;              // the statement lists open at the current node
+  std::vector<uint32_t> scopes_;         // the scopes open at the current node, module scope first
   std::vector<OpenInline> open_inline_;  // innermost last
   uint32_t function_depth_ = 0;
   uint32_t non_arrow_depth_ = 0;  // functions entered that are no arrows, and class bodies

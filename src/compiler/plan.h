@@ -77,7 +77,8 @@ struct ImportedName {
   std::string_view imported;
   std::string local;
 };
-std::string runtime_import(const CompileOptions& options, std::string_view side, const std::vector<ImportedName>& names);
+std::string runtime_import(const CompileOptions& options, std::string_view side,
+                           const std::vector<ImportedName>& names);
 
 // The whole module as a list of generated lines: replaces every byte of the
 // source. Each line maps to the offset given with it.

@@ -35,8 +35,8 @@ void plan_client_references(const ModuleFacts& facts, Plan& plan) {
   std::vector<GeneratedLine> lines;
   // A CommonJS module (or TypeScript's `export =`) gets its names only at
   // run time: one proxy stands for the whole module.
-  bool whole_module = exports.export_assignment_or_null ||
-                      (!exports.has_module_syntax && facts.walk.uses_free_module_or_exports);
+  bool whole_module =
+      exports.export_assignment_or_null || (!exports.has_module_syntax && facts.walk.uses_free_module_or_exports);
   if (whole_module) {
     std::string text = "module.exports = require(";
     append_json_string(text, options.runtime + "/server");
@@ -60,8 +60,8 @@ void plan_client_references(const ModuleFacts& facts, Plan& plan) {
                        json_string(misuse_message(entry.name, options.filename)) + "); }, " + module_id + ", " +
                        json_string(entry.name) + ")";
     lines.push_back({export_statement(plan, entry.name, call), entry.span.start});
-    plan.references.push_back(
-        {Reference::Kind::Client, std::string(entry.name), std::string(entry.local), options.module_id, entry.span.start});
+    plan.references.push_back({Reference::Kind::Client, std::string(entry.name), std::string(entry.local),
+                               options.module_id, entry.span.start});
   }
   replace_module(facts, plan, lines);
 }

@@ -46,10 +46,10 @@ void replace_module(const ModuleFacts& facts, Plan& plan, const std::vector<Gene
 
 std::string export_statement(Plan& plan, std::string_view name, std::string_view value) {
   if (name == "default") return "export default " + std::string(value) + ";";
-  if (transform::is_bindable_identifier(name)) return "export const " + std::string(name) + " = " + std::string(value) + ";";
+  if (transform::is_bindable_identifier(name))
+    return "export const " + std::string(name) + " = " + std::string(value) + ";";
   std::string local = plan.names.make("export");
   return "const " + local + " = " + std::string(value) + "; export { " + local + " as " + json_string(name) + " };";
 }
 
 }  // namespace rsc::compiler
-

@@ -49,9 +49,9 @@ class ServerFunctionPlanner {
 
  private:
   struct InPlace {
-    uint32_t index;           // into walk.functions
-    std::string_view local;   // empty for an anonymous default export
-    bool handled = false;     // registered as an export
+    uint32_t index;          // into walk.functions
+    std::string_view local;  // empty for an anonymous default export
+    bool handled = false;    // registered as an export
   };
 
   // ---- module-level functions ----------------------------------------------
@@ -178,8 +178,8 @@ class ServerFunctionPlanner {
   // `export default <value>` -> `export default $$rsc_register(<value>, id, "default")`.
   void wrap_default(js::Span value, bool was_declaration) {
     plan_.edits.insert(value.start, register_name() + "(");
-    plan_.edits.insert(value.end, ", " + json_string(facts_.options.module_id) + ", \"default\")" +
-                                      (was_declaration ? ";" : ""));
+    plan_.edits.insert(value.end,
+                       ", " + json_string(facts_.options.module_id) + ", \"default\")" + (was_declaration ? ";" : ""));
   }
 
   void plan_unexported_in_place() {
@@ -221,16 +221,15 @@ class ServerFunctionPlanner {
       if (info.parent != kNoInlineFunction) hoisted_info_[info.parent].children.push_back(i);
       top_code_ += " " + registration(info.name, info.name);
       if (!functions[i].captured.empty()) needs_sealing_ = true;
-      plan_.references.push_back({Reference::Kind::Server, info.name, info.name, info.action_id,
-                                  functions[i].node->span.start, true});
+      plan_.references.push_back(
+          {Reference::Kind::Server, info.name, info.name, info.action_id, functions[i].node->span.start, true});
     }
     plan_declaration_bindings();
     // The walk meets a call's arguments before its callee, so functions of
     // one parent can come out of source order; their copies need it.
     for (Hoisted& info : hoisted_info_) {
-      std::sort(info.children.begin(), info.children.end(), [&](uint32_t a, uint32_t b) {
-        return functions[a].node->span.start < functions[b].node->span.start;
-      });
+      std::sort(info.children.begin(), info.children.end(),
+                [&](uint32_t a, uint32_t b) { return functions[a].node->span.start < functions[b].node->span.start; });
     }
     uint32_t end = static_cast<uint32_t>(facts_.source.size());
     for (uint32_t i = 0; i < functions.size(); ++i) {
@@ -292,9 +291,8 @@ class ServerFunctionPlanner {
       groups[found->second].push_back(i);
     }
     for (std::vector<uint32_t>& group : groups) {
-      std::sort(group.begin(), group.end(), [&](uint32_t a, uint32_t b) {
-        return functions[a].node->span.start < functions[b].node->span.start;
-      });
+      std::sort(group.begin(), group.end(),
+                [&](uint32_t a, uint32_t b) { return functions[a].node->span.start < functions[b].node->span.start; });
       bind_declarations(group);
     }
   }
@@ -313,8 +311,8 @@ class ServerFunctionPlanner {
     std::string name(first.own_name);
     std::string keyword = first.in_var_scoped_list ? "var " : "let ";
     bool plain_sibling = !first.in_var_scoped_list && facts_.walk.plain_lexical_functions.contains(first.symbol);
-    bool at_list_start = first.list_start != kNoList && !plain_sibling &&
-                         hoisted_info_[group.front()].parent == kNoInlineFunction;
+    bool at_list_start =
+        first.list_start != kNoList && !plain_sibling && hoisted_info_[group.front()].parent == kNoInlineFunction;
     bool exported = false;  // by a named export, which a namespace keeps
     for (uint32_t i : group) {
       if (functions[i].captures_list_local) at_list_start = false;
@@ -402,7 +400,7 @@ class ServerFunctionPlanner {
     if (!function.captured.empty()) bound = bound_name() + (has_params ? ", " : "");
     uint32_t body_open = function.body->span.start + 1;
     if (auto* declared = function.node->try_as<js::Function>()) {
-      uint32_t from = type_parameters ? type_parameters->span.start
+      uint32_t from = type_parameters        ? type_parameters->span.start
                       : declared->id_or_null ? declared->id_or_null->span.end
                                              : start;
       uint32_t paren = find_punctuator(source, from, '(');
@@ -490,8 +488,8 @@ class ServerFunctionPlanner {
       imported.push_back({"decryptBoundArgs", decrypt_name()});
     }
     TopInsertion top = top_insertion(facts_);
-    plan_.edits.insert(top.offset, std::string(top.prefix) + runtime_import(facts_.options, "server", imported) + top_code_ +
-                                          std::string(top.suffix));
+    plan_.edits.insert(top.offset, std::string(top.prefix) + runtime_import(facts_.options, "server", imported) +
+                                       top_code_ + std::string(top.suffix));
   }
 
   const std::string& register_name() { return lazy_name(register_name_, "registerServerReference"); }
@@ -518,8 +516,8 @@ class ServerFunctionPlanner {
   std::vector<bool> hoisted_;  // per walk function
   std::vector<Hoisted> hoisted_info_;
   std::unordered_map<const js::Node*, uint32_t> in_place_by_node_;
-  std::unordered_set<std::string_view> registered_;  // locals registered so far
-  std::unordered_set<std::string_view> exported_;    // export names with a reference
+  std::unordered_set<std::string_view> registered_;                       // locals registered so far
+  std::unordered_set<std::string_view> exported_;                         // export names with a reference
   std::vector<std::pair<js::Statement*, std::string>> after_statements_;  // in the order first met
   std::unordered_map<const js::Statement*, size_t> after_statement_index_;
   std::string top_code_;  // registrations and exports that follow the runtime import

@@ -16,9 +16,8 @@ void plan_server_stubs(const ModuleFacts& facts, Plan& plan) {
   std::string create_name = plan.names.make("createServerReference");
   std::string call_name = plan.names.make("callServer");
   std::vector<GeneratedLine> lines;
-  lines.push_back({runtime_import(options, "client",
-                                  {{"createServerReference", create_name}, {"callServer", call_name}}),
-                   0});
+  lines.push_back(
+      {runtime_import(options, "client", {{"createServerReference", create_name}, {"callServer", call_name}}), 0});
   std::unordered_set<std::string_view> exported;
   for (const ModuleExport& entry : facts.exports.exports) {
     // TypeScript lets a name be exported twice (overloads, `export { A, A }`): one reference each.

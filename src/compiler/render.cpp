@@ -35,15 +35,15 @@ namespace {
 // extra segment costs nothing a consumer can see). The first four classes
 // are the runs the scan takes in one step.
 enum ByteClass : uint8_t {
-  kSpace,           // no segment
-  kWord,            // a segment where a run of these starts
-  kDigit,           // likewise, but not after a word: `x12` is one name, `12px` a number and a name
-  kPunctuation,     // a run of its own
+  kSpace,        // no segment
+  kWord,         // a segment where a run of these starts
+  kDigit,        // likewise, but not after a word: `x12` is one name, `12px` a number and a name
+  kPunctuation,  // a run of its own
   kLineFeed,
   kCarriageReturn,
-  kBackslash,       // a segment of its own, and another for the word after it (\u0061 in a name, \d in a pattern)
-  kMultiByteLead,   // decoded: a name character, punctuation, white space or U+2028 / U+2029
-  kContinuation,    // inside a character whose lead byte was seen
+  kBackslash,      // a segment of its own, and another for the word after it (\u0061 in a name, \d in a pattern)
+  kMultiByteLead,  // decoded: a name character, punctuation, white space or U+2028 / U+2029
+  kContinuation,   // inside a character whose lead byte was seen
 };
 
 constexpr std::array<uint8_t, 256> kByteClasses = [] {
@@ -85,10 +85,11 @@ struct MultiByteCharacter {
 MultiByteCharacter read_multibyte(const unsigned char* p, size_t available, uint8_t previous) {
   uint32_t length = p[0] < 0xE0 ? 2 : p[0] < 0xF0 ? 3 : 4;
   if (length > available) return {static_cast<uint32_t>(available), 1, kPunctuation};
-  char32_t code_point = length == 2   ? (char32_t(p[0] & 0x1F) << 6 | (p[1] & 0x3F))
-                        : length == 3 ? (char32_t(p[0] & 0x0F) << 12 | char32_t(p[1] & 0x3F) << 6 | (p[2] & 0x3F))
-                                      : (char32_t(p[0] & 0x07) << 18 | char32_t(p[1] & 0x3F) << 12 |
-                                         char32_t(p[2] & 0x3F) << 6 | (p[3] & 0x3F));
+  char32_t code_point =
+      length == 2 ? (char32_t(p[0] & 0x1F) << 6 | (p[1] & 0x3F))
+      : length == 3
+          ? (char32_t(p[0] & 0x0F) << 12 | char32_t(p[1] & 0x3F) << 6 | (p[2] & 0x3F))
+          : (char32_t(p[0] & 0x07) << 18 | char32_t(p[1] & 0x3F) << 12 | char32_t(p[2] & 0x3F) << 6 | (p[3] & 0x3F));
   uint32_t units = length == 4 ? 2 : 1;
   if (code_point == 0x2028 || code_point == 0x2029) return {length, units, kLineFeed};
   if (code_point == 0xA0 || code_point == 0x1680 || (code_point >= 0x2000 && code_point <= 0x200A) ||

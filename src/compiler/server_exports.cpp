@@ -64,8 +64,7 @@ ExportVerdict judge_value(const ModuleFacts& facts, js::Node* value, int steps) 
     case js::Kind::UpdateExpression:
     case js::Kind::BinaryExpression:
     case js::Kind::PrivateInExpression: return not_action("a value that is not a function");
-    case js::Kind::IdentifierReference:
-      return judge_local(facts, value->as<js::IdentifierReference>()->name, steps);
+    case js::Kind::IdentifierReference: return judge_local(facts, value->as<js::IdentifierReference>()->name, steps);
     default: return {};
   }
 }

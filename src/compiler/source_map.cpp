@@ -8,10 +8,6 @@
 
 namespace rsc::compiler {
 
-namespace {
-
-}  // namespace
-
 SourceMapWriter::SourceMapWriter(const InputMap* input, size_t expected_segments) : input_(input) {
   // About five digits and a separator per segment.
   mappings_.resize(expected_segments * 6 + kMaxSegmentBytes);

@@ -115,21 +115,25 @@ TEST(ModuleWalk, CapturesWhatEnclosingFunctionsBindAndNothingElse) {
   };
   const Case cases[] = {
       // Parameters and locals of the component, in order of first use; module names and globals are not captured.
-      {"const top = 1; function C({ id }, n) { let x; async function a() { 'use server'; x; top; id; console; n; id; } }",
+      {"const top = 1; function C({ id }, n) { let x; "
+       "async function a() { 'use server'; x; top; id; console; n; id; } }",
        {"x,id,n"}},
       // Its own parameters, locals and nested functions' names are its own.
-      {"function C(v) { const f = async (v, w = v) => { 'use server'; let u; function g(k) { return k + u; } return g(v); }; }",
+      {"function C(v) { const f = async (v, w = v) => { 'use server'; "
+       "let u; function g(k) { return k + u; } return g(v); }; }",
        {""}},
       // A nested server function captures from both enclosing functions; the outer one gets what the inner needs.
       {"function C(a) { return async (b) => { 'use server'; return async () => { 'use server'; return a + b; }; }; }",
        {"a", "a,b"}},
       // Blocks, loops, catch parameters and classes of the enclosing function are captured.
-      {"function C() { for (const item of []) { try {} catch (e) { class K {} return async () => { 'use server'; return [item, e, K]; }; } } }",
+      {"function C() { for (const item of []) { try {} catch (e) { class K {} "
+       "return async () => { 'use server'; return [item, e, K]; }; } } }",
        {"item,e,K"}},
       // A name shadowed inside the server function is not captured.
       {"function C(x) { return async () => { 'use server'; { let x = 1; return x; } }; }", {""}},
       // JSX names and shorthand properties are references too; types are not.
-      {"function C(Row: any, data: number) { return async (t: typeof Row) => { 'use server'; return <Row value={{ data }} />; }; }",
+      {"function C(Row: any, data: number) { "
+       "return async (t: typeof Row) => { 'use server'; return <Row value={{ data }} />; }; }",
        {"Row,data"}},
       // At module level there is nothing to capture.
       {"const db = 1; export async function save() { 'use server'; return db; }", {""}},
@@ -198,7 +202,8 @@ TEST(CompileModule, MovedFunctionDeclarationsBindTheirNameOnceAndTheOutputParses
       // TypeScript lets a block or a switch declare a function twice: one `let`, then assignments.
       {"module.ts", "{ async function f() { 'use server'; } async function f() { 'use server'; } }",
        "{ let f = $$rsc_action_1; ", false},
-      {"module.ts", "switch (0) { case 1: async function d() { 'use server'; } case 2: async function d() { 'use server'; } }",
+      {"module.ts",
+       "switch (0) { case 1: async function d() { 'use server'; } case 2: async function d() { 'use server'; } }",
        "case 2: d = $$rsc_action_1;", false},
       {"module.ts", "{ function f() {} async function f() { 'use server'; } }", "{ function f() {} f = $$rsc_action_0;",
        false},
