@@ -536,10 +536,24 @@ TEST(ParserReadings, AbstractMembers) {
   });
 }
 
-TEST(ParserReadings, DeclaredAndAmbientFields) {
+TEST(ParserReadings, PrivateNamesTakeNoAccessibility) {
+  // A private name is private already: TypeScript rejects `public`,
+  // `private` and `protected` on it (Babel on fields).
+  constexpr const char* kAccessibility = "error: An accessibility modifier cannot be used with a private identifier";
+  expect_readings({
+      {"a.ts", "class C { static readonly #a = 1; #m() {} }", "class C { static readonly #a = 1; #m() {} }"},
+      {"a.ts", "class C { public\n#a }", "class C { public; #a; }"},
+      {"a.ts", "class C { public #a }", kAccessibility},
+      {"a.ts", "class C { private static #a }", kAccessibility},
+      {"a.ts", "class C { protected get #a() { return 1; } }", kAccessibility},
+      {"a.ts", "class C { private #m() {} }", kAccessibility},
+  });
+}
+
+TEST(ParserReadings, DeclaredAndAmbientMembers) {
   // A `declare` field and a field in ambient code have no value, except a
   // readonly untyped one that holds a constant; `declare` takes neither a
-  // private name nor `override`.
+  // private name nor `override`; ambient methods are not async.
   constexpr const char* kInitializer = "error: Initializers are not allowed in ambient contexts";
   expect_readings({
       {"a.ts", "class C { declare a: T; declare readonly b = 1; declare static readonly c = -1n }",
@@ -565,6 +579,11 @@ TEST(ParserReadings, DeclaredAndAmbientFields) {
        "error: 'override' modifier cannot be used with 'declare' modifier"},
       {"a.ts", "class C { declare override a: T }",
        "error: 'override' modifier cannot be used with 'declare' modifier"},
+      {"a.ts", "declare class C { async\nm(): void }", "declare class C { async; m(): void; }"},
+      {"a.ts", "declare class C { static async m(): void }",
+       "error: 'async' modifier cannot be used in an ambient context"},
+      {"a.d.ts", "export declare class C { async m(): void; }",
+       "error: 'async' modifier cannot be used in an ambient context"},
   });
 }
 

@@ -394,6 +394,7 @@ Node* Parser::parse_class_member(bool is_derived, bool* has_constructor) {
     } else if (kind == TokenKind::Async && !modifiers.is_async) {
       if (!next_starts_name(true)) break;
       cannot_be_used_with(modifiers.is_abstract, "async", "abstract");
+      if (context_.ambient) error(token_span(), "'async' modifier cannot be used in an ambient context");
       modifiers.is_async = true;
     } else if ((kind == TokenKind::Get || kind == TokenKind::Set) && accessor_kind == PropertyKind::Init) {
       if (!next_starts_name(false)) break;
@@ -442,6 +443,9 @@ Node* Parser::parse_class_member(bool is_derived, bool* has_constructor) {
   }
   if (private_key != nullptr && modifiers.is_abstract) {
     error(private_key->span, "'abstract' modifier cannot be used with a private identifier");
+  }
+  if (private_key != nullptr && modifiers.accessibility != Accessibility::None) {
+    error(private_key->span, "An accessibility modifier cannot be used with a private identifier");
   }
   bool optional = false;
   if (typescript() && at(TokenKind::Question)) {
