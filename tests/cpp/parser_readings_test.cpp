@@ -104,7 +104,8 @@ TEST(ParserReadings, GlobalAugmentation) {
       {"a.ts", "declare global {}", "declare global {}"},
       {"a.ts", "declare global\n{}", "declare global {}"},
       {"a.ts", "declare module 'x' { global\n{} }", "declare module 'x' { global {} }"},
-      {"a.d.ts", "global {}", "global {}"},
+      {"a.d.ts", "global {}",
+       "error: Top-level declarations in declaration files must start with 'declare' or 'export'"},
       {"a.ts", "declare global\nx", "declare global x;"},
       {"a.ts", "declare global\nexport {}", "declare global export {};"},
       {"a.ts", "global.x = 1;", "global.x = 1;"},
@@ -220,6 +221,184 @@ TEST(ParserReadings, ModuleLevelDeclarationsInBlocksAndFunctions) {
   });
 }
 
+TEST(ParserReadings, ImportAndExportBelowTheTopLevel) {
+  // Imports and exports stand at the top level of a module (or, in
+  // TypeScript, of a namespace). TypeScript's parser reads `export` before a
+  // nested declaration as a modifier and leaves it to its checker; the
+  // typescript corpus holds `export var` in a function and `export function`
+  // in a block as valid, so those two stay.
+  constexpr const char* kImport =
+      "error: 'import' declarations may only appear at the top level of a module or namespace";
+  constexpr const char* kExport =
+      "error: 'export' declarations may only appear at the top level of a module or namespace";
+  constexpr const char* kExportInJs = "error: 'export' declarations may only appear at the top level of a module";
+  expect_readings({
+      {"a.ts", "namespace N { export class C {} import x = M.y; }",
+       "namespace N { export class C {} import x = M.y; }"},
+      {"a.ts", "function f() { export var x = this; }", "function f() { export var x = this; }"},
+      {"a.ts", "{ export\nfunction g() {} }", "{ export function g() {} }"},
+      {"a.ts", "{ import('m'); import.meta; }", "{ import('m'); import.meta; }"},
+      {"a.ts", "{ export class C {} }", kExport},
+      {"a.ts", "function f() { export\nclass D {} }", kExport},
+      {"a.ts", "{ export async function f() {} }", kExport},
+      {"a.ts", "{ export interface I {} }", kExport},
+      {"a.ts", "{ export {}; }", kExport},
+      {"a.ts", "{ export * from 'm'; }", kExport},
+      {"a.ts", "function f() { export = 1; }", kExport},
+      {"a.ts", "switch (x) { case 1: export default 1; }", kExport},
+      {"a.ts", "if (x) export {}", kExport},
+      {"a.ts", "{ @d export class C {} }", kExport},
+      {"a.ts", "{ import a from 'm'; }", kImport},
+      {"a.ts", "() => { import\na from 'm' }", kImport},
+      {"a.ts", "class C { static { import 's'; } }", kImport},
+      {"a.ts", "{ import x = require('m'); }", kImport},
+      {"a.ts", "{ import x = N.y; }", kImport},
+      {"a.js", "{ export function g() {} }", kExportInJs},
+      {"a.js", "{ @d export class C {} }", kExportInJs},
+  });
+}
+
+TEST(ParserReadings, ModuleItemsInANamespace) {
+  // A namespace is no module: no import from a module, no export from one,
+  // no `export =` or `export default` (all of them fine in `declare module
+  // 'm'`). TypeScript's checker also rejects `export { x }` outside ambient
+  // code, but the typescript corpus holds it as valid (multipleExports.ts).
+  constexpr const char* kImportFrom = "error: Import declarations in a namespace cannot reference a module";
+  constexpr const char* kExportFrom = "error: Export declarations are not permitted in a namespace";
+  constexpr const char* kExportAssignment = "error: An export assignment cannot be used in a namespace";
+  constexpr const char* kGlobalExport = "error: Global module exports may only appear at the top level of a file";
+  constexpr const char* kQuotedName = "error: Only ambient modules can use quoted names";
+  expect_readings({
+      {"a.ts", "namespace N { export import x = M.y; export { x }; }",
+       "namespace N { export import x = M.y; export { x }; }"},
+      {"a.ts", "declare module 'm' { import a from 'b'; import c = require('d'); export * from 'e'; export = a; }",
+       "declare module 'm' { import a from 'b'; import c = require('d'); export * from 'e'; export = a; }"},
+      {"a.ts", "declare module 'm' { export { f } from 'g'; export default f; }",
+       "declare module 'm' { export { f } from 'g'; export default f; }"},
+      {"a.ts", "declare module 'm'\n{}", "declare module 'm' {}"},
+      {"a.d.ts", "export as namespace X; export {};", "export as namespace X; export {};"},
+      {"a.ts", "namespace N { import a from 'm'; }", kImportFrom},
+      {"a.ts", "namespace N { import\na from 'm' }", kImportFrom},
+      {"a.ts", "declare namespace N { import 's'; }", kImportFrom},
+      {"a.ts", "namespace N { export import x = require('m'); }", kImportFrom},
+      {"a.ts", "declare module 'm' { namespace M { import x = require('m'); } }", kImportFrom},
+      {"a.ts", "namespace N { export * from 'm'; }", kExportFrom},
+      {"a.ts", "declare namespace N { export { a } from 'm'; }", kExportFrom},
+      {"a.ts", "namespace N { export = 1; }", kExportAssignment},
+      {"a.ts", "declare module 'm' { namespace M { export = x; } }", kExportAssignment},
+      {"a.ts", "namespace N { export default 1; }", "error: A default export can only be used in a module"},
+      {"a.d.ts", "declare namespace N { export as namespace X; }", kGlobalExport},
+      {"a.d.ts", "declare module 'm' { export as namespace X; }", kGlobalExport},
+      {"a.ts", "export as namespace X;", "error: Global module exports may only appear in declaration files"},
+      {"a.ts", "module 'm' {}", kQuotedName},
+      {"a.ts", "namespace N { module 'm'\n{} }", kQuotedName},
+  });
+}
+
+TEST(ParserReadings, DeclarationFilesTopLevel) {
+  // A declaration file's top-level declarations say `declare` or `export`;
+  // interfaces and type aliases need neither. So does an enum: TypeScript's
+  // checker wants `declare` there too, but the typescript corpus holds
+  // `enum E {}` in a declaration file as valid (parserEnumDeclaration3.d.ts).
+  constexpr const char* kNeedsDeclare =
+      "error: Top-level declarations in declaration files must start with 'declare' or 'export'";
+  expect_readings({
+      {"a.d.ts", "declare const x: 1; export let y: 2; interface I {} type T = 1;",
+       "declare const x: 1; export let y: 2; interface I {} type T = 1;"},
+      {"a.d.ts", "declare global {} declare module 'm' {} export namespace N { const x: 1; }",
+       "declare global {} declare module 'm' {} export namespace N { const x: 1; }"},
+      {"a.d.ts", "import x = N.y; export = x;", "import x = N.y; export = x;"},
+      {"a.d.ts", "enum E { A = 1 }", "enum E { A = 1, }"},
+      {"a.d.ts", "const x: 1;", kNeedsDeclare},
+      {"a.d.mts", "let x", kNeedsDeclare},
+      {"a.d.css.ts", "var x: 1", kNeedsDeclare},
+      {"a.d.ts", "function f(): void;", kNeedsDeclare},
+      {"a.d.ts", "abstract class C {}", kNeedsDeclare},
+      {"a.d.ts", "@d class C {}", kNeedsDeclare},
+      {"a.d.ts", "namespace N {}", kNeedsDeclare},
+      {"a.d.ts", "module 'm'", kNeedsDeclare},
+      {"a.d.ts", "global\n{}", kNeedsDeclare},
+      {"a.d.ts", "declare\nclass C {}", "error: Statements are not allowed in ambient contexts"},
+  });
+}
+
+TEST(ParserReadings, AmbientInitializers) {
+  // Ambient code runs nothing: only a constant without a type annotation may
+  // have a value, a literal or what may name an enum member, which gives
+  // its type.
+  constexpr const char* kNotAllowed = "error: Initializers are not allowed in ambient contexts";
+  constexpr const char* kLiteral =
+      "error: A 'const' initializer in an ambient context must be a string or numeric literal or an enum member";
+  expect_readings({
+      {"a.ts", "declare const a = 1, b = -1, c = 'c', d = `d`, e = true, f = 1n, g = -1n;",
+       "declare const a = 1, b = -1, c = 'c', d = `d`, e = true, f = 1n, g = -1n;"},
+      {"a.ts", "enum E { A, a } declare const h = E.A, i = E['a'], j = E[`a`], k = E?.A;",
+       "enum E { A, a, } declare const h = E.A, i = E['a'], j = E[`a`], k = E?.A;"},
+      {"a.ts", "declare namespace N { const x =\n1; }", "declare namespace N { const x = 1; }"},
+      {"a.d.ts", "export const x = 'x';", "export const x = 'x';"},
+      {"a.ts", "const x: number = 1;", "const x: number = 1;"},
+      {"a.ts", "declare const x = b;", kLiteral},
+      {"a.ts", "declare const x = +1;", kLiteral},
+      {"a.ts", "declare const x = null;", kLiteral},
+      {"a.ts", "declare const x = (1);", kLiteral},
+      {"a.ts", "declare const x = `a${b}`;", kLiteral},
+      {"a.ts", "declare const x = E.A();", kLiteral},
+      {"a.ts", "declare const [] = b;", kLiteral},
+      {"a.ts", "declare module 'm' { export const x = b; }", kLiteral},
+      {"a.d.ts", "export const x =\nx;", kLiteral},
+      {"a.ts", "declare const x: number = 1;", kNotAllowed},
+      {"a.ts", "declare let x = 1;", kNotAllowed},
+      {"a.ts", "declare namespace N { var x = 1; }", kNotAllowed},
+      {"a.d.ts", "export let x = 1;", kNotAllowed},
+  });
+}
+
+TEST(ParserReadings, DecoratorsOnExports) {
+  // Decorators belong to a class: before `export`, or after `export` or
+  // `export default`, but on no other export.
+  constexpr const char* kNotAClass = "error: Decorators must be followed by a class";
+  expect_readings({
+      {"a.js", "@a export class C {} export @b class D {}", "export @a class C {} export @b class D {}"},
+      {"a.js", "@a export default class {}", "export default @a class {}"},
+      {"a.js", "export default @a\nclass {}", "export default @a class {}"},
+      {"a.ts", "export @a abstract class C {}", "export @a abstract class C {}"},
+      {"a.js", "@a export {}", kNotAClass},
+      {"a.js", "export @a {}", kNotAClass},
+      {"a.ts", "export @a\n* from 'm'", kNotAClass},
+      {"a.ts", "@a export type * from 'm'", kNotAClass},
+      {"a.ts", "@a export = x", kNotAClass},
+      {"a.ts", "@a export import x = N.y", kNotAClass},
+      {"a.d.ts", "@a export as namespace X", kNotAClass},
+      {"a.js", "@a export default 1", kNotAClass},
+      {"a.js", "@a export const x = 1", kNotAClass},
+      {"a.js", "export @a default class {}", "error: Decorators must come before 'export' or after 'default'"},
+  });
+}
+
+TEST(ParserReadings, ShorthandInitializersOutsideThePattern) {
+  // `{ a = 1 }` is an object literal only as (part of) a destructuring
+  // target; in what stays an expression there, a computed key, a default
+  // value or a member's brackets, it is an error, in every file type.
+  constexpr const char* kInitializer = "error: Invalid assignment in object literal";
+  expect_readings({
+      {"a.js", "({ a = b } = 1);", "({ a = b } = 1);"},
+      {"a.js", "[{ a = b }, ...{ c = d }] = 1;", "[{ a = b }, ...{ c = d }] = 1;"},
+      {"a.js", "({ x: [{ a =\nb }] } = 1);", "({ x: [{ a = b }] } = 1);"},
+      {"a.js", "[{ a = 1 }] = [{ b = 2 }] = x;", "[{ a = 1 }] = [{ b = 2 }] = x;"},
+      {"a.ts", "for ({ a = 1 } of x) {}", "for ({ a = 1 } of x) {}"},
+      {"a.js", "[x[{ a = b }]] = 2;", kInitializer},
+      {"a.ts", "[[x[[{ a = b }]]]] = 2;", kInitializer},
+      {"a.js", "x[{ a = b }] = 2;", kInitializer},
+      {"a.js", "f({ a = 1 }).x = 1;", kInitializer},
+      {"a.js", "[a = { b = 1 }] = x;", kInitializer},
+      {"a.js", "({ a = { b\n= 1 } } = x);", kInitializer},
+      {"a.js", "({ [{ a = 1 }]: x } = y);", kInitializer},
+      {"a.js", "({ ...x[{ a = 1 }] } = y);", kInitializer},
+      {"a.tsx", "for ([x[{ a = b }]] of y);", kInitializer},
+      {"a.js", "[x[{ __proto__: 1, __proto__: 2 }]] = 1;", "error: Redefinition of __proto__ property"},
+  });
+}
+
 TEST(ParserReadings, DefiniteAssignment) {
   // The `!` after a declared name or an instance field needs a type, and no
   // initializer; not in ambient code, nor on a static, abstract, declared or
@@ -305,7 +484,7 @@ TEST(ParserReadings, StatementsInAmbientCode) {
   constexpr const char* kNoStatements = "error: Statements are not allowed in ambient contexts";
   expect_readings({
       {"a.d.ts", "declare const x: 1; export default x;", "declare const x: 1; export default x;"},
-      {"a.d.ts", "var x: 1; import y from 'y';", "var x: 1; import y from 'y';"},
+      {"a.d.ts", "export var x: 1; import y from 'y';", "export var x: 1; import y from 'y';"},
       {"a.ts", "declare namespace N { var x: 1; }", "declare namespace N { var x: 1; }"},
       {"a.ts", "declare class C {};", "declare class C {} ;"},
       {"a.d.ts", "'use client';\nexport default function f(): void;",

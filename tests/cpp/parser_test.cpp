@@ -107,7 +107,7 @@ TEST(Parser, AcceptsTypeScript) {
       "function f(this: Window, a?: number): a is number; function f() {}",
       "declare module 'x' { export const y: number; } declare global { interface Window { a: 1 } }",
       "namespace A.B.C { export const d = 1; }",
-      "export = foo; export as namespace Lib;",
+      "export = foo;",
       "import fs = require('fs'); export import B = A.B; import type { T } from 't';",
       "import { type A, type as as x, type as } from 'm'; export type { A };",
       "enum E { A = 1, 'b', C = A << 1 } const enum F { X }",
@@ -124,12 +124,13 @@ TEST(Parser, AcceptsTypeScript) {
       "g() { this.#m(); C.#s(); } }",
       // TypeScript's parser leaves these to its checker.
       "let r = /fo(o/; let s = /a/gg; let u = /\\u{110000}/u;",
-      "function f() { export var x = this; } { export function g() {} } function h() { import y from 'y'; }",
+      "function f() { export var x = this; } { export function g() {} }",
   };
   for (const char* source : cases) expect_parse_ok(source, "test.ts");
   expect_parse_ok("const g = <T,>(x: T) => <div>{x}</div>; const h = <T extends U>() => null;", "page.tsx");
   expect_parse_ok("declare function f(): void; declare const x: number; export declare class C { m(): void }",
                   "types.d.ts");
+  expect_parse_ok("export = foo; export as namespace Lib;", "types.d.ts");
 }
 
 TEST(Parser, RejectsInvalidModules) {

@@ -611,8 +611,8 @@ TEST(Printer, TypeScriptAsItStands) {
        "namespace a.b {\n  'not a directive';\n  export const x = 1;\n}\n"},
       {"declare module 'm'; declare global { type G = 1; var g: 1; declare let h: 2 }",
        "declare module 'm';\ndeclare global {\n  type G = 1;\n  var g: 1;\n  declare let h: 2;\n}\n"},
-      {"import fs = require('fs'); export import Q = N.M; export = fs; export as namespace NS",
-       "import fs = require('fs');\nexport import Q = N.M;\nexport = fs;\nexport as namespace NS;\n"},
+      {"import fs = require('fs'); export import Q = N.M; export = fs;",
+       "import fs = require('fs');\nexport import Q = N.M;\nexport = fs;\n"},
       {"abstract class K<in out T> extends L<T> implements I { private readonly x: number = 1; declare y?: string; "
        "static z: number; w!: number; abstract m(): void; constructor(public a: string) { super() } }",
        "abstract class K<in out T> extends L<T> implements I {\n  private readonly x: number = 1;\n  declare y?: "
@@ -663,7 +663,8 @@ TEST(Printer, TypeScriptAsItStands) {
                  "let a = <T,>(x: T) => <div<T> a={x as any}>{x!}</div>;\n", of_file("a.tsx"));
   expect_printed("@(f().g) class A { @a.b() m(@c x) {} }", "@(f().g) class A {\n  @a.b() m(@c x) {}\n}\n", ts);
   // A definition file is ambient as a whole: `declare` only where written.
-  expect_printed("var v = '1'; declare var w: 2;", "var v = '1';\ndeclare var w: 2;\n", of_file("a.d.ts"));
+  expect_printed("export const v = '1'; declare var w: 2; export as namespace NS",
+                 "export const v = '1';\ndeclare var w: 2;\nexport as namespace NS;\n", of_file("a.d.ts"));
 }
 
 // The printer is guarded like the parser: on a thread with too little

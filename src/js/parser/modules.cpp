@@ -242,13 +242,20 @@ Statement* Parser::parse_export_all_rest(ExportAllDeclaration* declaration) {
 Statement* Parser::parse_export_declaration(ArenaVector<Decorator*> decorators) {
   uint32_t start_offset = decorators.empty() ? token_.start : decorators[0]->span.start;
   expect(TokenKind::Export);
-  if (at(TokenKind::At)) {
+  bool decorated_after_export = at(TokenKind::At);
+  if (decorated_after_export) {
     if (!decorators.empty()) error(token_span(), "Decorators may not appear both before and after 'export'");
     decorators = parse_decorators();
   }
+  // Only a class declaration takes decorators: none of the forms that name
+  // exports does.
+  auto report_decorators = [&]() {
+    if (!decorators.empty()) error(decorators[0]->span, "Decorators must be followed by a class");
+  };
 
   if (typescript()) {
     if (at(TokenKind::Equal)) {
+      report_decorators();
       auto* assignment = make<TSExportAssignment>(start_offset);
       advance();
       // TypeScript reads one assignment expression here: `export = a, b;` is an error.
@@ -257,6 +264,11 @@ Statement* Parser::parse_export_declaration(ArenaVector<Decorator*> decorators) 
       return finish(assignment);
     }
     if (at_contextual(TokenKind::As)) {
+      // `export as namespace x` names a module's exports for scripts that
+      // see it as a global: a declaration file's statement.
+      report_decorators();
+      if (!source_type_.is_definition())
+        error(token_span(), "Global module exports may only appear in declaration files");
       auto* declaration = make<TSNamespaceExportDeclaration>(start_offset);
       advance();
       expect_contextual(TokenKind::Namespace);
@@ -267,6 +279,7 @@ Statement* Parser::parse_export_declaration(ArenaVector<Decorator*> decorators) 
       return finish(declaration);
     }
     if (at(TokenKind::Import)) {
+      report_decorators();
       advance();
       ImportOrExportKind kind = ImportOrExportKind::Value;
       if (at_contextual(TokenKind::Type) && peek().kind != TokenKind::Equal) {
@@ -279,12 +292,14 @@ Statement* Parser::parse_export_declaration(ArenaVector<Decorator*> decorators) 
   }
 
   if (at(TokenKind::Star)) {
+    report_decorators();
     auto* declaration = make<ExportAllDeclaration>(start_offset);
     advance();
     return parse_export_all_rest(declaration);
   }
 
   if (at(TokenKind::Default)) {
+    if (decorated_after_export) error(decorators[0]->span, "Decorators must come before 'export' or after 'default'");
     auto* declaration = make<ExportDefaultDeclaration>(start_offset);
     advance();
     uint32_t value_start = token_.start;
@@ -319,6 +334,7 @@ Statement* Parser::parse_export_declaration(ArenaVector<Decorator*> decorators) 
     declaration->export_kind = ImportOrExportKind::Type;
     advance();
     if (at(TokenKind::Star)) {
+      report_decorators();
       auto* all = make<ExportAllDeclaration>(start_offset);
       all->export_kind = ImportOrExportKind::Type;
       advance();
@@ -326,6 +342,7 @@ Statement* Parser::parse_export_declaration(ArenaVector<Decorator*> decorators) 
     }
   }
   if (at(TokenKind::LeftBrace)) {
+    report_decorators();
     advance();
     Scratch specifiers(*this);
     std::vector<Token> local_tokens;

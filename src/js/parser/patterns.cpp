@@ -2,11 +2,55 @@
 // grammar (`[a, b] = c` is read as an array literal, then turned into a
 // pattern when the `=` shows up).
 
+#include <algorithm>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "js/parser/parser_impl.h"
 
 namespace rsc::js {
+
+namespace {
+
+// The parts of an assignment pattern that stay expressions, in any order:
+// computed keys, default values, and targets other than names. An object
+// literal there is no pattern, so a `{ a = 1 }` in one is an error.
+std::vector<Span> expression_parts_of(Node* pattern) {
+  std::vector<Span> parts;
+  std::vector<Node*> pending{pattern};
+  while (!pending.empty()) {
+    Node* node = pending.back();
+    pending.pop_back();
+    switch (node->kind) {
+      case Kind::ObjectPattern:
+        for (Node* property : node->as<ObjectPattern>()->properties) {
+          if (auto* binding = property->try_as<BindingProperty>()) {
+            if (binding->computed) parts.push_back(binding->key->span);
+            pending.push_back(binding->value);
+          } else {
+            pending.push_back(property);
+          }
+        }
+        break;
+      case Kind::ArrayPattern:
+        for (Node* element : node->as<ArrayPattern>()->elements) {
+          if (!element->is<Elision>()) pending.push_back(element);
+        }
+        break;
+      case Kind::RestElement: pending.push_back(node->as<RestElement>()->argument); break;
+      case Kind::AssignmentPattern:
+        pending.push_back(node->as<AssignmentPattern>()->left);
+        parts.push_back(node->as<AssignmentPattern>()->right->span);
+        break;
+      case Kind::IdentifierReference: break;
+      default: parts.push_back(node->span); break;
+    }
+  }
+  return parts;
+}
+
+}  // namespace
 
 bool Parser::check_binding_name_in_context(const Token& token) {
   if (!is_word(token.kind) || is_reserved_word(token.kind)) return false;
@@ -232,19 +276,37 @@ void Parser::check_strict_assignment_name(Node* target) {
 // Turns an expression into an assignment target. `simple_only` is for
 // compound assignment and update operators, which take no patterns.
 Node* Parser::to_assignment_target(Node* expression, bool simple_only) {
+  Node* target = expression;
   if (is_simple_assignment_target(expression)) {
     check_strict_assignment_name(expression);
-    return expression;
-  }
-  if (!simple_only) {
-    if (expression->is<ObjectExpression>() || expression->is<ArrayExpression>()) {
-      return to_pattern_element(expression);
-    }
-  }
-  if (!stopped()) {
+  } else if (!simple_only && (expression->is<ObjectExpression>() || expression->is<ArrayExpression>())) {
+    target = to_pattern_element(expression);
+  } else if (!stopped()) {
     error(expression->span, "Invalid assignment target", "this cannot be assigned to");
   }
-  return expression;
+  // The cover errors recorded while the target was read are the last ones,
+  // and lie inside it. Those of the literals that became the pattern are
+  // excused; those in what stays an expression (`[x[{ a = 1 }]] = y`) are
+  // errors.
+  size_t first = pending_cover_errors_.size();
+  while (first > 0 && pending_cover_errors_[first - 1].span.start >= expression->span.start) --first;
+  if (first == pending_cover_errors_.size()) return target;
+  std::vector<Span> parts = target->is<ObjectPattern>() || target->is<ArrayPattern>() ? expression_parts_of(target)
+                                                                                      : std::vector<Span>{target->span};
+  // The parts do not overlap: in order of their starts, a cover error lies
+  // in the last part that starts at or before it, or in none.
+  std::sort(parts.begin(), parts.end(), [](Span a, Span b) { return a.start < b.start; });
+  size_t kept = first;
+  for (size_t i = first; i < pending_cover_errors_.size(); ++i) {
+    Span span = pending_cover_errors_[i].span;
+    auto after = std::upper_bound(parts.begin(), parts.end(), span.start,
+                                  [](uint32_t offset, Span part) { return offset < part.start; });
+    if (after != parts.begin() && span.end <= std::prev(after)->end)
+      pending_cover_errors_[kept++] = pending_cover_errors_[i];
+  }
+  pending_cover_errors_.resize(kept);
+  report_pending_cover_errors(first);
+  return target;
 }
 
 // One element of a destructuring assignment pattern: a nested pattern, a

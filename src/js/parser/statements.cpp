@@ -4,6 +4,61 @@
 
 namespace rsc::js {
 
+namespace {
+
+// An import or export declaration in a block, a function or a single
+// statement's place.
+const char* misplaced_module_item(TokenKind keyword, bool typescript) {
+  if (keyword == TokenKind::Import)
+    return typescript ? "'import' declarations may only appear at the top level of a module or namespace"
+                      : "'import' declarations may only appear at the top level of a module";
+  return typescript ? "'export' declarations may only appear at the top level of a module or namespace"
+                    : "'export' declarations may only appear at the top level of a module";
+}
+
+// In a declaration file, whether a top-level statement is a declaration
+// that says neither `declare` nor `export`. Interfaces and type aliases need
+// neither; nor, here, does an enum: TypeScript's checker wants `declare`
+// there too, but its parser reads the enum, and the typescript corpus holds
+// `enum E {}` in a declaration file as valid (parserEnumDeclaration3.d.ts).
+bool lacks_declare_or_export(Statement* statement) {
+  if (auto* function = statement->try_as<Function>()) return !function->declare;
+  if (auto* class_ = statement->try_as<Class>()) return !class_->declare;
+  if (auto* variables = statement->try_as<VariableDeclaration>()) return !variables->declare;
+  if (auto* module = statement->try_as<TSModuleDeclaration>()) return !module->declare;
+  return false;
+}
+
+// A string or a number as TypeScript writes a literal value: a template
+// without substitutions is a string, a negated number a number.
+bool is_string_or_number_literal(Expression* expression) {
+  if (auto* unary = expression->try_as<UnaryExpression>())
+    return unary->operator_ == UnaryOperator::Minus && unary->argument->is<NumericLiteral>();
+  if (auto* template_literal = expression->try_as<TemplateLiteral>()) return template_literal->expressions.empty();
+  return expression->is<StringLiteral>() || expression->is<NumericLiteral>();
+}
+
+// A name or a chain of `.name` on one: what may name an enum.
+bool is_entity_name(Expression* expression) {
+  while (auto* member = expression->try_as<StaticMemberExpression>()) expression = member->object;
+  return expression->is<IdentifierReference>();
+}
+
+// What a constant in ambient code may take as its value, which gives its
+// type: a literal, or what may name an enum member (`E.A`, `E['a']`).
+bool is_ambient_constant_value(Expression* value) {
+  if (auto* chain = value->try_as<ChainExpression>()) value = chain->expression;  // `E?.A`, as TypeScript allows
+  if (is_string_or_number_literal(value) || value->is<BooleanLiteral>() || value->is<BigIntLiteral>()) return true;
+  if (auto* unary = value->try_as<UnaryExpression>())
+    return unary->operator_ == UnaryOperator::Minus && unary->argument->is<BigIntLiteral>();
+  if (auto* member = value->try_as<StaticMemberExpression>()) return is_entity_name(member->object);
+  if (auto* member = value->try_as<ComputedMemberExpression>())
+    return is_entity_name(member->object) && is_string_or_number_literal(member->expression);
+  return false;
+}
+
+}  // namespace
+
 void Parser::report_cover_errors_from(size_t mark) {
   for (size_t i = mark; i < pending_cover_errors_.size(); ++i) {
     const CoverError& cover = pending_cover_errors_[i];
@@ -65,7 +120,10 @@ void Parser::parse_directives_and_statements(ArenaVector<Directive*>* directives
         continue;
       }
     }
+    Span first_token = token_span();
     Statement* statement = parse_statement_list_item();
+    if (top_level && source_type_.is_definition() && lacks_declare_or_export(statement))
+      error(first_token, "Top-level declarations in declaration files must start with 'declare' or 'export'");
     if (complete()) statements.push(statement);
   }
   *body = statements.take<Statement>();
@@ -120,6 +178,7 @@ Statement* Parser::parse_statement_list_item() {
     case TokenKind::At: {
       ArenaVector<Decorator*> decorators = parse_decorators();
       if (at(TokenKind::Export)) {
+        if (in_nested_statement_list()) error(token_span(), misplaced_module_item(TokenKind::Export, typescript()));
         statement = parse_export_declaration(decorators);
       } else if (typescript() && at_contextual(TokenKind::Abstract)) {
         statement = parse_abstract_class(start_offset, decorators, {});
@@ -269,16 +328,19 @@ Statement* Parser::parse_statement_inner() {
       statement->body = parse_statement();
       return finish(statement);
     }
-    // TypeScript's parser reads a nested import or export as a declaration
-    // and leaves the misplacement to its checker; so do we in TypeScript.
     case TokenKind::Import:
       if (TokenKind next = peek().kind; next != TokenKind::LeftParen && next != TokenKind::Dot) {
-        if (!typescript()) error(token_span(), "'import' declarations may only appear at the top level of a module");
+        error(token_span(), misplaced_module_item(TokenKind::Import, typescript()));
         return parse_import_declaration();
       }
       break;
     case TokenKind::Export:
-      if (!typescript()) error(token_span(), "'export' declarations may only appear at the top level of a module");
+      // TypeScript's parser takes `export` before a nested declaration for a
+      // modifier and leaves the misplacement to its checker; the typescript
+      // corpus holds `export var` in a function and `export function` in a
+      // block as valid (parserModifierOnStatementInBlock1.ts and 4.ts).
+      if (!typescript() || !(next_token_is(TokenKind::Var, 'v') || next_token_is(TokenKind::Function, 'f')))
+        error(token_span(), misplaced_module_item(TokenKind::Export, typescript()));
       return parse_export_declaration({});
     default: break;
   }
@@ -319,6 +381,7 @@ VariableDeclaration* Parser::parse_variable_declaration(VariableDeclarationKind 
       error(token_span(), "'let' cannot be used as a lexically bound name");
     }
     declarator->id = parse_binding_pattern(false);
+    bool has_type = false;
     if (typescript()) {
       // TypeScript takes a definite-assignment `!` after a name in
       // declarations only, never in a `for` head.
@@ -327,6 +390,7 @@ VariableDeclaration* Parser::parse_variable_declaration(VariableDeclarationKind 
         declarator->definite = true;
       }
       if (TSTypeAnnotation* annotation = try_parse_type_annotation()) {
+        has_type = true;
         if (auto* identifier = declarator->id->try_as<BindingIdentifier>())
           identifier->type_annotation_or_null = annotation;
         else if (auto* object = declarator->id->try_as<ObjectPattern>())
@@ -337,7 +401,17 @@ VariableDeclaration* Parser::parse_variable_declaration(VariableDeclarationKind 
       }
     }
     if (eat(TokenKind::Equal)) {
-      declarator->init_or_null = parse_assignment_expression();
+      Expression* init = parse_assignment_expression();
+      declarator->init_or_null = init;
+      // Ambient code declares without running anything: only a constant
+      // without a type may have a value, a literal that gives its type.
+      if (context_.ambient && typescript()) {
+        if (kind != VariableDeclarationKind::Const || has_type)
+          error(init->span, "Initializers are not allowed in ambient contexts");
+        else if (!is_ambient_constant_value(init))
+          error(init->span,
+                "A 'const' initializer in an ambient context must be a string or numeric literal or an enum member");
+      }
     } else if (!in_for_head || !(at(TokenKind::In) || at_contextual(TokenKind::Of))) {
       bool ambient = context_.ambient || declaration->declare;
       if (!declarator->id->is<BindingIdentifier>() && !ambient) {
@@ -431,11 +505,9 @@ Statement* Parser::parse_for_statement() {
       init = parse_expression();
       if (init_is_plain_async && !(init->is<IdentifierReference>() && init->span.end - init->span.start == 5))
         init_is_plain_async = false;
-      if (at(TokenKind::In) || at_contextual(TokenKind::Of)) {
-        pending_cover_errors_.resize(cover_mark);
-      } else {
-        report_pending_cover_errors(cover_mark);
-      }
+      // Before `in` or `of` the head is a target, which settles its cover
+      // errors when it is made one.
+      if (!at(TokenKind::In) && !at_contextual(TokenKind::Of)) report_pending_cover_errors(cover_mark);
     }
   }
 

@@ -8,6 +8,34 @@
 
 namespace rsc::js {
 
+namespace {
+
+// A namespace is no module: it cannot import from a module or export from
+// one, nor take `export =` or `export default`. The error for `item`, with
+// its place in `span`, or null. (TypeScript's checker also rejects
+// `export { x }` outside ambient code, but its parser reads it, and the
+// typescript corpus holds it as valid: multipleExports.ts.)
+const char* misplaced_in_namespace(Statement* item, Span* span) {
+  *span = item->span;
+  if (auto* import = item->try_as<ImportDeclaration>()) {
+    *span = import->source->span;
+    return "Import declarations in a namespace cannot reference a module";
+  }
+  if (auto* import_equals = item->try_as<TSImportEqualsDeclaration>()) {
+    if (!import_equals->module_reference->is<TSExternalModuleReference>()) return nullptr;
+    *span = import_equals->module_reference->span;
+    return "Import declarations in a namespace cannot reference a module";
+  }
+  if (item->is<ExportAllDeclaration>()) return "Export declarations are not permitted in a namespace";
+  if (auto* named = item->try_as<ExportNamedDeclaration>())
+    return named->source_or_null != nullptr ? "Export declarations are not permitted in a namespace" : nullptr;
+  if (item->is<TSExportAssignment>()) return "An export assignment cannot be used in a namespace";
+  if (item->is<ExportDefaultDeclaration>()) return "A default export can only be used in a module";
+  return nullptr;
+}
+
+}  // namespace
+
 bool Parser::at_ts_declaration_start() {
   if (!is_word(token_.kind) || token_.escaped) return at(TokenKind::Enum);
   switch (token_.kind) {
@@ -107,11 +135,6 @@ Statement* Parser::parse_ts_declare_statement() {
       advance();
       VariableDeclaration* variables = parse_variable_declaration(kind, start_offset, false);
       variables->declare = true;
-      for (VariableDeclarator* declarator : variables->declarations) {
-        if (declarator->init_or_null != nullptr && kind != VariableDeclarationKind::Const) {
-          error(declarator->init_or_null->span, "Initializers are not allowed in ambient contexts");
-        }
-      }
       consume_semicolon();
       return finish(variables);
     }
@@ -288,12 +311,17 @@ TSModuleDeclaration* Parser::parse_namespace_body_chain(uint32_t start_offset, b
   auto* block = make<TSModuleBlock>(token_.start);
   expect(TokenKind::LeftBrace);
   parse_module_block_items(block);
+  for (Statement* item : block->body) {
+    Span span;
+    if (const char* message = misplaced_in_namespace(item, &span)) error(span, message);
+  }
   expect(TokenKind::RightBrace);
   declaration->body_or_null = finish(block);
   return finish(declaration);
 }
 
-// The body of a namespace: statements, with module items allowed.
+// The body of a namespace or of an ambient module: statements, with module
+// items allowed.
 void Parser::parse_module_block_items(TSModuleBlock* block) {
   ContextScope scope(*this);
   context_.in_function = false;
@@ -303,13 +331,17 @@ void Parser::parse_module_block_items(TSModuleBlock* block) {
   context_.in_namespace = true;
   Scratch statements(*this);
   while (!at(TokenKind::RightBrace) && !at(TokenKind::EndOfFile)) {
+    Statement* statement = nullptr;
     if (at(TokenKind::Import) && peek().kind != TokenKind::LeftParen && peek().kind != TokenKind::Dot) {
-      statements.push(parse_import_declaration());
+      statement = parse_import_declaration();
     } else if (at(TokenKind::Export)) {
-      statements.push(parse_export_declaration({}));
+      statement = parse_export_declaration({});
     } else {
-      statements.push(parse_statement_list_item());
+      statement = parse_statement_list_item();
     }
+    if (statement->is<TSNamespaceExportDeclaration>())
+      error(statement->span, "Global module exports may only appear at the top level of a file");
+    statements.push(statement);
   }
   block->body = statements.take<Statement>();
 }
@@ -355,6 +387,7 @@ Statement* Parser::parse_module_declaration(uint32_t start_offset, bool is_decla
   advance();
   if (!is_namespace && at(TokenKind::StringLiteral)) {
     // `declare module 'x' { ... }` or `declare module 'x';`
+    if (!is_declare && !context_.ambient) error(token_span(), "Only ambient modules can use quoted names");
     auto* declaration = make<TSModuleDeclaration>(start_offset);
     declaration->declare = is_declare;
     declaration->module_kind = TSModuleDeclarationKind::Module;
