@@ -715,6 +715,26 @@ TEST(ParserReadings, AbstractMembers) {
   });
 }
 
+TEST(ParserReadings, ModifiersBeforeAStaticBlockOrAfterAccessor) {
+  // A static block takes no modifier. `static` may have a line break after
+  // it, so in TypeScript `accessor static` followed by a name on the next
+  // line is a modifier out of order; in JavaScript it is a field named static.
+  constexpr const char* kStaticBlock = "error: Modifiers cannot appear on a static block";
+  constexpr const char* kAfterAccessor = "error: 'static' modifier must precede 'accessor' modifier";
+  expect_readings({
+      {"a.ts", "class C { public\nstatic {} }", "class C { public; static {} }"},
+      {"a.ts", "class C { accessor\nstatic a }", "class C { accessor; static a; }"},
+      {"a.ts", "class C { accessor static = 1 }", "class C { accessor static = 1; }"},
+      {"a.ts", "class C { accessor static\n= 1 }", "class C { accessor static = 1; }"},
+      {"a.js", "class C { accessor static\na }", "class C { accessor static; a; }"},
+      {"a.ts", "class C { public static {} }", kStaticBlock},
+      {"a.ts", "class C { declare static {} }", kStaticBlock},
+      {"a.ts", "abstract class C { abstract static {} }", kStaticBlock},
+      {"a.ts", "class C { accessor static\na }", kAfterAccessor},
+      {"a.ts", "class C { accessor static\n[a]: T }", kAfterAccessor},
+  });
+}
+
 TEST(ParserReadings, PrivateNamesTakeNoAccessibility) {
   // A private name is private already: TypeScript rejects `public`,
   // `private` and `protected` on it (Babel on fields).

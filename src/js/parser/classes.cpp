@@ -343,6 +343,10 @@ Node* Parser::parse_class_member(bool is_derived, bool* has_constructor) {
       if (next.kind == TokenKind::LeftBrace) {
         // static { ... }
         if (!decorators.empty()) error(decorators[0]->span, "Decorators are not valid on static blocks");
+        if (modifiers.accessibility != Accessibility::None || modifiers.is_abstract || modifiers.is_override ||
+            modifiers.is_readonly || modifiers.is_declare) {
+          error(token_span(), "Modifiers cannot appear on a static block");
+        }
         auto* block = make<StaticBlock>(start_offset);
         advance();
         advance();
@@ -412,6 +416,12 @@ Node* Parser::parse_class_member(bool is_derived, bool* has_constructor) {
       break;
     }
     advance();
+  }
+  // `static` may have a line break after it, so TypeScript takes the one in
+  // `accessor static\n a` for a modifier out of order; JavaScript reads a
+  // field named static.
+  if (typescript() && modifiers.is_accessor && at_contextual(TokenKind::Static) && next_starts_name(false)) {
+    error(token_span(), "'static' modifier must precede 'accessor' modifier");
   }
   if (at(TokenKind::Star)) {
     is_generator = true;
