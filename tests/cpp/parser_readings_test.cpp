@@ -956,5 +956,107 @@ TEST(ParserReadings, TypeAssertionsAreAssignedToInParentheses) {
   });
 }
 
+TEST(ParserReadings, OptionalParametersComeLast) {
+  constexpr const char* kRequired = "error: A required parameter cannot follow an optional parameter";
+  expect_readings({
+      {"a.ts", "function f(a?, b = 1, ...c) {}", "function f(a?, b = 1, ...c) {}"},
+      {"a.ts", "function f(a = 1, b) {}", "function f(a = 1, b) {}"},
+      {"a.ts", "f = (a?, b?) =>\n1;", "f = (a?, b?) => 1;"},
+      {"a.ts", "function f(a?,\nb) {}", kRequired},
+      {"a.ts", "function f(a = 1, b?, c) {}", kRequired},
+      {"a.ts", "f = (a?, b) => 1;", kRequired},
+      {"a.ts", "type F = new (a?, b) => 1;", kRequired},
+      {"a.ts", "interface I { m(a?, b): void }", kRequired},
+      {"a.ts", "function f({ a }?, b) {}", kRequired},
+      {"a.ts", "function f(a? = 1) {}", "error: Parameter cannot have question mark and initializer"},
+      // `?` in a conditional expression is no parameter's.
+      {"a.ts", "x = a ? (b) : c;", "x = a ? (b) : c;"},
+  });
+}
+
+TEST(ParserReadings, ParameterPropertiesAndTheirModifiers) {
+  constexpr const char* kImplementation = "error: A parameter property is only allowed in a constructor implementation";
+  expect_readings({
+      {"a.ts", "class C { constructor(public readonly a, private\nb) {} }",
+       "error: 'private' is a reserved word in strict mode"},
+      {"a.ts", "class C { constructor(public readonly a) {} }", "class C { constructor(public readonly a) {} }"},
+      {"a.ts", "class C { constructor(a); constructor(public a) {} }",
+       "class C { constructor(a); constructor(public a) {} }"},
+      {"a.ts", "class C { constructor(public public a) {} }", "error: Accessibility modifier already seen"},
+      {"a.ts", "class C { constructor(public private a) {} }", "error: Accessibility modifier already seen"},
+      {"a.ts", "class C { constructor(readonly readonly a) {} }", "error: 'readonly' modifier already seen"},
+      {"a.ts", "class C { constructor(override override a) {} }", "error: 'override' modifier already seen"},
+      {"a.ts", "class C { constructor(protected a); constructor(a) {} }", kImplementation},
+      {"a.ts", "declare class C { constructor(readonly a) }", kImplementation},
+  });
+}
+
+TEST(ParserReadings, GeneratorsHaveABody) {
+  expect_readings({
+      {"a.ts", "function* f() {}", "function* f() {}"},
+      {"a.ts", "class C { *m() {} }", "class C { *m() {} }"},
+      {"a.ts", "function* f();", "error: An overload signature cannot be declared as a generator"},
+      {"a.ts", "class C { *m(); *m() {} }", "error: An overload signature cannot be declared as a generator"},
+      {"a.ts", "declare function* f();", "error: Generators are not allowed in an ambient context"},
+      {"a.ts", "declare class C { *m() }", "error: Generators are not allowed in an ambient context"},
+  });
+}
+
+TEST(ParserReadings, TypeOnlyImportsTakeOneKindOfBinding) {
+  constexpr const char* kBoth =
+      "error: A type-only import can specify a default import or named bindings, but not both";
+  expect_readings({
+      {"a.ts", "import type a from './a';", "import type a from './a';"},
+      {"a.ts", "import type * as b from './a';", "import type * as b from './a';"},
+      {"a.ts", "import type, { b } from './a';", "import type, { b } from './a';"},
+      {"a.ts", "import type a, * as b from './a';", kBoth},
+      {"a.ts", "import type\na, { b } from './a';", kBoth},
+  });
+}
+
+TEST(ParserReadings, ParameterDecoratorsInTypeScriptClassDeclarations) {
+  // Only a method, setter or constructor with a body of a TypeScript class
+  // declaration takes them (TypeScript's checker wants its legacy decorators
+  // there; its parser reads them, and the typescript corpus holds them).
+  constexpr const char* kNotHere = "error: Decorators are not valid here";
+  expect_readings({
+      {"a.ts", "class C { constructor(@a x) {} m(\n@b y) {} set s(@c z) {} }",
+       "class C { constructor(@a x) {} m(@b y) {} set s(@c z) {} }"},
+      {"a.ts", "function f(@a x) {}", kNotHere},
+      {"a.ts", "f = function (@a x) {};", kNotHere},
+      {"a.ts", "f = (@a x) => 1;", kNotHere},
+      {"a.ts", "x = { m(@a x) {} };", kNotHere},
+      {"a.ts", "x = class { m(@a x) {} };", kNotHere},
+      {"a.ts", "class C { m(@a x); m(x) {} }", kNotHere},
+      {"a.ts", "interface I { m(@a x): void }", kNotHere},
+      {"a.js", "class C { m(@a x) {} }", kNotHere},
+      {"a.js", "class C { constructor(\n@a x) {} }", kNotHere},
+  });
+}
+
+TEST(ParserReadings, JsxElementsInTypeScriptAreWholeOperands) {
+  // TypeScript reads an element as a whole unary operand, `new <` as type
+  // arguments, and `<T extends U` (U not `=`, `>` or `/`) as the type
+  // parameters of an arrow function; JavaScript's JSX reads them otherwise.
+  constexpr const char* kNoSemicolon =
+      "error: Expected a semicolon or an implicit semicolon after a statement, but found none";
+  constexpr const char* kArrow = "error: Expected a generic arrow function after `<T extends` in a .tsx file";
+  expect_readings({
+      {"a.tsx", "x = <a /> as T; y = !<b />;", "x = <a /> as T; y = !<b />;"},
+      {"a.tsx", "x = <a />\n(b);", "x = <a />; (b);"},
+      {"a.tsx", "x = <T extends U>(a) => a;", "x = <T extends U>(a) => a;"},
+      {"a.tsx", "x = <T extends />;", "x = <T extends />;"},
+      {"a.tsx", "x = <T extends></T>;", "x = <T extends></T>;"},
+      {"a.jsx", "x = <a />.b;", "x = (<a />).b;"},
+      {"a.jsx", "x = new <a />();", "x = new (<a />)();"},
+      {"a.tsx", "x = <a />!;", kNoSemicolon},
+      {"a.tsx", "x = <a></a>.b;", kNoSemicolon},
+      {"a.tsx", "x = <></>();", kNoSemicolon},
+      {"a.tsx", "new <div></div>;", "error: Expected an expression after 'new'"},
+      {"a.tsx", "x = <T extends x />;", kArrow},
+      {"a.tsx", "x = <T extends\nx>1</T>;", kArrow},
+  });
+}
+
 }  // namespace
 }  // namespace rsc::js

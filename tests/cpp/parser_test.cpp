@@ -497,7 +497,7 @@ TEST(Parser, ParenthesesAreParametersOnlyBeforeAnArrow) {
     EXPECT_EQ(expression->is<ParenthesizedExpression>(), !c.arrow) << c.source;
   }
   Arena arena;
-  EXPECT_TRUE(only_expression(arena, "(a?: T, b: U) => a;", "x.ts")->is<ArrowFunctionExpression>());
+  EXPECT_TRUE(only_expression(arena, "(a?: T, b?: U) => a;", "x.ts")->is<ArrowFunctionExpression>());
   EXPECT_TRUE(only_expression(arena, "(a ? b : c);", "x.ts")->is<ParenthesizedExpression>());
 }
 

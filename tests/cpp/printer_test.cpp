@@ -712,6 +712,18 @@ TEST(Printer, Jsx) {
   expect_printed("x = <div>\n  multi\n  line\n</div>", "x = <div>\n  multi\n  line\n</div>;\n");
 }
 
+// TypeScript reads a JSX element as a whole operand: as a member access's
+// object, a callee or `new`'s, a tag or before `!`, it keeps parentheses.
+TEST(Printer, JsxElementsContinuedKeepParentheses) {
+  SourceType tsx = of_file("a.tsx");
+  std::string_view input = "x = (<a />).b; y = (<></>)(); z = (<a />)!; w = new (<a />)(); v = (<a />)`t`; u = !<a />";
+  std::string printed = print_source(input, tsx, true);
+  EXPECT_EQ(printed,
+            "x = (<a />).b;\ny = (<></>)();\nz = (<a />)!;\nw = new (<a />)();\nv = (<a />)`t`;\nu = !<a />;\n");
+  Arena arena;
+  EXPECT_TRUE(parse(arena, printed, tsx).diagnostics.empty()) << printed;
+}
+
 // A type assertion is no left-hand side: assigned to, it keeps parentheses
 // even when the tree has none of the source's.
 TEST(Printer, TypeAssertionsAssignedToKeepParentheses) {

@@ -259,6 +259,7 @@ Class* Parser::parse_class(uint32_t start_offset, ArenaVector<Decorator*> decora
   {
     ContextScope scope(*this);
     if (is_declare) context_.ambient = true;
+    context_.in_class_expression = !is_declaration;
     node->body = parse_class_body(node->super_class_or_null != nullptr);
   }
   // TypeScript: only an abstract class has abstract members.

@@ -375,6 +375,9 @@ Expression* Parser::parse_unary_expression() {
       return parse_await_expression();
     case TokenKind::Less:
       if (typescript() && !jsx()) return parse_ts_type_assertion();
+      // TypeScript reads an element as a whole operand: no member access,
+      // call, template or `!` continues it (`<a />.b` is an error there).
+      if (typescript()) return parse_jsx_element_or_fragment();
       return parse_update_expression();
     case TokenKind::Plus2:
     case TokenKind::Minus2:
@@ -576,6 +579,8 @@ Expression* Parser::parse_new_expression() {
       error(callee->span, "Cannot use new with import()");
     }
   } else {
+    // (In .tsx, TypeScript reads type arguments after `new`, not an element.)
+    if (typescript() && at(TokenKind::Less)) error(token_span(), "Expected an expression after 'new'");
     callee = parse_primary_expression();
   }
   if (callee->is<Super>() && !at(TokenKind::Dot) && !at(TokenKind::LeftBracket))

@@ -43,6 +43,16 @@ ParameterHint parameter_hint(std::string_view source, size_t position, bool type
   return needs_lexer(second) ? ParameterHint::AskLexer : ParameterHint::No;
 }
 
+// TypeScript's `?` on a parameter: `a?`, `{ a }?: T`.
+bool has_question_mark(const Node* pattern) {
+  switch (pattern->kind) {
+    case Kind::BindingIdentifier: return pattern->as<BindingIdentifier>()->optional;
+    case Kind::ObjectPattern: return pattern->as<ObjectPattern>()->optional;
+    case Kind::ArrayPattern: return pattern->as<ArrayPattern>()->optional;
+    default: return false;
+  }
+}
+
 bool is_simple_parameter_list(const ArenaVector<FormalParameter*>& params) {
   for (FormalParameter* param : params)
     if (!param->pattern->is<BindingIdentifier>()) return false;
@@ -79,14 +89,16 @@ FormalParameter* Parser::parse_formal_parameter(bool allow_modifiers) {
           next.kind == TokenKind::In || next.newline_before)
         break;
       if (!allow_modifiers) error(token_span(), "A parameter property is only allowed in a constructor implementation");
-      if (kind == TokenKind::Readonly)
-        param->readonly = true;
-      else if (kind == TokenKind::Override)
-        param->override = true;
-      else
+      if (kind == TokenKind::Readonly || kind == TokenKind::Override) {
+        bool& seen = kind == TokenKind::Readonly ? param->readonly : param->override;
+        if (seen) error(token_span(), concat({"'", token_.value, "' modifier already seen"}));
+        seen = true;
+      } else {
+        if (param->accessibility != Accessibility::None) error(token_span(), "Accessibility modifier already seen");
         param->accessibility = kind == TokenKind::Public    ? Accessibility::Public
                                : kind == TokenKind::Private ? Accessibility::Private
                                                             : Accessibility::Protected;
+      }
       advance();
     }
   }
@@ -137,6 +149,25 @@ void Parser::parse_formal_parameters(ArenaVector<FormalParameter*>* params, TSTh
   }
   *params = collected.take<FormalParameter>();
   expect(TokenKind::RightParen);
+  if (typescript()) check_optional_parameters(*params);
+}
+
+// TypeScript: once a parameter is optional (`a?`), every later one is too,
+// or has a default value, or is the rest parameter. A `?` and a default
+// value exclude each other.
+void Parser::check_optional_parameters(const ArenaVector<FormalParameter*>& params) {
+  bool seen_optional = false;
+  for (FormalParameter* param : params) {
+    Node* pattern = param->pattern;
+    if (auto* assignment = pattern->try_as<AssignmentPattern>()) {
+      if (has_question_mark(assignment->left))
+        error(assignment->left->span, "Parameter cannot have question mark and initializer");
+    } else if (has_question_mark(pattern)) {
+      seen_optional = true;
+    } else if (seen_optional && !pattern->is<RestElement>()) {
+      error(pattern->span, "A required parameter cannot follow an optional parameter");
+    }
+  }
 }
 
 FunctionBody* Parser::parse_function_body(bool simple_parameters) {
@@ -163,6 +194,7 @@ FunctionBody* Parser::parse_function_body(bool simple_parameters) {
 Function* Parser::parse_function(uint32_t start_offset, FunctionOptions options) {
   auto [is_async, is_declaration, allow_anonymous, is_declare] = options;
   expect(TokenKind::Function);
+  Span star = token_span();
   bool is_generator = eat(TokenKind::Star);
   BindingIdentifier* id = nullptr;
   if (is_word(token_.kind) && !at(TokenKind::LeftParen)) {
@@ -189,6 +221,8 @@ Function* Parser::parse_function(uint32_t start_offset, FunctionOptions options)
       error(token_span(), "An implementation cannot be declared in ambient contexts");
     body = parse_function_body(is_simple_parameter_list(params));
   }
+  if (is_generator && typescript()) check_generator_has_body(star, body != nullptr);
+  reject_parameter_decorators(params);
   if (body == nullptr && typescript() && is_declaration) {
     function = make<TSDeclareFunction>(start_offset);
     consume_semicolon();
@@ -245,6 +279,18 @@ Function* Parser::parse_method_function(uint32_t start_offset, MethodDefinitionK
   } else if (!(allow_no_body && typescript())) {
     expect(TokenKind::LeftBrace);
   }
+  // (`allow_no_body` marks a TypeScript class member.)
+  if (!allow_no_body || body == nullptr || context_.in_class_expression) reject_parameter_decorators(params);
+  if (typescript()) {
+    if (is_generator) check_generator_has_body(params_span, body != nullptr);
+    if (is_constructor && body == nullptr) {
+      // Parameter properties are fields the constructor's body assigns.
+      for (FormalParameter* param : params) {
+        if (param->accessibility != Accessibility::None || param->readonly || param->override)
+          error(param->span, "A parameter property is only allowed in a constructor implementation");
+      }
+    }
+  }
   Function* function = body == nullptr ? static_cast<Function*>(make<TSEmptyBodyFunctionExpression>(start_offset))
                                        : static_cast<Function*>(make<FunctionExpression>(start_offset));
   function->generator = is_generator;
@@ -256,6 +302,22 @@ Function* Parser::parse_method_function(uint32_t start_offset, MethodDefinitionK
   function->body_or_null = body;
   check_parameters(function->params);
   return finish(function);
+}
+
+// Only the methods, accessors and constructors with a body of a TypeScript
+// class declaration take parameter decorators; there are none in JavaScript.
+void Parser::reject_parameter_decorators(const ArenaVector<FormalParameter*>& params) {
+  for (FormalParameter* param : params) {
+    if (!param->decorators.empty()) error(param->decorators[0]->span, "Decorators are not valid here");
+  }
+}
+
+// TypeScript: a generator is never an overload signature or ambient.
+void Parser::check_generator_has_body(Span star, bool has_body) {
+  if (context_.ambient)
+    error(star, "Generators are not allowed in an ambient context");
+  else if (!has_body)
+    error(star, "An overload signature cannot be declared as a generator");
 }
 
 // Arrow functions are read speculatively: from `(`, `async (`, `async x` or
@@ -278,6 +340,10 @@ Expression* Parser::try_parse_arrow_function(bool allow_return_type) {
   } else if (!at(TokenKind::LeftParen) && !(typescript() && at(TokenKind::Less))) {
     return nullptr;
   }
+  // In .tsx, TypeScript reads `<T extends U` as type parameters, not as an
+  // element with an attribute `extends` (`<T extends />`, `<T extends>` and
+  // `<T extends=...` are elements): only a generic arrow function fits.
+  bool only_arrow_fits = false;
   if (typescript() && jsx() && at(TokenKind::Less)) {
     // In .tsx `<T>` starts an element; `<T,>` and `<T extends U>` start a
     // generic arrow function.
@@ -288,12 +354,29 @@ Expression* Parser::try_parse_arrow_function(bool allow_return_type) {
     if (generic) {
       advance();
       generic = at(TokenKind::Comma) || at(TokenKind::Extends);
+      if (at(TokenKind::Extends)) {
+        // What follows `extends`, from the bytes: a comment leaves the
+        // reading to the speculation alone.
+        size_t next = token_.end;
+        while (next < source_.size() && source_bytes::is_blank(source_[next])) ++next;
+        char byte = next < source_.size() ? source_[next] : '\0';
+        char after = next + 1 < source_.size() ? source_[next + 1] : '\0';
+        bool comment = byte == '/' && (after == '/' || after == '*');
+        only_arrow_fits = !comment && byte != '\0' && byte != '=' && byte != '>' && byte != '/';
+      }
     }
     restore_state(lookahead);
     if (!generic) return nullptr;
   }
   uint32_t start_offset = token_.start;
-  if (failed_arrow_starts_.contains(start_offset)) return nullptr;
+  auto report_no_arrow = [&] {
+    if (only_arrow_fits)
+      error({start_offset, start_offset + 1}, "Expected a generic arrow function after `<T extends` in a .tsx file");
+  };
+  if (failed_arrow_starts_.contains(start_offset)) {
+    report_no_arrow();
+    return nullptr;
+  }
   if (!is_async && at(TokenKind::LeftParen) && (!may_start_arrow_parameters() || !paren_may_open_arrow_head())) {
     return nullptr;
   }
@@ -325,6 +408,7 @@ Expression* Parser::try_parse_arrow_function(bool allow_return_type) {
     restore_state(state);
     failed_arrow_starts_.insert(start_offset);
     if (was_too_deep) too_deep();
+    report_no_arrow();
     return nullptr;
   }
   if (token_.newline_before) error(token_span(), "Line terminator not permitted before arrow");
@@ -391,6 +475,7 @@ bool Parser::parse_arrow_head(ArrowFunctionExpression* arrow, bool is_async) {
   if (!at(TokenKind::LeftParen)) return false;
   parse_formal_parameters(&arrow->params, nullptr, false);
   if (stopped()) return false;
+  reject_parameter_decorators(arrow->params);
   if (typescript() && at(TokenKind::Colon)) {
     arrow->return_type_or_null = try_parse_return_type();
     if (stopped()) return false;

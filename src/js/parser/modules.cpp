@@ -152,6 +152,8 @@ Statement* Parser::parse_import_declaration() {
     }
     specifiers.push(specifier);
     needs_more = eat(TokenKind::Comma);
+    if (needs_more && declaration->import_kind == ImportOrExportKind::Type)
+      error(specifier->span, "A type-only import can specify a default import or named bindings, but not both");
   }
   if (needs_more) {
     if (at(TokenKind::Star)) {

@@ -52,6 +52,7 @@ class Parser {
     bool no_conditional_types = false;    // in `extends` of a conditional type
     bool in_conditional_extends = false;  // anywhere in that `extends`: `infer` allowed
     bool in_member_or_signature = false;  // a class, type or enum member, an arrow's head: not the top level
+    bool in_class_expression = false;     // the innermost class body is a class expression's
     bool in_namespace = false;            // a namespace body: not the module's top level
     bool in_block = false;                // a block or case clause
   };
@@ -440,6 +441,9 @@ class Parser {
   Node* parse_class_member(bool is_derived, bool* has_constructor);
   ArenaVector<Decorator*> parse_decorators();
   void check_parameters(const ArenaVector<FormalParameter*>& params);
+  void check_optional_parameters(const ArenaVector<FormalParameter*>& params);
+  void check_generator_has_body(Span star, bool has_body);
+  void reject_parameter_decorators(const ArenaVector<FormalParameter*>& params);
 
   // ---- Patterns (patterns.cpp) --------------------------------------------
   Pattern* parse_binding_pattern(bool allow_annotation);

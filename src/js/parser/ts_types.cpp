@@ -837,6 +837,7 @@ Node* Parser::parse_type_member() {
     auto* signature = make<TSCallSignatureDeclaration>(start_offset);
     signature->type_parameters_or_null = try_parse_type_parameters();
     parse_formal_parameters(&signature->params, &signature->this_param_or_null, false);
+    reject_parameter_decorators(signature->params);
     signature->return_type_or_null = try_parse_return_type();
     return finish(signature);
   }
@@ -848,6 +849,7 @@ Node* Parser::parse_type_member() {
       signature->type_parameters_or_null = try_parse_type_parameters();
       TSThisParameter* this_param = nullptr;
       parse_formal_parameters(&signature->params, &this_param, false);
+      reject_parameter_decorators(signature->params);
       signature->return_type_or_null = try_parse_return_type();
       return finish(signature);
     }
@@ -880,6 +882,7 @@ Node* Parser::parse_type_member() {
     method->method_kind = method_kind;
     method->type_parameters_or_null = try_parse_type_parameters();
     parse_formal_parameters(&method->params, &method->this_param_or_null, false);
+    reject_parameter_decorators(method->params);
     method->return_type_or_null = try_parse_return_type();
     return finish(method);
   }

@@ -1099,8 +1099,19 @@ void Printer::print_expression_inner(const Node* node, Level level, uint8_t flag
       if (wrap) write(')');
       return;
     }
-    case Kind::JSXElement: print_jsx_element(*node->as<JSXElement>()); return;
-    case Kind::JSXFragment: print_jsx_fragment(*node->as<JSXFragment>()); return;
+    case Kind::JSXElement:
+    case Kind::JSXFragment: {
+      // TypeScript reads an element as a whole operand: as the object of a
+      // member access, a callee or a tag it takes parentheses (`(<a />).b`).
+      bool wrap = level >= Level::Postfix;
+      if (wrap) write('(');
+      if (node->kind == Kind::JSXElement)
+        print_jsx_element(*node->as<JSXElement>());
+      else
+        print_jsx_fragment(*node->as<JSXFragment>());
+      if (wrap) write(')');
+      return;
+    }
     case Kind::TSAsExpression:
     case Kind::TSSatisfiesExpression: {
       bool is_as = node->kind == Kind::TSAsExpression;
