@@ -759,6 +759,8 @@ TEST(ParserReadings, DeclaredAndAmbientMembers) {
        "class C { declare a: T; declare readonly b = 1; declare static readonly c = -1n; }"},
       {"a.ts", "enum E { B } declare class C { readonly a = 'x'; static readonly b = E.B; readonly c = `c` }",
        "enum E { B, } declare class C { readonly a = 'x'; static readonly b = E.B; readonly c = `c`; }"},
+      {"a.ts", "enum E { B } class C { declare readonly a = E?.B; declare readonly b = E['B'] }",
+       "enum E { B, } class C { declare readonly a = E?.B; declare readonly b = E['B']; }"},
       {"a.ts", "class C { declare\na = 1 }", "class C { declare; a = 1; }"},
       {"a.ts", "class C { override\ndeclare a }", "class C { override; declare a; }"},
       {"a.ts", "class C { declare a = 1 }", kInitializer},

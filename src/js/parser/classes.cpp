@@ -30,8 +30,10 @@ bool is_entity_name(Expression* expression) {
 }
 
 // What TypeScript allows as the value of a readonly field in ambient code: a
-// literal, a negated number, or what may be an enum member (`E.A`, `E['a']`).
+// literal, a negated number, or what may be an enum member (`E.A`, `E['a']`,
+// `E?.A`).
 bool is_ambient_constant(Expression* value) {
+  if (auto* chain = value->try_as<ChainExpression>()) value = chain->expression;
   if (auto* unary = value->try_as<UnaryExpression>()) {
     return unary->operator_ == UnaryOperator::Minus &&
            (unary->argument->is<NumericLiteral>() || unary->argument->is<BigIntLiteral>());
