@@ -405,8 +405,16 @@ class ServerFunctionPlanner {
                                              : start;
       uint32_t paren = find_punctuator(source, from, '(');
       copy(i, type_parameters ? type_parameters->span.start : paren, paren + 1);
+      // TypeScript's `this` parameter must stay first: the sealed values follow it.
+      uint32_t params_from = paren + 1;
+      if (js::TSThisParameter* this_param = declared->this_param_or_null) {
+        js::TSTypeAnnotation* type = this_param->type_annotation_or_null;
+        params_from = std::max(this_param->span.end, type ? type->span.end : 0);
+        copy(i, paren + 1, params_from);
+        if (!bound.empty()) bound = ", " + bound_name();
+      }
       edits.add_unmapped_text(bound);
-      copy(i, paren + 1, body_open);
+      copy(i, params_from, body_open);
     } else {
       auto* arrow = function.node->as<js::ArrowFunctionExpression>();
       uint32_t after_async = skip_trivia(source, start + 5);

@@ -1,7 +1,7 @@
 // The compiler's planning parts: the edit list's order, the byte scan for
 // inline server functions, JSON string literals, generated names, which
 // variables an inline server function captures, and what a moved function
-// declaration leaves where it stood.
+// leaves: code that parses again, a declaration's name bound once.
 
 #include <gtest/gtest.h>
 
@@ -167,12 +167,12 @@ std::optional<std::string> server_build_that_parses(std::string_view source, con
   return code;
 }
 
-TEST(CompileModule, MovedFunctionDeclarationsBindTheirNameOnceAndTheOutputParses) {
+TEST(CompileModule, MovedFunctionsLeaveCodeThatParsesAgain) {
   struct Case {
     const char* filename;
     const char* source;
-    const char* binding;  // appears once in the output
-    bool may_be_refused;  // TypeScript's misplaced exports, which the parser may refuse
+    const char* expected;  // appears once in the output
+    bool may_be_refused;   // TypeScript's misplaced exports, which the parser may refuse
   };
   const Case cases[] = {
       // A namespace body is var-scoped, as a function body is: one binding at its start, the last one's.
@@ -212,6 +212,9 @@ TEST(CompileModule, MovedFunctionDeclarationsBindTheirNameOnceAndTheOutputParses
        "static { var f = $$rsc_action_1; ", false},
       {"module.js", "class C { static /* { */ { var f; g(f); async function f() { 'use server'; } } }",
        "static /* { */ { var f = $$rsc_action_0; var f; g(f);", false},
+      // TypeScript's `this` parameter stays first, before the sealed values.
+      {"module.ts", "function P(v: T) { return async function <T>(this: T, ...a: T[]) { 'use server'; return v; }; }",
+       "$$rsc_action_0<T>(this: T, $$rsc_bound, ...a: T[])", false},
   };
   for (const Case& item : cases) {
     std::optional<std::string> code = server_build_that_parses(item.source, item.filename);
@@ -219,9 +222,9 @@ TEST(CompileModule, MovedFunctionDeclarationsBindTheirNameOnceAndTheOutputParses
       EXPECT_TRUE(item.may_be_refused) << item.source;
       continue;
     }
-    size_t first = code->find(item.binding);
+    size_t first = code->find(item.expected);
     ASSERT_NE(first, std::string::npos) << *code;
-    EXPECT_EQ(code->find(item.binding, first + 1), std::string::npos) << *code;
+    EXPECT_EQ(code->find(item.expected, first + 1), std::string::npos) << *code;
   }
 }
 
