@@ -399,6 +399,50 @@ TEST(ParserReadings, ShorthandInitializersOutsideThePattern) {
   });
 }
 
+TEST(ParserReadings, RegularExpressionsInEveryFileType) {
+  // A pattern is checked in TypeScript files as in JavaScript, but for two
+  // errors that TypeScript's parser leaves to its checker and the typescript
+  // corpus holds in valid files: a group never closed (parser579071.ts,
+  // `/fo(o/`) and, with u or v, a malformed `\u` escape
+  // (unicodeExtendedEscapesInRegularExpressions07.ts, `/\u{110000}/gu`).
+  expect_readings({
+      {"a.ts", "x =\n/a(?<n>b)\\k<n>/dgimsy;", "x = /a(?<n>b)\\k<n>/dgimsy;"},
+      {"a.ts", "x = /\\u{/, y = /\\k<a/;", "x = /\\u{/, y = /\\k<a/;"},
+      {"a.ts", "x = /fo(o/;", "x = /fo(o/;"},
+      {"a.mts", "x = /(\\)/;", "x = /(\\)/;"},
+      {"a.ts", "x = /\\u{110000}/u, y = /\\u{FFFF/u, z = /\\u{}/v;",
+       "x = /\\u{110000}/u, y = /\\u{FFFF/u, z = /\\u{}/v;"},
+      {"a.js", "x = /fo(o/;", "error: Invalid regular expression: unterminated group"},
+      {"a.js", "x = /\\u{FFFF/u;", "error: Invalid regular expression: invalid unicode escape"},
+      {"a.ts", "x = /+/;", "error: Invalid regular expression: nothing to repeat"},
+      {"a.tsx", "x = {x: /)/};", "error: Invalid regular expression: unmatched ')'"},
+      {"a.ts", "x = /}/u;", "error: Invalid regular expression: lone quantifier brackets"},
+      {"a.ts", "x = /[0- ]/;", "error: Invalid regular expression: range out of order in character class"},
+      {"a.ts", "x = /(?./;", "error: Invalid regular expression: invalid group"},
+      {"a.ts", "x = /(?<x/;", "error: Invalid regular expression: invalid capture group name"},
+      {"a.ts", "x = /\\x/u;", "error: Invalid regular expression: invalid escape"},
+      {"a.ts", "x = /d/x;", "error: Invalid regular expression: invalid flag"},
+      {"a.cts", "x = /a/gg;", "error: Invalid regular expression: duplicate flag 'g'"},
+  });
+}
+
+TEST(ParserReadings, SourcePhaseImports) {
+  // JavaScript reads the source phase imports proposal (test262 holds it as
+  // valid); TypeScript 5.9 reads no `import source x`, so there `source` is
+  // a name, as in `import source from`. Both read `import.source()`.
+  expect_readings({
+      {"a.js", "import source x from './a';", "import source x from './a';"},
+      {"a.js", "import source\nfrom from './a';", "import source from from './a';"},
+      {"a.js", "import source from './a';", "import source from './a';"},
+      {"a.ts", "import source, { a } from './a';", "import source, { a } from './a';"},
+      {"a.ts", "import.source('./a');", "import.source('./a');"},
+      {"a.js", "import source { x } from './a';", "error: Expected `from` but found `{`"},
+      {"a.ts", "import source x from './a';", "error: Expected `from` but found `x`"},
+      {"a.mts", "import source\nx from './a';", "error: Expected `from` but found `x`"},
+      {"a.ts", "import source from from './a';", "error: Expected a module specifier string"},
+  });
+}
+
 TEST(ParserReadings, DefiniteAssignment) {
   // The `!` after a declared name or an instance field needs a type, and no
   // initializer; not in ambient code, nor on a static, abstract, declared or

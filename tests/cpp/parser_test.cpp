@@ -122,8 +122,9 @@ TEST(Parser, AcceptsTypeScript) {
       "let fn: (cb: (err: Error | null, v?: string) => void) => Promise<void>;",
       "class C { #m(): void; #m(x: number): void; #m(x?: number) {} static #s(): void; static #s() {} "
       "g() { this.#m(); C.#s(); } }",
-      // TypeScript's parser leaves these to its checker.
-      "let r = /fo(o/; let s = /a/gg; let u = /\\u{110000}/u;",
+      // TypeScript's parser leaves these to its checker, and the typescript
+      // corpus holds them as valid.
+      "let r = /fo(o/; let u = /\\u{110000}/u;",
       "function f() { export var x = this; } { export function g() {} }",
   };
   for (const char* source : cases) expect_parse_ok(source, "test.ts");

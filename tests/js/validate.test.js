@@ -179,7 +179,7 @@ test('a valid module prints nothing', () => {
   for (const [code, fileName] of [
     ['"use server"; export async function f() {}', 'a.js'],
     ['const a = <div />; await a;', 'a.cjs'],
-    ['export const x: number = 1;', 'types.d.ts'],
+    ['export const x: number;', 'types.d.ts'],
   ]) {
     assert.deepEqual(validateInChild(code, fileName), { stdout: '', outcome: 'returned' });
   }

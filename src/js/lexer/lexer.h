@@ -39,8 +39,12 @@ class Lexer {
     return token;
   }
   // `validate_pattern` false leaves the pattern and the flag letters
-  // unchecked, as TypeScript's parser does (its checker reports them).
-  Token rescan_as_regexp(const Token& slash, bool validate_pattern = true);
+  // unchecked (for a look-ahead that reports nothing). In `typescript`
+  // files a group never closed and a malformed `\u` escape with the u or v
+  // flag pass: TypeScript's parser leaves patterns to its checker, and the
+  // typescript corpus holds both in valid files (parser579071.ts,
+  // unicodeExtendedEscapesInRegularExpressions07.ts).
+  Token rescan_as_regexp(const Token& slash, bool validate_pattern = true, bool typescript = false);
   Token rescan_template_continuation(const Token& right_brace);
   Token rescan_greater(const Token& greater);
 

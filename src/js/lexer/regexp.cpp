@@ -7,7 +7,7 @@
 
 namespace rsc::js {
 
-Token Lexer::rescan_as_regexp(const Token& slash, bool validate_pattern) {
+Token Lexer::rescan_as_regexp(const Token& slash, bool validate_pattern, bool typescript) {
   uint32_t start = slash.start;
   position_ = start + 1;
   bool in_class = false;
@@ -68,6 +68,7 @@ Token Lexer::rescan_as_regexp(const Token& slash, bool validate_pattern) {
   std::string_view flags = source_.substr(flags_start, position_ - flags_start);
   if (!validate_pattern) return token;
   if (auto problem = validate_regexp(token.value, flags)) {
+    if (typescript && problem->kind != RegExpErrorKind::other) return token;
     uint32_t offset = (problem->in_flags ? flags_start : start + 1) + problem->offset;
     error({offset, std::min<uint32_t>(offset + 1, position_)}, problem->message);
   }

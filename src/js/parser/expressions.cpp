@@ -837,7 +837,7 @@ Expression* Parser::parse_identifier_reference() {
 }
 
 Expression* Parser::parse_regexp_literal() {
-  take_token(lexer_.rescan_as_regexp(token_, !typescript()));
+  take_token(lexer_.rescan_as_regexp(token_, true, typescript()));
   if (!at(TokenKind::RegExpLiteral)) return placeholder_expression();
   auto* literal = make<RegExpLiteral>(token_.start);
   literal->pattern = token_.value;

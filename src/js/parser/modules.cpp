@@ -120,7 +120,8 @@ Statement* Parser::parse_import_declaration() {
     restore_state(state);
     return result;
   };
-  if (at_contextual(TokenKind::Source) && word_is_modifier(false)) {
+  // TypeScript 5.9 has no source phase imports: `source` is a name there.
+  if (!typescript() && at_contextual(TokenKind::Source) && word_is_modifier(false)) {
     declaration->phase = ImportPhase::Source;
     advance();
   } else if (at_contextual(TokenKind::Defer) && peek().kind == TokenKind::Star) {

@@ -13,7 +13,10 @@ std::optional<RegExpError> PatternValidator::validate() {
   named_groups_ = named_groups_ || unicode_mode_;
   if (parse_disjunction()) check_group_names();
   if (error_message_.empty()) return std::nullopt;
-  return RegExpError{"Invalid regular expression: " + std::string(error_message_), error_offset_, false};
+  RegExpErrorKind kind = error_message_ == message::unterminated_group       ? RegExpErrorKind::unclosed_group
+                         : error_message_ == message::invalid_unicode_escape ? RegExpErrorKind::malformed_unicode_escape
+                                                                             : RegExpErrorKind::other;
+  return RegExpError{"Invalid regular expression: " + std::string(error_message_), error_offset_, false, kind};
 }
 
 bool PatternValidator::fail(uint32_t offset, std::string_view message) {
