@@ -313,38 +313,32 @@ class ServerFunctionPlanner {
     bool plain_sibling = !first.in_var_scoped_list && facts_.walk.plain_lexical_functions.contains(first.symbol);
     bool at_list_start =
         first.list_start != kNoList && !plain_sibling && hoisted_info_[group.front()].parent == kNoInlineFunction;
-    bool exported = false;  // by a named export, which a namespace keeps
     for (uint32_t i : group) {
       if (functions[i].captures_list_local) at_list_start = false;
-      if (functions[i].export_start != kNoList && !functions[i].default_export) exported = true;
+    }
+    // A named export in a namespace (or a function body, or a static block)
+    // is kept: at the list's start, or as the binding's own `export`. In a
+    // block `export`, and below the top level `export default`, mean nothing
+    // (TypeScript reports them), and `export let` may not parse where
+    // `export function` does: the export statement goes with the function.
+    bool exported = false;
+    for (uint32_t i : group) {
+      if (functions[i].export_start == kNoList) continue;
+      bool keeps_export = first.in_var_scoped_list && !functions[i].default_export;
+      exported = exported || keeps_export;
+      if (!keeps_export || at_list_start) hoisted_info_[i].use_start = functions[i].export_start;
     }
     if (at_list_start) {
       uint32_t start = first.list_start;
       std::string_view separator = facts_.source[start - 1] == '{' || facts_.source[start - 1] == ';' ? " " : "; ";
       plan_.edits.insert(start, std::string(separator) + (exported ? "export " : "") + keyword + name + " = " +
                                     reference_to(group.back()) + ";");
-      for (uint32_t i : group) {
-        if (functions[i].export_start == kNoList) continue;
-        if (functions[i].default_export) {
-          hoisted_info_[i].binding = name + ";";  // `export default NAME;`
-        } else {
-          hoisted_info_[i].use_start = functions[i].export_start;  // the export statement goes
-        }
-      }
       return;
     }
     for (size_t k = 0; k < group.size(); ++k) {
-      uint32_t i = group[k];
-      Hoisted& info = hoisted_info_[i];
       bool declares = first.in_var_scoped_list || (k == 0 && !plain_sibling);
-      info.binding = (declares ? keyword : std::string()) + name + " = " + reference_to(i) + ";";
-      if (functions[i].export_start == kNoList) continue;
-      if (functions[i].default_export) {
-        info.use_start = functions[i].export_start;
-        info.binding += " export default " + name + ";";
-      } else if (!declares) {
-        info.use_start = functions[i].export_start;  // `export` takes a declaration only
-      }
+      hoisted_info_[group[k]].binding =
+          (declares ? keyword : std::string()) + name + " = " + reference_to(group[k]) + ";";
     }
   }
 

@@ -183,22 +183,21 @@ TEST(CompileModule, MovedFunctionsLeaveCodeThatParsesAgain) {
       {"module.ts", "namespace N { var f; async function f() { 'use server'; } async function f() { 'use server'; } }",
        "namespace N { var f = $$rsc_action_1; var f;", false},
       {"module.ts", "namespace A.B { export default async function f() { 'use server'; } }",
-       "namespace A.B { var f = $$rsc_action_0; export default f; }", true},
+       "namespace A.B { var f = $$rsc_action_0; ", true},
       // Capturing a name of the namespace, each is bound where it stood.
       {"module.ts",
        "namespace N { const k = 1; export async function f() { 'use server'; return k; } export async function f() { "
        "'use server'; return k; } }",
        "export var f = $$rsc_action_1.bind(", false},
-      // An export in a block or function body: the binding follows `export`, or the statement goes.
-      {"module.ts", "{export async function f(){\"use server\"}}", "{ export let f = $$rsc_action_0;}", true},
+      // An export below the top level stays in a function body; in a block, and `export default`, it goes.
+      {"module.ts", "{export async function f(){\"use server\"}}", "{ let f = $$rsc_action_0;}", true},
       {"module.ts", "function g(v) { export async function f() { 'use server'; return v; } }",
        "export var f = $$rsc_action_0.bind(", true},
-      {"module.ts", "{ export default async function f() { 'use server'; } }",
-       "{ let f = $$rsc_action_0; export default f; }", true},
+      {"module.ts", "{ export default async function f() { 'use server'; } }", "{ let f = $$rsc_action_0;  }", true},
       {"module.ts",
        "export function P(v) { return async () => { 'use server'; { export async function f() { 'use server'; return "
        "v; } } }; }",
-       "{ export let f = $$rsc_action_1.bind(", true},
+       "{ let f = $$rsc_action_1.bind(", true},
       // TypeScript lets a block or a switch declare a function twice: one `let`, then assignments.
       {"module.ts", "{ async function f() { 'use server'; } async function f() { 'use server'; } }",
        "{ let f = $$rsc_action_1; ", false},
