@@ -87,6 +87,9 @@ function* recheckBatches(file, size) {
 
 function main() {
   const options = parseArguments(process.argv.slice(2));
+  // A timed run gives each shrink half a minute; an untimed one shrinks to the
+  // end, so that a fixed seed always yields the same findings.
+  const shrinkMilliseconds = Number.isFinite(options.seconds) ? 30 * 1000 : Infinity;
   const started = Date.now();
   const random = seededRandom(options.seed);
   const expected = readExpected(path.join(__dirname, 'expected.json'));
@@ -111,7 +114,7 @@ function main() {
     }
     if (key === undefined) {
       bump(signatures, signature);
-      const small = shrink(input.name, input.source, result);
+      const small = shrink(input.name, input.source, result, { milliseconds: shrinkMilliseconds });
       const finding = small.finding ?? result;
       key = findingKey(result.kind, input.name, small.source);
       shrunk.set(memo, key);

@@ -85,12 +85,16 @@ function smallestStillDisagreeing(name, signature, candidates, budget) {
 }
 
 // → the smallest source found that disagrees as `result` does, and the finding on it.
-function shrink(name, source, result, maxBatches = 200) {
+// A batch of a large corpus file's candidates is one TypeScript program of up
+// to 400 copies of it, which can take seconds: a timed run gives each shrink
+// `milliseconds`, so that one such file does not hold up the run.
+function shrink(name, source, result, { maxBatches = 200, milliseconds = Infinity } = {}) {
   const signature = signatureOf(result);
   const budget = { batches: 0 };
+  const deadline = Date.now() + milliseconds;
   let current = source;
   const step = (candidates) => {
-    if (budget.batches >= maxBatches) return false;
+    if (budget.batches >= maxBatches || Date.now() > deadline) return false;
     const smaller = smallestStillDisagreeing(name, signature, candidates.filter((c) => c.length < current.length), budget);
     if (smaller === null) return false;
     current = smaller;
