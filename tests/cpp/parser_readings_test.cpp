@@ -1104,5 +1104,38 @@ TEST(ParserReadings, JsxElementsInTypeScriptAreWholeOperands) {
   });
 }
 
+TEST(ParserReadings, ClassDeclarationModifiers) {
+  // `declare` and `abstract` go before `class` in either order, each on the
+  // line of the next word, and decorators go ahead of both: after a line
+  // break or before a decorator the word is an expression.
+  constexpr const char* kNoSemicolon =
+      "error: Expected a semicolon or an implicit semicolon after a statement, but found none";
+  constexpr const char* kClassOnItsLine = "error: Expected 'class' after 'abstract', on its line";
+  expect_readings({
+      {"a.ts", "declare abstract class C {}", "declare abstract class C {}"},
+      {"a.ts", "abstract declare class C { m(): void }", "declare abstract class C { m(): void; }"},
+      {"a.ts", "export abstract declare class C {}", "export declare abstract class C {}"},
+      {"a.ts", "@a abstract declare class C {}", "@a declare abstract class C {}"},
+      {"a.ts", "export @a abstract declare class C {}", "export @a declare abstract class C {}"},
+      {"a.ts", "export @a declare abstract class C {}", "export @a declare abstract class C {}"},
+      {"a.ts", "{ abstract declare class C {} }", "{ declare abstract class C {} }"},
+      {"a.ts", "abstract\ndeclare class C {}", "abstract; declare class C {}"},
+      {"a.ts", "declare\nabstract class C {}", "declare; abstract class C {}"},
+      {"a.ts", "export default abstract\nclass C {}", "export default abstract; class C {}"},
+      {"a.ts", "abstract declare class C { m() {} }",
+       "error: An implementation cannot be declared in ambient contexts"},
+      {"a.ts", "declare abstract declare class C {}", "error: 'declare' modifier already seen"},
+      {"a.ts", "abstract declare\nclass C {}", kNoSemicolon},
+      {"a.ts", "declare @a class C {}", kNoSemicolon},
+      {"a.ts", "declare @a abstract class C {}", kNoSemicolon},
+      {"a.ts", "export declare @a class C {}", "error: Expected a declaration, `{`, `*` or `default` after 'export'"},
+      {"a.ts", "@a abstract\nclass C {}", kClassOnItsLine},
+      {"a.ts", "@a declare abstract\nclass C {}", kClassOnItsLine},
+      {"a.ts", "export default @a abstract\nclass {}", "error: Decorators must be followed by a class"},
+      {"a.ts", "export default abstract declare class {}", kNoSemicolon},
+      {"a.js", "abstract declare class C {}", kNoSemicolon},
+  });
+}
+
 }  // namespace
 }  // namespace rsc::js

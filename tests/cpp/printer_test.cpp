@@ -650,8 +650,8 @@ TEST(Printer, TypeScriptAsItStands) {
        "type A = intrinsic;\ntype B = intrinsic.C;\ntype D = intrinsic<E>;\ntype F = G | intrinsic;\n"},
       {"declare namespace N { declare type T = number; declare const x: 1; type U = 1 }",
        "declare namespace N {\n  declare type T = number;\n  declare const x: 1;\n  type U = 1;\n}\n"},
-      // Decorators may stand before `declare`; they print there.
-      {"declare @d class C {} export @e declare abstract class D {}",
+      // Decorators stand before `declare`, and print there.
+      {"@d declare class C {} export @e declare abstract class D {}",
        "@d declare class C {}\nexport @e declare abstract class D {}\n"},
       {"declare module 'm' { declare function f(): void; function g(): void }",
        "declare module 'm' {\n  declare function f(): void;\n  function g(): void;\n}\n"},

@@ -319,7 +319,8 @@ Statement* Parser::parse_export_declaration(ArenaVector<Decorator*> decorators) 
     } else if (at(TokenKind::Class)) {
       declaration->declaration = parse_class(decorators.empty() ? value_start : decorators[0]->span.start, decorators,
                                              {.is_declaration = true, .allow_anonymous = true});
-    } else if (typescript() && at_contextual(TokenKind::Abstract) && peek().kind == TokenKind::Class) {
+    } else if (typescript() && at_contextual(TokenKind::Abstract) && peek().kind == TokenKind::Class &&
+               !peek().newline_before) {
       declaration->declaration = parse_abstract_class(value_start, decorators, {.allow_anonymous = true});
     } else if (typescript() && at_contextual(TokenKind::Interface) && is_word(peek().kind)) {
       declaration->declaration = parse_interface_declaration(value_start, false);
@@ -457,8 +458,7 @@ Statement* Parser::parse_export_declaration(ArenaVector<Decorator*> decorators) 
     default: break;
   }
   if (inner == nullptr && typescript()) {
-    Token next = peek();
-    if (at_contextual(TokenKind::Abstract) && next.kind == TokenKind::Class && !next.newline_before) {
+    if (at_abstract_class()) {
       inner = parse_abstract_class(declaration_start, decorators, {});
       decorators = {};
     } else if (!decorators.empty() && at_declare_class()) {

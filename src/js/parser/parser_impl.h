@@ -537,6 +537,7 @@ class Parser {
   Statement* parse_import_equals(uint32_t start_offset, BindingIdentifier* id, ImportOrExportKind kind, bool is_export);
   void parse_module_block_items(TSModuleBlock* block);
   // `abstract class ...`: a declaration with `options` for the rest.
+  bool at_abstract_class();
   Statement* parse_abstract_class(uint32_t start_offset, ArenaVector<Decorator*> decorators, ClassOptions options);
   bool at_ts_declaration_start();
   Expression* parse_ts_type_assertion();

@@ -52,10 +52,7 @@ bool Parser::at_ts_declaration_start() {
       return !next.newline_before && ((is_word(next.kind) && !is_reserved_word(next.kind)) ||
                                       (next.kind == TokenKind::StringLiteral && at(TokenKind::Module)));
     }
-    case TokenKind::Abstract: {
-      Token next = peek();
-      return next.kind == TokenKind::Class && !next.newline_before;
-    }
+    case TokenKind::Abstract: return at_abstract_class();
     case TokenKind::Declare: {
       Token next = peek();
       if (next.newline_before) return false;
@@ -72,7 +69,6 @@ bool Parser::at_ts_declaration_start() {
         case TokenKind::Module:
         case TokenKind::Abstract:
         case TokenKind::Async:
-        case TokenKind::At:
         case TokenKind::Using:
         case TokenKind::Await: return true;
         case TokenKind::Global: {
@@ -150,12 +146,6 @@ Statement* Parser::parse_ts_declare_statement() {
       }
       break;
     case TokenKind::Class: return parse_class(start_offset, {}, {.is_declaration = true, .is_declare = true});
-    case TokenKind::At: {
-      ArenaVector<Decorator*> decorators = parse_decorators();
-      if (at_contextual(TokenKind::Abstract))
-        return parse_abstract_class(start_offset, decorators, {.is_declare = true});
-      return parse_class(start_offset, decorators, {.is_declaration = true, .is_declare = true});
-    }
     case TokenKind::Global: return parse_module_declaration(start_offset, true);
     default:
       declaration =
@@ -169,8 +159,9 @@ Statement* Parser::parse_ts_declare_statement() {
   return declaration;
 }
 
-// Decorators may stand before `declare` as well as after it:
-// `@d declare class C {}` and `export @d declare abstract class C {}`.
+// Decorators stand before the modifiers: `@d declare class C {}` and
+// `export @d declare abstract class C {}`, never `declare @d class C {}`
+// (there `declare` is an expression, missing its semicolon).
 bool Parser::at_declare_class() {
   if (!typescript() || !at_contextual(TokenKind::Declare)) return false;
   Token next = peek();
@@ -401,18 +392,42 @@ Statement* Parser::parse_module_declaration(uint32_t start_offset, bool is_decla
       start_offset, is_declare, is_namespace ? TSModuleDeclarationKind::Namespace : TSModuleDeclarationKind::Module);
 }
 
+// `abstract class`, or `abstract declare class` (TypeScript takes the two
+// modifiers in either order), with no line break between the words: after
+// one, `abstract` is an expression.
+bool Parser::at_abstract_class() {
+  if (!typescript() || !at_contextual(TokenKind::Abstract)) return false;
+  Token next = peek();
+  if (next.newline_before) return false;
+  if (next.kind == TokenKind::Class) return true;
+  if (next.kind != TokenKind::Declare || next.escaped) return false;
+  State state = save_state();
+  advance();
+  Token after = peek();
+  restore_state(state);
+  return after.kind == TokenKind::Class && !after.newline_before;
+}
+
 Statement* Parser::parse_abstract_class(uint32_t start_offset, ArenaVector<Decorator*> decorators,
                                         ClassOptions options) {
   expect_contextual(TokenKind::Abstract);
-  if (!at(TokenKind::Class)) {
-    fatal(token_span(), "Expected 'class' after 'abstract'");
+  bool is_declare = options.is_declare;
+  if (at_contextual(TokenKind::Declare) && !token_.newline_before) {
+    if (is_declare) error(token_span(), "'declare' modifier already seen");
+    is_declare = true;
+    advance();
+  }
+  if (!at(TokenKind::Class) || token_.newline_before) {
+    fatal(token_span(), "Expected 'class' after 'abstract', on its line");
     return make<EmptyStatement>(start_offset);
   }
+  ContextScope scope(*this);
+  if (is_declare) context_.ambient = true;
   return parse_class(decorators.empty() ? start_offset : decorators[0]->span.start, decorators,
                      {.is_declaration = true,
                       .allow_anonymous = options.allow_anonymous,
                       .is_abstract = true,
-                      .is_declare = options.is_declare});
+                      .is_declare = is_declare});
 }
 
 Statement* Parser::parse_import_equals(uint32_t start_offset, BindingIdentifier* id, ImportOrExportKind kind,
