@@ -1137,5 +1137,30 @@ TEST(ParserReadings, ClassDeclarationModifiers) {
   });
 }
 
+TEST(ParserReadings, IndexSignatureParameters) {
+  // One parameter, no trailing comma, and a key that is no written string or
+  // number literal type (a mapped type takes those); what a type reference
+  // names is left to a checker.
+  constexpr const char* kLiteral =
+      "error: An index signature parameter type cannot be a literal type; a mapped type takes literal keys";
+  constexpr const char* kTrailingComma = "error: An index signature cannot have a trailing comma";
+  expect_readings({
+      {"a.ts", "interface I { [k: string]: T }", "interface I { [k: string]: T; }"},
+      {"a.ts", "interface I { [k:\nstring]: T }", "interface I { [k: string]: T; }"},
+      {"a.ts", "type A = { [k: `a${string}`]: T };", "type A = { [k: `a${string}`]: T; };"},
+      {"a.ts", "type A = { [k: string | 'a' | number | 1]: T };", "type A = { [k: string | 'a' | number | 1]: T; };"},
+      {"a.ts", "interface I<K> { [k: K]: T }", "interface I<K> { [k: K]: T; }"},
+      {"a.ts", "interface I { [k: 'a']: T }", kLiteral},
+      {"a.ts", "interface I { [k: `wow`]: T }", kLiteral},
+      {"a.ts", "class C { [k: -1]: T }", kLiteral},
+      {"a.ts", "type A = { [k: ('a' | 'b')]: T };", kLiteral},
+      {"a.ts", "type A = { [k: symbol | 'a']: T };", kLiteral},
+      {"a.ts", "type A = { [k: string | 1]: T };", kLiteral},
+      {"a.ts", "interface I { [k: string,]: T }", kTrailingComma},
+      {"a.ts", "class C { [k: string,\n]: T }", kTrailingComma},
+      {"a.ts", "type A = { [k: string, j: number]: T };", "error: An index signature must have exactly one parameter"},
+  });
+}
+
 }  // namespace
 }  // namespace rsc::js

@@ -777,6 +777,40 @@ void Parser::parse_type_member_terminator() {
 TSIndexSignature* Parser::try_parse_index_signature(uint32_t start_offset, bool readonly, bool is_static) {
   // `[name: T]: U`; a computed member name otherwise.
   if (!at(TokenKind::LeftBracket)) return nullptr;
+  // A written string or number literal type as the key: alone, or in a union
+  // with no `string` or `number` beside it to take it in. What a type
+  // reference names is left to a checker.
+  auto is_literal_key_type = [](TSType* type) {
+    auto bare = [](TSType* t) {
+      while (auto* parenthesized = t->try_as<TSParenthesizedType>()) t = parenthesized->type_annotation;
+      return t;
+    };
+    auto literal_kind = [](TSType* t) -> char {
+      auto* literal = t->try_as<TSLiteralType>();
+      Expression* value = literal == nullptr ? nullptr : literal->literal;
+      if (auto* unary = value == nullptr ? nullptr : value->try_as<UnaryExpression>()) value = unary->argument;
+      if (value == nullptr) return 0;
+      if (value->is<StringLiteral>() || value->is<TemplateLiteral>()) return 's';
+      return value->is<NumericLiteral>() ? 'n' : 0;
+    };
+    type = bare(type);
+    auto* union_type = type->try_as<TSUnionType>();
+    if (union_type == nullptr) return literal_kind(type) != 0;
+    bool string_key = false, number_key = false, string_literal = false, number_literal = false;
+    for (TSType* member : union_type->types) {
+      member = bare(member);
+      if (member->is<TSStringKeyword>()) {
+        string_key = true;
+      } else if (member->is<TSNumberKeyword>()) {
+        number_key = true;
+      } else if (!member->is<TSSymbolKeyword>()) {
+        char kind = literal_kind(member);
+        if (kind == 0) return false;
+        (kind == 's' ? string_literal : number_literal) = true;
+      }
+    }
+    return (string_literal && !string_key) || (number_literal && !number_key);
+  };
   State state = save_state();
   advance();
   bool is_signature = false;
@@ -800,9 +834,18 @@ TSIndexSignature* Parser::try_parse_index_signature(uint32_t start_offset, bool 
       error(name->span, "An index signature parameter must have a type annotation");
     name->span.end = previous_end_;
     parameters.push(name);
-    if (!at(TokenKind::RightBracket)) expect(TokenKind::Comma);
+    if (at(TokenKind::RightBracket)) break;
+    Span comma = token_span();
+    expect(TokenKind::Comma);
+    if (at(TokenKind::RightBracket)) error(comma, "An index signature cannot have a trailing comma");
   }
   signature->parameters = parameters.take<BindingIdentifier>();
+  if (signature->parameters.size() > 1)
+    error(signature->parameters[1]->span, "An index signature must have exactly one parameter");
+  TSTypeAnnotation* key =
+      signature->parameters.size() == 1 ? signature->parameters[0]->type_annotation_or_null : nullptr;
+  if (key != nullptr && is_literal_key_type(key->type_annotation))
+    error(key->span, "An index signature parameter type cannot be a literal type; a mapped type takes literal keys");
   expect(TokenKind::RightBracket);
   signature->type_annotation = try_parse_type_annotation();
   if (signature->type_annotation == nullptr) {
