@@ -93,7 +93,8 @@ TEST(ParserReadings, ModifiersBeforeALineBreak) {
 }
 
 TEST(ParserReadings, GlobalAugmentation) {
-  // `global` starts an augmentation before `{`, a plain name or `export`,
+  // `global` starts an augmentation before `{`, a plain name (escaped or
+  // not, but none of the words TypeScript counts as keywords) or `export`,
   // across a line break too; without a body it is printed without a `;`,
   // which would make it a name.
   constexpr const char* kNeedsDeclare =
@@ -108,6 +109,13 @@ TEST(ParserReadings, GlobalAugmentation) {
        "error: Top-level declarations in declaration files must start with 'declare' or 'export'"},
       {"a.ts", "declare global\nx", "declare global x;"},
       {"a.ts", "declare global\nexport {}", "declare global export {};"},
+      {"a.ts", "declare global\n\\u0061", "declare global a;"},
+      {"a.ts", "declare global\nmeta", "declare global meta;"},
+      {"a.ts", "global\ntype", "global; type;"},
+      {"a.ts", "global\nlet x", "global; let x;"},
+      {"a.ts", "declare global\ntype", kNoSemicolon},
+      {"a.ts", "declare global;", kNoSemicolon},
+      {"a.ts", "declare global", kNoSemicolon},
       {"a.ts", "global.x = 1;", "global.x = 1;"},
       {"a.ts", "global\n(x)", "global(x);"},
       {"a.ts", "global {}", kNeedsDeclare},

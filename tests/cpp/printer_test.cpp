@@ -736,5 +736,23 @@ TEST(Printer, TypeAssertionsAssignedToKeepParentheses) {
   EXPECT_TRUE(parse(arena, printed, ts).diagnostics.empty()) << printed;
 }
 
+// A `global` without a body is one only before a name or `export`: the
+// statement after it prints its leading name first, where the printer
+// would otherwise open a parenthesis.
+TEST(Printer, StatementAfterABodilessGlobalStartsWithItsName) {
+  SourceType ts = of_file("a.ts");
+  expect_printed("declare global\nx => x", "declare global\nx => x;\n", ts);
+  expect_printed("declare global\nx => {}, y", "declare global\nx => {}, y;\n", ts);
+  expect_printed("export declare global\nx => x", "export declare global\nx => x;\n", ts);
+  expect_printed("declare global\nx as T\n< y", "declare global\nx as T\n < y;\n", ts);
+  expect_printed("declare global\nx satisfies T\n<< y", "declare global\nx satisfies T\n << y;\n", ts);
+  expect_printed("declare global\nx as T\n<T>(y)", "declare global\nx as T\n < T > (y);\n", ts);
+  expect_printed("declare global\nx as T\n< a < b >> (c)", "declare global\nx as T\n < a < b >> (c);\n", ts);
+  expect_printed("declare global\nx as T + y", "declare global\nx as T + y;\n", ts);
+  // Elsewhere the parentheses stay.
+  EXPECT_EQ(print_source("x => x; y as T\n< z", ts, false), "(x) => x;\n(y as T) < z;\n");
+  expect_printed("declare global\nexport {}\nx => x", "declare global\nexport {};\n(x) => x;\n", ts);
+}
+
 }  // namespace
 }  // namespace rsc::js

@@ -84,11 +84,13 @@ bool Parser::at_ts_declaration_start() {
     case TokenKind::Global: {
       // `global {}` augments the global scope, a line break between the two
       // or not (TypeScript reads it so in any context); so does a `global`
-      // without a body before a plain name or `export`.
+      // without a body before a plain name (escaped or not: `\u0061`, but no
+      // word that TypeScript counts as a keyword, such as `type` or `let`) or
+      // `export`. Before anything else, `;` too, `global` is a name.
       Token next = peek();
       return next.kind == TokenKind::LeftBrace || next.kind == TokenKind::Export ||
-             (!next.escaped && (next.kind == TokenKind::Identifier || next.kind == TokenKind::Meta ||
-                                next.kind == TokenKind::Source || next.kind == TokenKind::Target));
+             next.kind == TokenKind::Identifier || next.kind == TokenKind::Meta || next.kind == TokenKind::Source ||
+             next.kind == TokenKind::Target;
     }
     default: return false;
   }

@@ -280,6 +280,16 @@ void Printer::print_binary_chain(const Node* node, Level level, uint8_t flags) {
   // right-nested chain (`a ** b ** c`) costs no recursion either; `closes`
   // counts the parentheses its operators leave open.
   size_t closes = 0;
+  // At the start of a statement that must start with its name (see
+  // name_start_), an `x as T` that a `<` or `<<` would run on ends its line
+  // instead of taking parentheses: no type takes arguments across a line
+  // break, and the comparisons after it need no parentheses against type
+  // arguments either (only a leading name could take them).
+  auto cast_ends_line = [this](const Node* left, std::string_view op) {
+    return out_.size() == name_start_ && (op == "<" || op == "<<") &&
+           (left->kind == Kind::TSAsExpression || left->kind == Kind::TSSatisfiesExpression) &&
+           type_would_run_on(left, op);
+  };
   while (true) {
     // Frames above `base` belong to this chain; nested chains (in right
     // operands) push and pop their own above them.
@@ -303,9 +313,14 @@ void Printer::print_binary_chain(const Node* node, Level level, uint8_t flags) {
         if (is_logical_and_or(parts.right)) right_level = Level::Prefix;
       }
       if (parts.is_exponent && is_unary_like(parts.left)) left_level = Level::Call;
-      if (type_would_run_on(parts.left, parts.text)) left_level = Level::Call;
-      if (comparison_would_read_as_type_arguments(parts.left, parts.text, parts.right)) left_level = Level::Compare;
-      if (bare_type_cast_on_left(parts.left, parts.text, left_context)) left_level = one_below(Level::Compare);
+      bool ends_line = cast_ends_line(parts.left, parts.text);
+      bool before_broken_line =
+          parts.left->kind == Kind::BinaryExpression && cast_ends_line(parts.left->as<BinaryExpression>()->left, "<");
+      if (type_would_run_on(parts.left, parts.text) && !ends_line) left_level = Level::Call;
+      if (comparison_would_read_as_type_arguments(parts.left, parts.text, parts.right) && !before_broken_line)
+        left_level = Level::Compare;
+      if (bare_type_cast_on_left(parts.left, parts.text, left_context) || ends_line)
+        left_level = one_below(Level::Compare);
       binary_frames_.push_back({parts.right, parts.text, right_level, flags, wrap});
       if (is_binary_like(parts.left)) {
         current = parts.left;
@@ -317,6 +332,10 @@ void Printer::print_binary_chain(const Node* node, Level level, uint8_t flags) {
         write_name(parts.left->as<PrivateIdentifier>()->name);
       } else {
         print_expression(parts.left, left_level, flags);
+        if (ends_line) {
+          newline();
+          write_indent();
+        }
       }
       break;
     }
@@ -520,7 +539,13 @@ void Printer::print_arrow(const ArrowFunctionExpression& arrow, uint8_t flags) {
     bool reads_as_element = jsx_ && params.size() == 1 && params[0]->constraint_or_null == nullptr;
     print_type_parameters(arrow.type_parameters_or_null, reads_as_element);
   }
-  print_params(arrow.params, nullptr);
+  const Node* lone = arrow.params.size() == 1 ? arrow.params[0]->pattern : nullptr;
+  if (out_.size() == name_start_ && lone != nullptr && lone->kind == Kind::BindingIdentifier &&
+      lone->as<BindingIdentifier>()->type_annotation_or_null == nullptr && !lone->as<BindingIdentifier>()->optional &&
+      arrow.return_type_or_null == nullptr)
+    write_name(lone->as<BindingIdentifier>()->name);  // `x => x`, which is all a name can start
+  else
+    print_params(arrow.params, nullptr);
   print_type_annotation(arrow.return_type_or_null);
   write(" => ");
   const FunctionBody* body = arrow.body;

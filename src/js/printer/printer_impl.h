@@ -151,6 +151,10 @@ class Printer {
   size_t statement_start_ = kNowhere;
   size_t export_default_start_ = kNowhere;
   size_t arrow_body_start_ = kNowhere;
+  // Where the statement after a `global` without a body starts: TypeScript
+  // reads that `global` only before a name (or `export`), so a statement
+  // that starts with one must print it first, without parentheses.
+  size_t name_start_ = kNowhere;
 };
 
 }  // namespace rsc::js

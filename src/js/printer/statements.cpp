@@ -35,10 +35,24 @@ void Printer::print_directives(const ArenaVector<Directive*>& directives) {
 
 void Printer::print_string(const StringLiteral& literal) { append_quoted(out_, literal.value); }
 
+namespace {
+
+// `declare global` (exported or not) without a body.
+bool is_bodiless_global(const Node* statement) {
+  if (const auto* exported = statement->try_as<ExportNamedDeclaration>();
+      exported != nullptr && exported->declaration_or_null != nullptr)
+    statement = exported->declaration_or_null;
+  const auto* module = statement->try_as<TSModuleDeclaration>();
+  return module != nullptr && module->module_kind == TSModuleDeclarationKind::Global && module->body_or_null == nullptr;
+}
+
+}  // namespace
+
 // `follows_prologue`: the list opens a program or function body, so a string
 // statement before any other statement would read back as a directive.
 void Printer::print_statements(const ArenaVector<Statement*>& statements, bool follows_prologue) {
   bool in_prologue = follows_prologue;
+  bool after_bodiless_global = false;
   for (const Node* statement : statements) {
     if (in_prologue && statement->kind == Kind::ExpressionStatement &&
         statement->as<ExpressionStatement>()->expression->kind == Kind::StringLiteral) {
@@ -52,8 +66,10 @@ void Printer::print_statements(const ArenaVector<Statement*>& statements, bool f
     }
     in_prologue = false;
     write_indent();
+    if (after_bodiless_global) name_start_ = out_.size();
     print_statement(statement);
     newline();
+    after_bodiless_global = is_bodiless_global(statement);
   }
 }
 
