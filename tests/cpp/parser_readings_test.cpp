@@ -1170,5 +1170,37 @@ TEST(ParserReadings, IndexSignatureParameters) {
   });
 }
 
+TEST(ParserReadings, AccessorParameters) {
+  // A getter takes no parameter and a setter one, in TypeScript with no type
+  // parameters, no `?`, no default value and no return type, in classes,
+  // object literals and type members alike; `this: T` is no parameter.
+  constexpr const char* kTypeParameters = "error: An accessor cannot have type parameters";
+  constexpr const char* kOneParameter = "error: A 'set' accessor must have exactly one parameter";
+  constexpr const char* kInitializer = "error: A 'set' accessor parameter cannot have an initializer";
+  constexpr const char* kReturnType = "error: A 'set' accessor cannot have a return type annotation";
+  expect_readings({
+      {"a.ts", "class C { get a(): T { return x; } set a(v: T) {} }",
+       "class C { get a(): T { return x; } set a(v: T) {} }"},
+      {"a.ts", "class C { get a(this: C) { return 1; } set a(this: C, v) {} }",
+       "class C { get a(this: C) { return 1; } set a(this: C, v) {} }"},
+      {"a.ts", "x = { get\na() { return 1; }, set a([v]) {} };", "x = { get a() { return 1; }, set a([v]) {} };"},
+      {"a.ts", "interface I { get a(): T; set a(v: T); }", "interface I { get a(): T; set a(v: T); }"},
+      {"a.js", "x = { set a(v = 1) {} };", "x = { set a(v = 1) {} };"},
+      {"a.ts", "class C { get a<T>() { return 1; } }", kTypeParameters},
+      {"a.ts", "x = { set a<T>(v) {} };", kTypeParameters},
+      {"a.ts", "interface I { get a<T>(): T }", kTypeParameters},
+      {"a.ts", "class C { set a(v?) {} }", "error: A 'set' accessor cannot have an optional parameter"},
+      {"a.ts", "x = { set a(v = 1) {} };", kInitializer},
+      {"a.ts", "class C { set a(v): void {} }", kReturnType},
+      {"a.ts", "interface I { get a(x): T }", "error: A 'get' accessor must not have parameters"},
+      {"a.ts", "interface I { set a() }", kOneParameter},
+      {"a.ts", "type A = { set a(x, y) };", kOneParameter},
+      {"a.ts", "interface I { set a(...x) }", "error: A 'set' accessor cannot have a rest parameter"},
+      {"a.ts", "type A = { set a(x = 1) };", kInitializer},
+      {"a.ts", "interface I { set a(x): void }", kReturnType},
+      {"a.ts", "class C { set a(this: C) {} }", kOneParameter},
+  });
+}
+
 }  // namespace
 }  // namespace rsc::js

@@ -247,6 +247,29 @@ Function* Parser::parse_function(uint32_t start_offset, FunctionOptions options)
   return finish(function);
 }
 
+// A getter takes no parameter and a setter one, not a rest parameter.
+// TypeScript also wants no type parameters, and a setter's parameter
+// neither optional nor with a default value (which JavaScript allows), and
+// no return type; for accessor signatures of types too.
+void Parser::check_accessor(bool is_getter, Span params_span, TSTypeParameterDeclaration* type_parameters,
+                            const ArenaVector<FormalParameter*>& params, TSTypeAnnotation* return_type) {
+  if (type_parameters != nullptr) error(type_parameters->span, "An accessor cannot have type parameters");
+  if (is_getter) {
+    if (!params.empty()) error(params_span, "A 'get' accessor must not have parameters");
+    return;
+  }
+  if (params.size() != 1) {
+    error(params_span, "A 'set' accessor must have exactly one parameter");
+  } else if (params[0]->pattern->is<RestElement>()) {
+    error(params[0]->span, "A 'set' accessor cannot have a rest parameter");
+  } else if (typescript() && has_question_mark(params[0]->pattern)) {
+    error(params[0]->span, "A 'set' accessor cannot have an optional parameter");
+  } else if (typescript() && params[0]->pattern->is<AssignmentPattern>()) {
+    error(params[0]->span, "A 'set' accessor parameter cannot have an initializer");
+  }
+  if (return_type != nullptr) error(return_type->span, "A 'set' accessor cannot have a return type annotation");
+}
+
 Function* Parser::parse_method_function(uint32_t start_offset, MethodDefinitionKind kind, MethodOptions options) {
   auto [is_async, is_generator, is_constructor, is_derived, allow_no_body] = options;
   FunctionScope scope(*this, {.await_is_operator = is_async,
@@ -261,15 +284,8 @@ Function* Parser::parse_method_function(uint32_t start_offset, MethodDefinitionK
   TSTypeAnnotation* return_type = typescript() ? try_parse_return_type() : nullptr;
   Span params_span{start_offset, previous_end_};
 
-  if (kind == MethodDefinitionKind::Get && !params.empty()) {
-    error(params_span, "A 'get' accessor must not have parameters");
-  } else if (kind == MethodDefinitionKind::Set) {
-    if (params.size() != 1) {
-      error(params_span, "A 'set' accessor must have exactly one parameter");
-    } else if (params[0]->pattern->is<RestElement>()) {
-      error(params[0]->span, "A 'set' accessor cannot have a rest parameter");
-    }
-  }
+  if (kind == MethodDefinitionKind::Get || kind == MethodDefinitionKind::Set)
+    check_accessor(kind == MethodDefinitionKind::Get, params_span, type_parameters, params, return_type);
 
   FunctionBody* body = nullptr;
   if (at(TokenKind::LeftBrace)) {

@@ -421,6 +421,8 @@ class Parser {
     bool allow_no_body = false;  // a TypeScript overload signature
   };
   Function* parse_method_function(uint32_t start_offset, MethodDefinitionKind kind, MethodOptions options);
+  void check_accessor(bool is_getter, Span params_span, TSTypeParameterDeclaration* type_parameters,
+                      const ArenaVector<FormalParameter*>& params, TSTypeAnnotation* return_type);
   Expression* try_parse_arrow_function(bool allow_return_type);
   ArrowFunctionExpression* parse_arrow_from_identifier(Expression* identifier, uint32_t start_offset, bool is_async,
                                                        bool allow_return_type);

@@ -925,8 +925,13 @@ Node* Parser::parse_type_member() {
     method->method_kind = method_kind;
     method->type_parameters_or_null = try_parse_type_parameters();
     parse_formal_parameters(&method->params, &method->this_param_or_null, false);
+    Span params_span{start_offset, previous_end_};
     reject_parameter_decorators(method->params);
     method->return_type_or_null = try_parse_return_type();
+    if (method_kind != TSMethodSignatureKind::Method) {
+      check_accessor(method_kind == TSMethodSignatureKind::Get, params_span, method->type_parameters_or_null,
+                     method->params, method->return_type_or_null);
+    }
     return finish(method);
   }
   auto* property = make<TSPropertySignature>(start_offset);
