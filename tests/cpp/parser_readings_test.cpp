@@ -1202,5 +1202,24 @@ TEST(ParserReadings, AccessorParameters) {
   });
 }
 
+TEST(ParserReadings, EnumMembersTakeNoAwaitOrYield) {
+  // An enum's members are set up in a function of its own: neither the
+  // module's top level nor an enclosing async function or generator lends
+  // them the await or yield operator; a function inside them has its own.
+  constexpr const char* kAwait =
+      "error: 'await' is only allowed within async functions and at the top level of modules";
+  expect_readings({
+      {"a.ts", "enum E { X = (async () => await 1)() }", "enum E { X = (async () => await 1)(), }"},
+      {"a.ts", "enum E {\nX = (function* () { yield 1; })()\n}", "enum E { X = (function*() { yield 1; })(), }"},
+      {"a.ts", "const x = await 1; enum E { X = 1 }", "const x = await 1; enum E { X = 1, }"},
+      {"a.ts", "enum E { X = await 1 }", kAwait},
+      {"a.ts", "enum E { X =\nawait 1 }", kAwait},
+      {"a.ts", "enum E { X = f(await 1) }", kAwait},
+      {"a.ts", "async function f() { enum E { X = await 1 } }", kAwait},
+      {"a.ts", "enum E { X = class { [await 1] = 1 } }", kAwait},
+      {"a.ts", "function* g() { enum E { X = yield 1 } }", "error: 'yield' is a reserved word in strict mode"},
+  });
+}
+
 }  // namespace
 }  // namespace rsc::js

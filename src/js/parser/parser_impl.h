@@ -53,7 +53,7 @@ class Parser {
     bool in_conditional_extends = false;  // anywhere in that `extends`: `infer` allowed
     bool in_member_or_signature = false;  // a class, type or enum member, an arrow's head: not the top level
     bool in_class_expression = false;     // the innermost class body is a class expression's
-    bool in_namespace = false;            // a namespace body: not the module's top level
+    bool in_namespace = false;            // a namespace body or enum member: not the module's top level
     bool in_block = false;                // a block or case clause
   };
   // In a block, function or static block, where the declarations of a

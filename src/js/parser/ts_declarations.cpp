@@ -280,6 +280,13 @@ Statement* Parser::parse_enum_declaration(uint32_t start_offset, bool is_const, 
     if (eat(TokenKind::Equal)) {
       ContextScope scope(*this);
       context_.in_member_or_signature = true;  // TypeScript's `await` as a type name
+      // The members are set up in a function of the enum's own, as a
+      // namespace body is (so TypeScript compiles both): no await or yield
+      // operator there, at the module's top level or in an async function
+      // or generator.
+      context_.await_is_operator = false;
+      context_.yield_is_operator = false;
+      context_.in_namespace = true;
       member->initializer_or_null = parse_assignment_expression();
     }
     members.push(finish(member));
