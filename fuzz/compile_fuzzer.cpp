@@ -145,14 +145,15 @@ void check_positions(const CompileOutput& output, std::string_view source, std::
 }
 
 // Client references carry the module id, server references the module id,
-// '#' and a name.
+// '#' and a name. The name may be empty: `export { f as "" }` is a valid
+// export name.
 void check_references(const CompileOutput& output, std::string_view module_id, std::string_view context) {
   for (const compiler::Reference& reference : output.references) {
     bool client = reference.kind == compiler::Reference::Kind::Client;
     bool well_formed = client ? reference.id == module_id
-                              : reference.id.size() > module_id.size() + 1 && reference.id.starts_with(module_id) &&
+                              : reference.id.size() > module_id.size() && reference.id.starts_with(module_id) &&
                                     reference.id[module_id.size()] == '#';
-    if (!well_formed || reference.export_name.empty()) report_finding("a reference with a malformed id", context);
+    if (!well_formed) report_finding("a reference with a malformed id", context);
   }
 }
 
