@@ -45,6 +45,8 @@ const kNotGrammar = new Map([
   [1241, 'decorator signature (types)'],
   [1270, 'decorator return type (types)'],
   [1271, 'decorator return type (types)'],
+  [1166, 'type of a computed class field name (a literal or unique symbol type): any expression is valid ECMAScript'],
+  [1061, 'an enum member without an initializer after one whose value is no constant number (constant evaluation)'],
 ]);
 // Checker diagnostics at or above 2000 are type errors, except these early
 // errors of the language and of TypeScript's own grammar, TypeScript syntax
@@ -60,6 +62,7 @@ const kEarlyErrors = new Set([
   2669, // Augmentations for the global scope can only be directly nested in external modules or ambient module declarations
   2369, // A parameter property is only allowed in a constructor implementation
   2670, // Augmentations for the global scope should have 'declare' modifier unless they appear in already ambient context
+  18010, // An accessibility modifier cannot be used with a private identifier
   18016, // Private identifiers are not allowed outside class bodies
   18019, // '...' modifier cannot be used with a private identifier
   18030, // An optional chain cannot contain private identifiers
@@ -122,8 +125,11 @@ function checkProgram(modules) {
     // files that are not modules share one global scope, so a redeclaration
     // counts only within its own file.
     const ownFile = (d) => (d.relatedInformation ?? []).every((related) => related.file === file);
+    // TypeScript reports an accessibility tag of JSDoc (`/** @private */ #a`)
+    // as it does the modifier (18010), but a comment is nothing to the language.
+    const onJsDocTag = (d) => d.code === 18010 && file.text[d.start] === '@';
     const grammar = syntax.length > 0 ? [] : [...file.bindDiagnostics, ...checker.getDiagnostics(file)]
-      .filter((d) => isGrammar(d.code) && ownFile(d)).map(describe);
+      .filter((d) => isGrammar(d.code) && ownFile(d) && !onJsDocTag(d)).map(describe);
     return { syntax, grammar, accepted: syntax.length === 0 && grammar.length === 0 };
   });
 }
