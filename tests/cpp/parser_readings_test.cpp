@@ -333,7 +333,7 @@ TEST(ParserReadings, DeclarationFilesTopLevel) {
 TEST(ParserReadings, AmbientInitializers) {
   // Ambient code runs nothing: only a constant without a type annotation may
   // have a value, a literal or what may name an enum member, which gives
-  // its type.
+  // its type (a readonly field there takes the same values).
   constexpr const char* kNotAllowed = "error: Initializers are not allowed in ambient contexts";
   constexpr const char* kLiteral =
       "error: A 'const' initializer in an ambient context must be a string or numeric literal or an enum member";
@@ -343,6 +343,8 @@ TEST(ParserReadings, AmbientInitializers) {
       {"a.ts", "enum E { A, a } declare const h = E.A, i = E['a'], j = E[`a`], k = E?.A;",
        "enum E { A, a, } declare const h = E.A, i = E['a'], j = E[`a`], k = E?.A;"},
       {"a.ts", "declare namespace N { const x =\n1; }", "declare namespace N { const x = 1; }"},
+      {"a.ts", "enum E { a } declare class C { static readonly j = E[`a`]; static readonly k = E[-1]; }",
+       "enum E { a, } declare class C { static readonly j = E[`a`]; static readonly k = E[-1]; }"},
       {"a.d.ts", "export const x = 'x';", "export const x = 'x';"},
       {"a.ts", "const x: number = 1;", "const x: number = 1;"},
       {"a.ts", "declare const x = b;", kLiteral},

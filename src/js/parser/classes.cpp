@@ -23,31 +23,6 @@ bool is_constructor_word(Node* key, bool computed) {
   return !computed && identifier != nullptr && identifier->name == "constructor";
 }
 
-// A name or a chain of `.name` on one: what may name an enum.
-bool is_entity_name(Expression* expression) {
-  while (auto* member = expression->try_as<StaticMemberExpression>()) expression = member->object;
-  return expression->is<IdentifierReference>();
-}
-
-// What TypeScript allows as the value of a readonly field in ambient code: a
-// literal, a negated number, or what may be an enum member (`E.A`, `E['a']`,
-// `E?.A`).
-bool is_ambient_constant(Expression* value) {
-  if (auto* chain = value->try_as<ChainExpression>()) value = chain->expression;
-  if (auto* unary = value->try_as<UnaryExpression>()) {
-    return unary->operator_ == UnaryOperator::Minus &&
-           (unary->argument->is<NumericLiteral>() || unary->argument->is<BigIntLiteral>());
-  }
-  if (auto* template_literal = value->try_as<TemplateLiteral>()) return template_literal->expressions.empty();
-  if (auto* member = value->try_as<StaticMemberExpression>()) return is_entity_name(member->object);
-  if (auto* member = value->try_as<ComputedMemberExpression>()) {
-    return is_entity_name(member->object) &&
-           (member->expression->is<StringLiteral>() || member->expression->is<NumericLiteral>());
-  }
-  return value->is<StringLiteral>() || value->is<NumericLiteral>() || value->is<BigIntLiteral>() ||
-         value->is<BooleanLiteral>();
-}
-
 // The key of an abstract class member other than a constructor (which has
 // an error of its own), or null.
 Node* abstract_member_key(Node* member) {
@@ -590,7 +565,7 @@ Node* Parser::parse_class_member(bool is_derived, bool* has_constructor) {
   if (value != nullptr && (context_.ambient || modifiers.is_declare)) {
     if (!modifiers.is_readonly || annotation != nullptr) {
       error(value->span, "Initializers are not allowed in ambient contexts");
-    } else if (!is_ambient_constant(value)) {
+    } else if (!is_ambient_constant_value(value)) {
       error(value->span, "A readonly field in an ambient context may only hold a literal or an enum member");
     }
   }

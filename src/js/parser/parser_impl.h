@@ -654,6 +654,11 @@ constexpr bool is_parameter_modifier(TokenKind kind) {
          kind == TokenKind::Readonly || kind == TokenKind::Override;
 }
 
+// What TypeScript allows as the value of a constant in ambient code (a
+// `declare const` or a readonly field): a literal, or what may name an enum
+// member (`E.A`, `E['a']`). ts_declarations.cpp.
+bool is_ambient_constant_value(Expression* value);
+
 // Modifiers read in front of a class member or parameter.
 struct MemberModifiers {
   Accessibility accessibility = Accessibility::None;

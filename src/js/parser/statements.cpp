@@ -29,34 +29,6 @@ bool lacks_declare_or_export(Statement* statement) {
   return false;
 }
 
-// A string or a number as TypeScript writes a literal value: a template
-// without substitutions is a string, a negated number a number.
-bool is_string_or_number_literal(Expression* expression) {
-  if (auto* unary = expression->try_as<UnaryExpression>())
-    return unary->operator_ == UnaryOperator::Minus && unary->argument->is<NumericLiteral>();
-  if (auto* template_literal = expression->try_as<TemplateLiteral>()) return template_literal->expressions.empty();
-  return expression->is<StringLiteral>() || expression->is<NumericLiteral>();
-}
-
-// A name or a chain of `.name` on one: what may name an enum.
-bool is_entity_name(Expression* expression) {
-  while (auto* member = expression->try_as<StaticMemberExpression>()) expression = member->object;
-  return expression->is<IdentifierReference>();
-}
-
-// What a constant in ambient code may take as its value, which gives its
-// type: a literal, or what may name an enum member (`E.A`, `E['a']`).
-bool is_ambient_constant_value(Expression* value) {
-  if (auto* chain = value->try_as<ChainExpression>()) value = chain->expression;  // `E?.A`, as TypeScript allows
-  if (is_string_or_number_literal(value) || value->is<BooleanLiteral>() || value->is<BigIntLiteral>()) return true;
-  if (auto* unary = value->try_as<UnaryExpression>())
-    return unary->operator_ == UnaryOperator::Minus && unary->argument->is<BigIntLiteral>();
-  if (auto* member = value->try_as<StaticMemberExpression>()) return is_entity_name(member->object);
-  if (auto* member = value->try_as<ComputedMemberExpression>())
-    return is_entity_name(member->object) && is_string_or_number_literal(member->expression);
-  return false;
-}
-
 }  // namespace
 
 void Parser::report_cover_errors_from(size_t mark) {
