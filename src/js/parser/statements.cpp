@@ -255,10 +255,11 @@ Statement* Parser::parse_statement() {
 
 Statement* Parser::parse_statement_inner() {
   uint32_t start_offset = token_.start;
-  // Ambient code declares and does nothing (`var` is a declaration), and
-  // takes no directive either: TypeScript reports a "use client" in a
-  // declaration file as it does any other statement.
-  if (context_.ambient && typescript() && !at(TokenKind::Var) && !at(TokenKind::Import) && !at(TokenKind::Export)) {
+  // Ambient code declares and does nothing (`var` is a declaration). A
+  // string is left alone: a declaration file may carry a directive such as
+  // "use client".
+  if (context_.ambient && typescript() && !at(TokenKind::Var) && !at(TokenKind::Import) && !at(TokenKind::Export) &&
+      !at(TokenKind::StringLiteral)) {
     error(token_span(), "Statements are not allowed in ambient contexts");
   }
   if (token_.escaped && is_reserved_word(token_.kind) && token_.kind != TokenKind::This &&
