@@ -534,7 +534,8 @@ TEST(ParserReadings, MemberModifierOrder) {
 
 TEST(ParserReadings, StatementsInAmbientCode) {
   // A declaration file and a `declare` block hold declarations only: not
-  // even an empty statement after one.
+  // even an empty statement after one. A declaration file keeps its
+  // directive prologue; any other string statement is a statement.
   constexpr const char* kNoStatements = "error: Statements are not allowed in ambient contexts";
   expect_readings({
       {"a.d.ts", "declare const x: 1; export default x;", "declare const x: 1; export default x;"},
@@ -543,6 +544,12 @@ TEST(ParserReadings, StatementsInAmbientCode) {
       {"a.ts", "declare class C {};", "declare class C {} ;"},
       {"a.d.ts", "'use client';\nexport default function f(): void;",
        "'use client'; export default function f(): void;"},
+      {"a.d.ts", "'use client'\n'use strict'", "'use client'; 'use strict';"},
+      {"a.d.ts", "'a' + b;", kNoStatements},
+      {"a.d.ts", "'use client'; 'a'.b;", kNoStatements},
+      {"a.d.ts", "declare const x: 1;\n'use client';", kNoStatements},
+      {"a.ts", "declare namespace N { 'use strict'; }", kNoStatements},
+      {"a.ts", "declare module 'm' { 'use client' }", kNoStatements},
       {"a.d.ts", ";", kNoStatements},
       {"a.d.ts", "{}", kNoStatements},
       {"a.d.ts", "interface I {};", kNoStatements},

@@ -326,6 +326,10 @@ class Parser {
   // ---- Statements (statements.cpp) ----------------------------------------
   void parse_directives_and_statements(ArenaVector<Directive*>* directives, ArenaVector<Statement*>* body,
                                        TokenKind end, bool top_level, bool* has_use_strict);
+  // Out of line: the frame of parse_directives_and_statements is on every
+  // level of nested functions.
+  [[gnu::noinline]] Statement* parse_directive_prologue(ArenaVector<Directive*>* directives, bool top_level,
+                                                        bool* has_use_strict);
   Statement* parse_statement_list_item();
   Statement* parse_statement();
   Statement* parse_statement_inner();

@@ -43,34 +43,47 @@ void Parser::report_cover_errors_from(size_t mark) {
   pending_cover_errors_.resize(mark);
 }
 
+// The directives that open a program or function body, and the statement
+// after them when a string starts it (or null). A declaration file keeps its
+// directives ("use client" classifies the module), though they are
+// statements to TypeScript's checker; a string that starts any other
+// statement there is one.
+Statement* Parser::parse_directive_prologue(ArenaVector<Directive*>* directives, bool top_level, bool* has_use_strict) {
+  Statement* first_statement = nullptr;
+  Scratch collected(*this);
+  bool ambient = context_.ambient;
+  while (at(TokenKind::StringLiteral) && !stopped()) {
+    Token string_token = token_;
+    context_.ambient = false;
+    Statement* statement = parse_statement_list_item();
+    context_.ambient = ambient;
+    if (top_level && stopped()) break;  // an incomplete statement is dropped, as after the prologue
+    auto* expression_statement = statement->try_as<ExpressionStatement>();
+    StringLiteral* literal = expression_statement ? expression_statement->expression->try_as<StringLiteral>() : nullptr;
+    if (literal == nullptr || literal->span.start != string_token.start || literal->span.end != string_token.end) {
+      if (ambient && typescript())
+        error({string_token.start, string_token.end}, "Statements are not allowed in ambient contexts");
+      first_statement = statement;
+      break;
+    }
+    auto* directive = new_node<Directive>(arena_, statement->span);
+    directive->expression = literal;
+    directive->directive = source_.substr(literal->span.start + 1, literal->span.end - literal->span.start - 2);
+    if (directive->directive == "use strict" && has_use_strict != nullptr) *has_use_strict = true;
+    collected.push(directive);
+  }
+  *directives = collected.take<Directive>();
+  return first_statement;
+}
+
 void Parser::parse_directives_and_statements(ArenaVector<Directive*>* directives, ArenaVector<Statement*>* body,
                                              TokenKind end, bool top_level, bool* has_use_strict) {
   // After a fatal error the statement being read is incomplete (some of its
   // slots may be empty); the program keeps only the statements before it, so
   // every tree the parser returns can be walked.
   auto complete = [&]() { return !(top_level && stopped()); };
-  Statement* first_statement = nullptr;
-  if (directives != nullptr) {
-    Scratch collected(*this);
-    while (at(TokenKind::StringLiteral) && !stopped()) {
-      Token string_token = token_;
-      Statement* statement = parse_statement_list_item();
-      if (!complete()) break;
-      auto* expression_statement = statement->try_as<ExpressionStatement>();
-      StringLiteral* literal =
-          expression_statement ? expression_statement->expression->try_as<StringLiteral>() : nullptr;
-      if (literal == nullptr || literal->span.start != string_token.start || literal->span.end != string_token.end) {
-        first_statement = statement;
-        break;
-      }
-      auto* directive = new_node<Directive>(arena_, statement->span);
-      directive->expression = literal;
-      directive->directive = source_.substr(literal->span.start + 1, literal->span.end - literal->span.start - 2);
-      if (directive->directive == "use strict" && has_use_strict != nullptr) *has_use_strict = true;
-      collected.push(directive);
-    }
-    *directives = collected.take<Directive>();
-  }
+  Statement* first_statement =
+      directives != nullptr ? parse_directive_prologue(directives, top_level, has_use_strict) : nullptr;
   Scratch statements(*this);
   if (first_statement != nullptr) statements.push(first_statement);
   while (!at(end) && !stopped()) {
@@ -255,11 +268,10 @@ Statement* Parser::parse_statement() {
 
 Statement* Parser::parse_statement_inner() {
   uint32_t start_offset = token_.start;
-  // Ambient code declares and does nothing (`var` is a declaration). A
-  // string is left alone: a declaration file may carry a directive such as
-  // "use client".
-  if (context_.ambient && typescript() && !at(TokenKind::Var) && !at(TokenKind::Import) && !at(TokenKind::Export) &&
-      !at(TokenKind::StringLiteral)) {
+  // Ambient code declares and does nothing (`var` is a declaration); only
+  // a declaration file's directive prologue is read before this (see
+  // parse_directive_prologue).
+  if (context_.ambient && typescript() && !at(TokenKind::Var) && !at(TokenKind::Import) && !at(TokenKind::Export)) {
     error(token_span(), "Statements are not allowed in ambient contexts");
   }
   if (token_.escaped && is_reserved_word(token_.kind) && token_.kind != TokenKind::This &&
