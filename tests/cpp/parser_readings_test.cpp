@@ -1230,5 +1230,142 @@ TEST(ParserReadings, EnumMembersTakeNoAwaitOrYield) {
   });
 }
 
+TEST(ParserReadings, TypeArgumentsOpenedByAShiftLeft) {
+  // `<<` splits into two `<` where type arguments start with a generic
+  // function type, in an expression and in a type. Where no type argument
+  // list fits, `<<` is the shift operator (one token, the longest); the
+  // oracle keeps TypeScript's rejection of those forms (its parser keeps a
+  // reading its own error recovery completed).
+  expect_readings({
+      {"a.ts", "f<<T>(x: T) => T>(y);", "f< <T>(x: T) => T>(y);"},
+      {"a.ts", "f<<T>() => T>\n(y);", "f< <T>() => T>(y);"},
+      {"a.ts", "x<<T>() => T>;", "x< <T>() => T>;"},
+      {"a.ts", "type A = Array<<T>() => T>;", "type A = Array< <T>() => T>;"},
+      {"a.ts", "type A = Array<\n<T>() => T>;", "type A = Array< <T>() => T>;"},
+      {"a.ts", "x<<x<x>>(x);", "x << x < x >> (x);"},
+      {"a.ts", "(x<<x<x>>(x)).x;", "(x << x < x >> (x)).x;"},
+      {"a.ts", "x<<2>(a);", "x << 2 > (a);"},
+      {"a.ts", "x<<x|x>\nx>{};", "x << x | x > x > {};"},
+      {"a.ts", "type A = B<<T>;", "error: Expected `(` but found `;`"},
+  });
+}
+
+TEST(ParserReadings, InferConstraintsAcrossALineBreak) {
+  // Unlike a conditional type's `extends`, an `infer` constraint may follow
+  // a line break; it stays the conditional's only where a `?` follows and a
+  // conditional may stand.
+  expect_readings({
+      {"a.ts", "type A<T> = T extends infer U extends string ? U : 0;",
+       "type A<T> = T extends infer U extends string ? U : 0;"},
+      {"a.ts", "type A<T> = T extends infer U\nextends string ? U : 0;",
+       "type A<T> = T extends infer U extends string ? U : 0;"},
+      {"a.ts", "type A<T> = T extends { a: infer U extends x, b: infer U\nextends x } ? U : 0;",
+       "type A<T> = T extends { a: infer U extends x; b: infer U extends x; } ? U : 0;"},
+      {"a.ts", "type A<T> = T extends [infer U\nextends string] ? U : 0;",
+       "type A<T> = T extends [infer U extends string] ? U : 0;"},
+      {"a.ts", "type A<T> = T extends (infer U extends string ? 1 : 0) ? 1 : 0;",
+       "type A<T> = T extends (infer U extends string ? 1 : 0) ? 1 : 0;"},
+      {"a.ts", "type A<T> = T extends (infer U\nextends string ? 1 : 0) ? 1 : 0;",
+       "error: Expected `)` but found `extends`"},
+  });
+}
+
+TEST(ParserReadings, TypeParameterModifiersByOwner) {
+  // `in` and `out` only on a class's, an interface's or a type alias's type
+  // parameters, `in` before `out`, each once; `const` only on a class's, a
+  // function's, a method's or a signature's. A modifier shares the line of
+  // the name it modifies, and `extends` is no name.
+  constexpr const char* kIn =
+      "error: 'in' modifier can only appear on a type parameter of a class, interface or type alias";
+  constexpr const char* kOut =
+      "error: 'out' modifier can only appear on a type parameter of a class, interface or type alias";
+  constexpr const char* kConst =
+      "error: 'const' modifier can only appear on a type parameter of a function, method or class";
+  expect_readings({
+      {"a.ts", "class C<in out T, const U> {}", "class C<in out T, const U> {}"},
+      {"a.ts", "x = class<const in T> {};", "x = class<const in T> {};"},
+      {"a.ts", "interface I<in T, out U> {}", "interface I<in T, out U> {}"},
+      {"a.ts", "type A<\nout T> = T;", "type A<out T> = T;"},
+      {"a.ts", "function f<const T>() {}", "function f<const T>() {}"},
+      {"a.ts", "type F = new <const T>() => T;", "type F = new <const T>() => T;"},
+      {"a.ts", "interface I { m<const T>(): T; <const U>(): U }", "interface I { m<const T>(): T; <const U>(): U; }"},
+      {"a.ts", "class C<out, in = x> {}", "error: Unexpected keyword 'in'"},
+      {"a.ts", "class C<out = x> {}", "class C<out = x> {}"},
+      {"a.ts", "function x<T, out U, V extends x>() {}", kOut},
+      {"a.ts", "x = function <in T>() {};", kIn},
+      {"a.ts", "class C { m<in T>() {} }", kIn},
+      {"a.ts", "x = { m<out T>() {} };", kOut},
+      {"a.ts", "type F = <out T>() => T;", kOut},
+      {"a.ts", "interface I { new <in T>(): T }", kIn},
+      {"a.ts", "declare function f<in T>(): void;", kIn},
+      {"a.ts", "class C<out in T> {}", "error: 'in' modifier must precede 'out' modifier"},
+      {"a.ts", "class C<in in T> {}", "error: 'in' modifier already seen"},
+      {"a.ts", "interface I<out out T> {}", "error: 'out' modifier already seen"},
+      {"a.ts", "interface I<const T> {}", kConst},
+      {"a.ts", "type A<const T> = T;", kConst},
+      {"a.ts", "class C<out\nT> {}", "error: Expected `,` but found `T`"},
+      {"a.ts", "class C<in out\nT> {}", "error: Expected `,` but found `T`"},
+      {"a.ts", "function f<const\nT>() {}", "error: Unexpected keyword 'const'"},
+      {"a.ts", "class C<out extends x> {}", "error: Unexpected keyword 'extends'"},
+  });
+}
+
+TEST(ParserReadings, EmptyTypeArgumentsOfAnImportType) {
+  // TypeScript's checker passes over `<>` after an import type, as over a
+  // trailing comma there; elsewhere an empty list is an error.
+  constexpr const char* kEmpty = "error: Type argument list cannot be empty";
+  expect_readings({
+      {"a.ts", "type A = import('a').B<>;", "type A = import('a').B<>;"},
+      {"a.ts", "let a: typeof import('a')<\n>;", "let a: typeof import('a')<>;"},
+      {"a.ts", "type A = B<>;", kEmpty},
+      {"a.ts", "type A = typeof b<>;", kEmpty},
+      {"a.ts", "class C extends B<> {}", kEmpty},
+  });
+}
+
+TEST(ParserReadings, AwaitEndsTypeArgumentsInAnAsyncFunction) {
+  // TypeScript asks whether a type starts before it leaves an async
+  // function's context for the type's, so `await` (the operator there)
+  // starts no type argument of an expression, heritage clause or JSX
+  // element; inside a type it is a name. `yield` is reserved in modules.
+  constexpr const char* kAwait = "error: 'await' cannot start a type argument in an async function";
+  expect_readings({
+      {"a.ts", "async function g() { f<[await]>(1); let a: x<await>[await]; x as await; }",
+       "async function g() { f<[await]>(1); let a: x<await>[await]; x as await; }"},
+      {"a.ts", "async function g() { type A = B<\nawait>; }", "async function g() { type A = B<await>; }"},
+      {"a.ts", "function g() { f<await>(1); }", "function g() { f<await>(1); }"},
+      {"a.ts", "async function g() { class C { m() { f<await>(1); } } }",
+       "async function g() { class C { m() { f<await>(1); } } }"},
+      {"a.ts", "async function g() { f<await>(1); }", "error: Unexpected token"},
+      {"a.ts", "async function g() { f<x, await>(1); }", "error: Unexpected token"},
+      {"a.ts", "async function g() { f<\nawait>(1); }", "error: Unexpected token"},
+      {"a.ts", "const g = async () => new C<await.x>();", "error: Unexpected token"},
+      {"a.ts", "async function g() { class C extends D<await> {} }", kAwait},
+      {"a.ts", "async function g() { class C implements I<await> {} }", kAwait},
+      {"a.ts", "async function g() { interface I extends J<await> {} }", kAwait},
+      {"a.tsx", "async function g() { return <C<await> />; }", kAwait},
+      {"a.ts", "function* g() { f<yield>(1); }", "error: 'yield' is a reserved word in strict mode"},
+  });
+}
+
+TEST(ParserReadings, ParameterDecoratorsStandWhereTheClassDoes) {
+  // A parameter's decorators are evaluated where the class stands: a
+  // top-level class's at the module's top level, where `await` names no
+  // type, as TypeScript reads them; a function inside them is not the top
+  // level.
+  constexpr const char* kReserved = "error: 'await' is a reserved word at the top level of a module";
+  expect_readings({
+      {"a.ts", "class C { m(@(() => x as await) a) {} }", "class C { m(@(() => x as await) a) {} }"},
+      {"a.ts", "function f() { class C { m(@(x as await) a) {} } }",
+       "function f() { class C { m(@(x as await) a) {} } }"},
+      {"a.ts", "namespace N { class C { m(@(x as await) a) {} } }",
+       "namespace N { class C { m(@(x as await) a) {} } }"},
+      {"a.ts", "class C { m(a = x as await) {} }", "class C { m(a = x as await) {} }"},
+      {"a.ts", "class C { m(@(x as await) a) {} }", kReserved},
+      {"a.ts", "class C { constructor(\n@(x as await) a) {} }", kReserved},
+      {"a.ts", "{ class C { set m(@(x<await>) a) {} } }", kReserved},
+  });
+}
+
 }  // namespace
 }  // namespace rsc::js

@@ -74,9 +74,22 @@ void Parser::check_parameters(const ArenaVector<FormalParameter*>& params) {
   }
 }
 
+// TypeScript evaluates a parameter's decorators where the class stands: a
+// top-level class's are at the module's top level, where `await` names no
+// type (`m(@(x as await) a)`). Out of line: parameters nest deeply.
+ArenaVector<Decorator*> Parser::parse_parameter_decorators() {
+  ContextScope scope(*this);
+  if (context_.parameter_decorators_at_top_level) {
+    context_.await_is_operator = true;
+    context_.in_function = false;
+    context_.in_member_or_signature = false;
+  }
+  return parse_decorators();
+}
+
 FormalParameter* Parser::parse_formal_parameter(bool allow_modifiers) {
   auto* param = make<FormalParameter>(token_.start);
-  if (at(TokenKind::At)) param->decorators = parse_decorators();
+  if (at(TokenKind::At)) param->decorators = parse_parameter_decorators();
   if (typescript()) {
     // Parameter properties: `constructor(private readonly x: T)`.
     while (is_word(token_.kind)) {
@@ -208,7 +221,8 @@ Function* Parser::parse_function(uint32_t start_offset, FunctionOptions options)
   FunctionScope scope(*this, {.await_is_operator = is_async, .yield_is_operator = is_generator});
   if (is_declare) context_.ambient = true;
 
-  TSTypeParameterDeclaration* type_parameters = typescript() ? try_parse_type_parameters() : nullptr;
+  TSTypeParameterDeclaration* type_parameters =
+      typescript() ? try_parse_type_parameters(TypeParametersOf::Function) : nullptr;
   TSThisParameter* this_param = nullptr;
   ArenaVector<FormalParameter*> params;
   parse_formal_parameters(&params, &this_param, false);
@@ -272,12 +286,16 @@ void Parser::check_accessor(bool is_getter, Span params_span, TSTypeParameterDec
 
 Function* Parser::parse_method_function(uint32_t start_offset, MethodDefinitionKind kind, MethodOptions options) {
   auto [is_async, is_generator, is_constructor, is_derived, allow_no_body] = options;
+  bool class_at_top_level =
+      context_.await_is_operator && !context_.in_function && !context_.in_static_block && !context_.ambient;
   FunctionScope scope(*this, {.await_is_operator = is_async,
                               .yield_is_operator = is_generator,
                               .super_call = is_constructor && is_derived,
                               .super_property = true});
+  context_.parameter_decorators_at_top_level = class_at_top_level;
 
-  TSTypeParameterDeclaration* type_parameters = typescript() ? try_parse_type_parameters() : nullptr;
+  TSTypeParameterDeclaration* type_parameters =
+      typescript() ? try_parse_type_parameters(TypeParametersOf::Function) : nullptr;
   TSThisParameter* this_param = nullptr;
   ArenaVector<FormalParameter*> params;
   parse_formal_parameters(&params, &this_param, is_constructor);
@@ -485,7 +503,7 @@ bool Parser::parse_arrow_head(ArrowFunctionExpression* arrow, bool is_async) {
   if (is_async) context_.await_is_operator = true;
   context_.in_member_or_signature = true;
   if (typescript() && at(TokenKind::Less)) {
-    arrow->type_parameters_or_null = try_parse_type_parameters();
+    arrow->type_parameters_or_null = try_parse_type_parameters(TypeParametersOf::Function);
     if (arrow->type_parameters_or_null == nullptr || stopped()) return false;
   }
   if (!at(TokenKind::LeftParen)) return false;

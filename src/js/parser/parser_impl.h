@@ -55,6 +55,9 @@ class Parser {
     bool in_class_expression = false;     // the innermost class body is a class expression's
     bool in_namespace = false;            // a namespace body or enum member: not the module's top level
     bool in_block = false;                // a block or case clause
+    // The parameters of a method of a class at the module's top level: their
+    // decorators stand where the class does (TypeScript's reading).
+    bool parameter_decorators_at_top_level = false;
   };
   // In a block, function or static block, where the declarations of a
   // module's or namespace's top level (import, export, namespace, declare)
@@ -133,6 +136,7 @@ class Parser {
       context.in_static_block = entry.in_static_block;
       context.in_parameters = false;
       context.allow_in = true;
+      context.parameter_decorators_at_top_level = false;
     }
 
    private:
@@ -416,6 +420,7 @@ class Parser {
   void parse_formal_parameters(ArenaVector<FormalParameter*>* params, TSThisParameter** this_param,
                                bool allow_modifiers);
   FormalParameter* parse_formal_parameter(bool allow_modifiers);
+  [[gnu::noinline]] ArenaVector<Decorator*> parse_parameter_decorators();
   FunctionBody* parse_function_body(bool simple_parameters);
   struct MethodOptions {
     bool is_async = false;
@@ -491,9 +496,13 @@ class Parser {
   TSTypeAnnotation* try_parse_type_annotation();
   TSTypeAnnotation* parse_type_annotation_after_colon(uint32_t start_offset);
   TSTypeAnnotation* try_parse_return_type();
-  TSTypeParameterDeclaration* try_parse_type_parameters();
-  TSTypeParameterInstantiation* try_parse_type_arguments();
+  // Whose type parameters these are: TypeScript takes the variance
+  // modifiers `in` and `out` only on a class's, an interface's or a type
+  // alias's, and `const` only on a class's, a function's or a signature's.
+  enum class TypeParametersOf : uint8_t { Class, InterfaceOrAlias, Function };
+  TSTypeParameterDeclaration* try_parse_type_parameters(TypeParametersOf owner);
   TSTypeParameterInstantiation* try_parse_type_arguments_in_expression();
+  // Type arguments outside a type: a heritage clause's, a JSX element's, `a?.<T>()`.
   TSTypeParameterInstantiation* parse_type_arguments();
   TSType* parse_type();
   TSType* parse_type_inner();
@@ -518,12 +527,18 @@ class Parser {
   TSType* parse_type_predicate_or_type();
   Node* parse_type_member();
   Node* parse_type_name();
-  TSTypeParameter* parse_type_parameter();
+  TSTypeParameter* parse_type_parameter(TypeParametersOf owner);
   bool is_start_of_function_type();
   bool skip_parameter_start();
   TSType* parse_keyword_or_reference_type();
-  // TypeScript's checker passes over a trailing comma in an import type's arguments (`import('m').T<A,>`).
-  TSTypeParameterInstantiation* parse_type_arguments_list(bool in_expression, bool allow_trailing_comma = false);
+  // Where a list of type arguments stands decides what it may hold.
+  enum class TypeArgumentsIn : uint8_t {
+    Type,        // `A<T>` inside a type
+    ImportType,  // `import('m').A<T>`: TypeScript's checker passes over `<>` and `<A,>` there
+    Code,        // outside a type: in an async function `await` ends the list
+    Expression,  // `f<T>(x)`, `a < b`: read as type arguments only when they fit
+  };
+  TSTypeParameterInstantiation* parse_type_arguments_list(TypeArgumentsIn place);
   TSLiteralType* parse_literal_type();
   bool member_modifier_applies();
   TSIndexSignature* try_parse_index_signature(uint32_t start_offset, bool readonly, bool is_static);

@@ -226,7 +226,7 @@ Statement* Parser::parse_interface_declaration(uint32_t start_offset, bool is_de
   declaration->declare = is_declare;
   expect_contextual(TokenKind::Interface);
   declaration->id = parse_binding_identifier();
-  declaration->type_parameters_or_null = try_parse_type_parameters();
+  declaration->type_parameters_or_null = try_parse_type_parameters(TypeParametersOf::InterfaceOrAlias);
   if (eat(TokenKind::Extends)) {
     Scratch heritage(*this);
     do {
@@ -254,7 +254,7 @@ Statement* Parser::parse_type_alias_declaration(uint32_t start_offset, bool is_d
   declaration->declare = is_declare;
   expect_contextual(TokenKind::Type);
   declaration->id = parse_binding_identifier();
-  declaration->type_parameters_or_null = try_parse_type_parameters();
+  declaration->type_parameters_or_null = try_parse_type_parameters(TypeParametersOf::InterfaceOrAlias);
   expect(TokenKind::Equal);
   // `intrinsic<T>` names a generic type; across a line break the `<` starts
   // the next statement, as after any type.

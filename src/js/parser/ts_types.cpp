@@ -261,9 +261,11 @@ TSType* Parser::parse_type_operator() {
       advance();
       auto* parameter = make<TSTypeParameter>(token_.start);
       parameter->name = parse_binding_identifier();
-      if (at(TokenKind::Extends) && !token_.newline_before) {
+      if (at(TokenKind::Extends)) {
         // `infer U extends C ? X : Y` inside a conditional's extends clause
         // keeps `extends C` as the conditional only when nothing else fits.
+        // Unlike a conditional's `extends`, the constraint may follow a line
+        // break (`infer U\nextends C`), as TypeScript reads it.
         State state = save_state();
         advance();
         TSType* constraint;
@@ -464,7 +466,7 @@ TSType* Parser::parse_type_reference() {
   auto* reference = make<TSTypeReference>(start_offset);
   reference->type_name = parse_type_name();
   if ((at(TokenKind::Less) || at(TokenKind::ShiftLeft)) && !token_.newline_before)
-    reference->type_arguments_or_null = parse_type_arguments();
+    reference->type_arguments_or_null = parse_type_arguments_list(TypeArgumentsIn::Type);
   return finish(reference);
 }
 
@@ -489,7 +491,7 @@ TSType* Parser::parse_type_query() {
     query->expr_name = parse_type_name();
   }
   if ((at(TokenKind::Less) || at(TokenKind::ShiftLeft)) && !token_.newline_before)
-    query->type_arguments_or_null = parse_type_arguments();
+    query->type_arguments_or_null = parse_type_arguments_list(TypeArgumentsIn::Type);
   return finish(query);
 }
 
@@ -538,7 +540,7 @@ TSType* Parser::parse_import_type(std::optional<uint32_t> typeof_start) {
     import->qualifier_or_null = qualifier;
   }
   if ((at(TokenKind::Less) || at(TokenKind::ShiftLeft)) && !token_.newline_before)
-    import->type_arguments_or_null = parse_type_arguments_list(false, true);
+    import->type_arguments_or_null = parse_type_arguments_list(TypeArgumentsIn::ImportType);
   finish(import);
   if (!typeof_start) return import;
   auto* query = new_node<TSTypeQuery>(arena_, {*typeof_start, previous_end_});
@@ -671,7 +673,7 @@ bool Parser::skip_parameter_start() {
 TSType* Parser::parse_function_type(uint32_t start_offset, FunctionTypeKind kind) {
   bool is_constructor = kind != FunctionTypeKind::Function;
   if (is_constructor) expect(TokenKind::New);
-  TSTypeParameterDeclaration* type_parameters = try_parse_type_parameters();
+  TSTypeParameterDeclaration* type_parameters = try_parse_type_parameters(TypeParametersOf::Function);
   TSThisParameter* this_param = nullptr;
   ArenaVector<FormalParameter*> params;
   {
@@ -878,7 +880,7 @@ Node* Parser::parse_type_member() {
   context_.in_member_or_signature = true;
   if (at(TokenKind::LeftParen) || at(TokenKind::Less)) {
     auto* signature = make<TSCallSignatureDeclaration>(start_offset);
-    signature->type_parameters_or_null = try_parse_type_parameters();
+    signature->type_parameters_or_null = try_parse_type_parameters(TypeParametersOf::Function);
     parse_formal_parameters(&signature->params, &signature->this_param_or_null, false);
     reject_parameter_decorators(signature->params);
     signature->return_type_or_null = try_parse_return_type();
@@ -889,7 +891,7 @@ Node* Parser::parse_type_member() {
     if (next.kind == TokenKind::LeftParen || next.kind == TokenKind::Less) {
       auto* signature = make<TSConstructSignatureDeclaration>(start_offset);
       advance();
-      signature->type_parameters_or_null = try_parse_type_parameters();
+      signature->type_parameters_or_null = try_parse_type_parameters(TypeParametersOf::Function);
       TSThisParameter* this_param = nullptr;
       parse_formal_parameters(&signature->params, &this_param, false);
       reject_parameter_decorators(signature->params);
@@ -923,7 +925,7 @@ Node* Parser::parse_type_member() {
     method->computed = computed;
     method->optional = optional;
     method->method_kind = method_kind;
-    method->type_parameters_or_null = try_parse_type_parameters();
+    method->type_parameters_or_null = try_parse_type_parameters(TypeParametersOf::Function);
     parse_formal_parameters(&method->params, &method->this_param_or_null, false);
     Span params_span{start_offset, previous_end_};
     reject_parameter_decorators(method->params);
@@ -943,21 +945,27 @@ Node* Parser::parse_type_member() {
   return finish(property);
 }
 
-TSTypeParameter* Parser::parse_type_parameter() {
+TSTypeParameter* Parser::parse_type_parameter(TypeParametersOf owner) {
   auto* parameter = make<TSTypeParameter>(token_.start);
-  // Modifiers: `const`, `in`, `out` (each a name too: `<in>`, `<out>`).
+  // Modifiers: `const`, `in`, `out` (each a name too: `<in>`, `<out>`), on
+  // the line of what they modify.
   while (at(TokenKind::Const) || at(TokenKind::In) || at_contextual(TokenKind::Out)) {
     Token next = peek();
-    bool followed_by_name = is_word(next.kind) && next.kind != TokenKind::Extends;
-    if (at(TokenKind::Const) && followed_by_name) {
-      parameter->const_ = true;
-    } else if (at(TokenKind::In) && followed_by_name) {
-      parameter->in = true;
-    } else if (at_contextual(TokenKind::Out) && followed_by_name) {
-      parameter->out = true;
-    } else {
-      break;
+    if (!is_word(next.kind) || next.newline_before) break;
+    std::string_view word = token_.value;
+    bool variance = !at(TokenKind::Const);
+    bool& seen = at(TokenKind::Const) ? parameter->const_ : at(TokenKind::In) ? parameter->in : parameter->out;
+    if (variance && owner == TypeParametersOf::Function) {
+      error(token_span(),
+            concat({"'", word, "' modifier can only appear on a type parameter of a class, interface or type alias"}));
+    } else if (!variance && owner == TypeParametersOf::InterfaceOrAlias) {
+      error(token_span(), "'const' modifier can only appear on a type parameter of a function, method or class");
+    } else if (variance && seen) {
+      error(token_span(), concat({"'", word, "' modifier already seen"}));
+    } else if (at(TokenKind::In) && parameter->out) {
+      error(token_span(), "'in' modifier must precede 'out' modifier");
     }
+    seen = true;
     advance();
   }
   parameter->name = parse_binding_identifier();
@@ -966,13 +974,13 @@ TSTypeParameter* Parser::parse_type_parameter() {
   return finish(parameter);
 }
 
-TSTypeParameterDeclaration* Parser::try_parse_type_parameters() {
+TSTypeParameterDeclaration* Parser::try_parse_type_parameters(TypeParametersOf owner) {
   if (!at(TokenKind::Less)) return nullptr;
   auto* declaration = make<TSTypeParameterDeclaration>(token_.start);
   advance();
   Scratch params(*this);
   while (!at(TokenKind::Greater) && !at(TokenKind::EndOfFile)) {
-    params.push(parse_type_parameter());
+    params.push(parse_type_parameter(owner));
     if (!at(TokenKind::Greater)) expect(TokenKind::Comma);
   }
   if (params.size() == 0) error({declaration->span.start, token_.end}, "Type parameter list cannot be empty");
@@ -981,7 +989,7 @@ TSTypeParameterDeclaration* Parser::try_parse_type_parameters() {
   return finish(declaration);
 }
 
-TSTypeParameterInstantiation* Parser::parse_type_arguments_list(bool in_expression, bool allow_trailing_comma) {
+TSTypeParameterInstantiation* Parser::parse_type_arguments_list(TypeArgumentsIn place) {
   uint32_t start_offset = token_.start;
   auto* instantiation = make<TSTypeParameterInstantiation>(start_offset);
   if (at(TokenKind::ShiftLeft)) {
@@ -994,17 +1002,30 @@ TSTypeParameterInstantiation* Parser::parse_type_arguments_list(bool in_expressi
     token_.end = token_.start + 1;
   }
   expect(TokenKind::Less);
+  // TypeScript asks whether a type starts before it leaves the code's
+  // context for the type's, so in an async function `await`, the operator
+  // there, starts none: `f<await>(x)` compares, `extends C<await>` is an
+  // error. Inside a type `await` is a name (`f<[await]>(x)`). At a module's
+  // top level `await` is reserved in types too.
+  bool await_ends_list = place != TypeArgumentsIn::Type && place != TypeArgumentsIn::ImportType &&
+                         context_.await_is_operator && !await_is_reserved(context_);
+  bool import_type = place == TypeArgumentsIn::ImportType;
   Scratch params(*this);
   while (!at(TokenKind::Greater) && !at(TokenKind::EndOfFile) && !stopped()) {
+    if (at(TokenKind::Await) && await_ends_list) {
+      fatal(token_span(), "'await' cannot start a type argument in an async function");
+      break;
+    }
     if (is_reserved_non_type_word(token_.kind)) error(token_span(), "Type expected");
     params.push(parse_type());
     if (at(TokenKind::Greater)) break;
     Span comma = token_span();
     expect(TokenKind::Comma);
     // Unlike type parameters (`<T,>`), type arguments take no trailing comma.
-    if (at(TokenKind::Greater) && !allow_trailing_comma) error(comma, "Trailing comma not allowed");
+    if (at(TokenKind::Greater) && !import_type) error(comma, "Trailing comma not allowed");
   }
-  if (params.size() == 0 && !in_expression) error({start_offset, token_.end}, "Type argument list cannot be empty");
+  if (params.size() == 0 && !import_type && place != TypeArgumentsIn::Expression)
+    error({start_offset, token_.end}, "Type argument list cannot be empty");
   instantiation->params = params.take<Node>();
   expect(TokenKind::Greater);
   // A failed list fails from every speculative reading too (see
@@ -1013,10 +1034,8 @@ TSTypeParameterInstantiation* Parser::parse_type_arguments_list(bool in_expressi
   return finish(instantiation);
 }
 
-TSTypeParameterInstantiation* Parser::parse_type_arguments() { return parse_type_arguments_list(false); }
-
-TSTypeParameterInstantiation* Parser::try_parse_type_arguments() {
-  return at(TokenKind::Less) ? parse_type_arguments() : nullptr;
+TSTypeParameterInstantiation* Parser::parse_type_arguments() {
+  return parse_type_arguments_list(TypeArgumentsIn::Code);
 }
 
 // `f<T>(x)`, `f<T>` and `a < b > c`: read `<...>` as type arguments only
@@ -1027,7 +1046,7 @@ TSTypeParameterInstantiation* Parser::try_parse_type_arguments_in_expression() {
   uint32_t start_offset = token_.start;
   if (failed_type_argument_starts_.contains(start_offset)) return nullptr;
   State state = save_state();
-  TSTypeParameterInstantiation* arguments = parse_type_arguments_list(true);
+  TSTypeParameterInstantiation* arguments = parse_type_arguments_list(TypeArgumentsIn::Expression);
   bool ok = !stopped() && !arguments->params.empty();
   // A closing `>` that runs on into `=` or `>` is `>=` or `>>`: `x<y>={}` is
   // `x < y >= {}`.
