@@ -1232,7 +1232,8 @@ TEST(ParserReadings, EnumMembersTakeNoAwaitOrYield) {
 
 TEST(ParserReadings, TypeArgumentsOpenedByAShiftLeft) {
   // `<<` splits into two `<` where type arguments start with a generic
-  // function type, in an expression and in a type. Where no type argument
+  // function type, in an expression and in a type (but a `typeof` query's,
+  // as TypeScript reads them). Where no type argument
   // list fits, `<<` is the shift operator (one token, the longest); the
   // oracle keeps TypeScript's rejection of those forms (its parser keeps a
   // reading its own error recovery completed).
@@ -1240,13 +1241,17 @@ TEST(ParserReadings, TypeArgumentsOpenedByAShiftLeft) {
       {"a.ts", "f<<T>(x: T) => T>(y);", "f< <T>(x: T) => T>(y);"},
       {"a.ts", "f<<T>() => T>\n(y);", "f< <T>() => T>(y);"},
       {"a.ts", "x<<T>() => T>;", "x< <T>() => T>;"},
+      {"a.ts", "f?.<<T>() => T>(y);", "f?.< <T>() => T>(y);"},
       {"a.ts", "type A = Array<<T>() => T>;", "type A = Array< <T>() => T>;"},
       {"a.ts", "type A = Array<\n<T>() => T>;", "type A = Array< <T>() => T>;"},
       {"a.ts", "x<<x<x>>(x);", "x << x < x >> (x);"},
       {"a.ts", "(x<<x<x>>(x)).x;", "(x << x < x >> (x)).x;"},
       {"a.ts", "x<<2>(a);", "x << 2 > (a);"},
       {"a.ts", "x<<x|x>\nx>{};", "x << x | x > x > {};"},
+      {"a.ts", "type Q = typeof f<\n<T>() => T>;", "type Q = typeof f< <T>() => T>;"},
       {"a.ts", "type A = B<<T>;", "error: Expected `(` but found `;`"},
+      {"a.ts", "type Q = typeof f<<T>() => T>;",
+       "error: Expected a semicolon or an implicit semicolon after a statement, but found none"},
   });
 }
 
@@ -1325,10 +1330,11 @@ TEST(ParserReadings, EmptyTypeArgumentsOfAnImportType) {
 
 TEST(ParserReadings, AwaitEndsTypeArgumentsInAnAsyncFunction) {
   // TypeScript asks whether a type starts before it leaves an async
-  // function's context for the type's, so `await` (the operator there)
-  // starts no type argument of an expression, heritage clause or JSX
-  // element; inside a type it is a name. `yield` is reserved in modules.
-  constexpr const char* kAwait = "error: 'await' cannot start a type argument in an async function";
+  // function's or a static block's context for the type's, so `await` (a
+  // keyword there) starts no type argument of an expression, heritage clause
+  // or JSX element; inside a type it is a name, and a function inside the
+  // static block is out of it. `yield` is reserved in modules.
+  constexpr const char* kAwait = "error: 'await' cannot start a type argument in an async function or a static block";
   expect_readings({
       {"a.ts", "async function g() { f<[await]>(1); let a: x<await>[await]; x as await; }",
        "async function g() { f<[await]>(1); let a: x<await>[await]; x as await; }"},
@@ -1336,13 +1342,16 @@ TEST(ParserReadings, AwaitEndsTypeArgumentsInAnAsyncFunction) {
       {"a.ts", "function g() { f<await>(1); }", "function g() { f<await>(1); }"},
       {"a.ts", "async function g() { class C { m() { f<await>(1); } } }",
        "async function g() { class C { m() { f<await>(1); } } }"},
+      {"a.ts", "class K { static { x = () => f<await>(1); } }", "class K { static { x = () => f<await>(1); } }"},
       {"a.ts", "async function g() { f<await>(1); }", "error: Unexpected token"},
+      {"a.ts", "class K { static { f<await>(1); } }", "error: 'await' is not allowed in class static blocks"},
       {"a.ts", "async function g() { f<x, await>(1); }", "error: Unexpected token"},
       {"a.ts", "async function g() { f<\nawait>(1); }", "error: Unexpected token"},
       {"a.ts", "const g = async () => new C<await.x>();", "error: Unexpected token"},
       {"a.ts", "async function g() { class C extends D<await> {} }", kAwait},
       {"a.ts", "async function g() { class C implements I<await> {} }", kAwait},
       {"a.ts", "async function g() { interface I extends J<await> {} }", kAwait},
+      {"a.ts", "class K { static { class C { [f?.<await>()] = 1 } } }", kAwait},
       {"a.tsx", "async function g() { return <C<await> />; }", kAwait},
       {"a.ts", "function* g() { f<yield>(1); }", "error: 'yield' is a reserved word in strict mode"},
   });

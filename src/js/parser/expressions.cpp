@@ -659,7 +659,8 @@ Expression* Parser::parse_member_or_call(Expression* expression, uint32_t start_
           call->optional = true;
           parse_arguments(&call->arguments);
           expression = finish(call);
-        } else if (typescript() && at(TokenKind::Less)) {
+        } else if (typescript() && (at(TokenKind::Less) || at(TokenKind::ShiftLeft))) {
+          // `a?.<T>()`, and `a?.<<T>() => T>()` with a generic function type.
           auto* call = make<CallExpression>(start_offset);
           call->callee = expression;
           call->optional = true;

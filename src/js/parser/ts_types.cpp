@@ -490,7 +490,9 @@ TSType* Parser::parse_type_query() {
   } else {
     query->expr_name = parse_type_name();
   }
-  if ((at(TokenKind::Less) || at(TokenKind::ShiftLeft)) && !token_.newline_before)
+  // Unlike a type reference's, a query's arguments never open with `<<`
+  // (TypeScript splits none here: `typeof f<<T>() => T>` is an error).
+  if (at(TokenKind::Less) && !token_.newline_before)
     query->type_arguments_or_null = parse_type_arguments_list(TypeArgumentsIn::Type);
   return finish(query);
 }
@@ -1003,17 +1005,18 @@ TSTypeParameterInstantiation* Parser::parse_type_arguments_list(TypeArgumentsIn 
   }
   expect(TokenKind::Less);
   // TypeScript asks whether a type starts before it leaves the code's
-  // context for the type's, so in an async function `await`, the operator
-  // there, starts none: `f<await>(x)` compares, `extends C<await>` is an
-  // error. Inside a type `await` is a name (`f<[await]>(x)`). At a module's
-  // top level `await` is reserved in types too.
-  bool await_ends_list = place != TypeArgumentsIn::Type && place != TypeArgumentsIn::ImportType &&
-                         context_.await_is_operator && !await_is_reserved(context_);
+  // context for the type's, so in an async function or a static block
+  // `await`, a keyword there, starts none: `f<await>(x)` compares, `extends
+  // C<await>` is an error. Inside a type `await` is a name (`f<[await]>(x)`).
+  // At a module's top level `await` is reserved in types too.
+  bool await_is_keyword = context_.await_is_operator || (context_.in_static_block && !context_.in_function);
+  bool await_ends_list = place != TypeArgumentsIn::Type && place != TypeArgumentsIn::ImportType && await_is_keyword &&
+                         !await_is_reserved(context_);
   bool import_type = place == TypeArgumentsIn::ImportType;
   Scratch params(*this);
   while (!at(TokenKind::Greater) && !at(TokenKind::EndOfFile) && !stopped()) {
     if (at(TokenKind::Await) && await_ends_list) {
-      fatal(token_span(), "'await' cannot start a type argument in an async function");
+      fatal(token_span(), "'await' cannot start a type argument in an async function or a static block");
       break;
     }
     if (is_reserved_non_type_word(token_.kind)) error(token_span(), "Type expected");
