@@ -1051,6 +1051,17 @@ TEST(ParserReadings, ParameterPropertiesAndTheirModifiers) {
       {"a.ts", "class C { constructor(override override a) {} }", "error: 'override' modifier already seen"},
       {"a.ts", "class C { constructor(protected a); constructor(a) {} }", kImplementation},
       {"a.ts", "declare class C { constructor(readonly a) }", kImplementation},
+      // One binding each: neither a rest parameter nor a pattern.
+      {"a.ts", "class C { constructor(public a = 1,\nreadonly b?) {} }",
+       "class C { constructor(public a = 1, readonly b?) {} }"},
+      {"a.ts", "class C { constructor(public ...a) {} }",
+       "error: A parameter property cannot be declared using a rest parameter"},
+      {"a.ts", "class C { constructor(override ...a: T[]) {} }",
+       "error: A parameter property cannot be declared using a rest parameter"},
+      {"a.ts", "class C { constructor(public { a }) {} }",
+       "error: A parameter property may not be declared using a binding pattern"},
+      {"a.ts", "class C { constructor(private [a] = []) {} }",
+       "error: A parameter property may not be declared using a binding pattern"},
   });
 }
 

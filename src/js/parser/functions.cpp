@@ -317,11 +317,20 @@ Function* Parser::parse_method_function(uint32_t start_offset, MethodDefinitionK
   if (!allow_no_body || body == nullptr || context_.in_class_expression) reject_parameter_decorators(params);
   if (typescript()) {
     if (is_generator) check_generator_has_body(params_span, body != nullptr);
-    if (is_constructor && body == nullptr) {
-      // Parameter properties are fields the constructor's body assigns.
+    if (is_constructor) {
+      // Parameter properties are fields the constructor's body assigns, one
+      // a parameter, so each needs a body and names one binding.
       for (FormalParameter* param : params) {
-        if (param->accessibility != Accessibility::None || param->readonly || param->override)
+        if (param->accessibility == Accessibility::None && !param->readonly && !param->override) continue;
+        auto* with_default = param->pattern->try_as<AssignmentPattern>();
+        Node* target = with_default != nullptr ? with_default->left : param->pattern;
+        if (body == nullptr) {
           error(param->span, "A parameter property is only allowed in a constructor implementation");
+        } else if (target->is<RestElement>()) {
+          error(param->span, "A parameter property cannot be declared using a rest parameter");
+        } else if (target->is<ObjectPattern>() || target->is<ArrayPattern>()) {
+          error(param->span, "A parameter property may not be declared using a binding pattern");
+        }
       }
     }
   }
