@@ -1387,5 +1387,24 @@ TEST(ParserReadings, ParameterDecoratorsStandWhereTheClassDoes) {
   });
 }
 
+TEST(ParserReadings, ReadonlyOnlyOnPropertyAndIndexSignatures) {
+  // In an interface or a type literal `readonly` takes a property or an
+  // index signature, on its line; a method, accessor or construct signature
+  // is an error (the print dropped the word). Before `(`, a `:` or a line
+  // break `readonly` is a name.
+  constexpr const char* kReadonly =
+      "error: 'readonly' modifier can only appear on a property declaration or index signature";
+  expect_readings({
+      {"a.ts", "interface I { readonly x: () => x; readonly [k: string]: x }",
+       "interface I { readonly x: () => x; readonly [k: string]: x; }"},
+      {"a.ts", "interface I { readonly(): x; readonly get: x }", "interface I { readonly(): x; readonly get: x; }"},
+      {"a.ts", "interface I { readonly\nx(): x }", "interface I { readonly; x(): x; }"},
+      {"a.ts", "type A = { readonly x<U>(): x };", kReadonly},
+      {"a.ts", "interface I { readonly x?(): x }", kReadonly},
+      {"a.ts", "interface I { readonly get x(): x }", kReadonly},
+      {"a.ts", "interface I { readonly new (): x }", kReadonly},
+  });
+}
+
 }  // namespace
 }  // namespace rsc::js

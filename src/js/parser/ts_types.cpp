@@ -902,6 +902,7 @@ Node* Parser::parse_type_member() {
     }
   }
   bool readonly = false;
+  Span readonly_span = token_span();
   if (at_contextual(TokenKind::Readonly) && member_modifier_applies()) {
     readonly = true;
     advance();
@@ -922,6 +923,9 @@ Node* Parser::parse_type_member() {
   }
   bool optional = eat(TokenKind::Question);
   if (at(TokenKind::LeftParen) || at(TokenKind::Less) || method_kind != TSMethodSignatureKind::Method) {
+    if (readonly) {
+      error(readonly_span, "'readonly' modifier can only appear on a property declaration or index signature");
+    }
     auto* method = make<TSMethodSignature>(start_offset);
     method->key = key;
     method->computed = computed;
