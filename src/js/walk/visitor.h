@@ -13,6 +13,9 @@
 // Every kind X has `visit_X(X&)`, which a derived class may hide, and
 // `walk_X(X&)`, the default traversal of its children. Dispatch is static
 // (CRTP): the walk calls `derived().visit_...`, never a virtual function.
+// The walks are made from the table in kinds.def, whose fields say how each
+// child is visited and in what order; only the walks that really differ are
+// written out here (a template's interleaved parts, `T[][]`, the chain loop).
 //
 // Slot hooks. Children in category slots go through a hook that receives the
 // slot itself, so an override can replace the child in place:
