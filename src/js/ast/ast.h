@@ -13,8 +13,10 @@
 // Pattern, TSType); they are all Node, checked with node->is<T>() and
 // node->as<T>(). Where a slot holds one of several categories it is a Node*.
 
+#include <array>
 #include <cassert>
 #include <cstdint>
+#include <iterator>
 #include <string_view>
 
 #include "js/arena.h"
@@ -118,14 +120,26 @@ constexpr bool is_ts_type(Kind kind) { return category_of(kind) == Category::TST
 // visit_declaration.
 constexpr bool is_declaration(Kind kind) { return detail::kKindIsDeclaration[static_cast<size_t>(kind)]; }
 
-// A node without children: a name, a literal, a keyword type. They are a
-// large share of the nodes; a pass that looks at none of them can return at
-// its slot hook before the stack check and the dispatch.
-constexpr bool is_leaf(Kind kind) {
-  return detail::layout_of(kind) == Layout::Node && !detail::kKindListsChildren[static_cast<size_t>(kind)];
+namespace detail {
+// Per kind, whether it is of `category` and has no children at all: one
+// table read where the hot paths ask (a slot hook meets every node).
+template <Category category>
+inline constexpr auto kKindIsLeafOf = [] {
+  std::array<bool, std::size(kKindCategories)> leaf{};
+  for (size_t i = 0; i < leaf.size(); ++i) {
+    leaf[i] = kKindCategories[i] == category && kKindLayouts[i] == Layout::Node && !kKindListsChildren[i];
+  }
+  return leaf;
+}();
+}  // namespace detail
+
+// Expressions and types without children: names, literals, keyword types.
+// They are a large share of the nodes; a pass that looks at none of them can
+// return at its slot hook before the stack check and the dispatch.
+constexpr bool is_leaf_expression(Kind kind) {
+  return detail::kKindIsLeafOf<Category::Expression>[static_cast<size_t>(kind)];
 }
-constexpr bool is_leaf_expression(Kind kind) { return is_expression(kind) && is_leaf(kind); }
-constexpr bool is_leaf_type(Kind kind) { return is_ts_type(kind) && is_leaf(kind); }
+constexpr bool is_leaf_type(Kind kind) { return detail::kKindIsLeafOf<Category::TSType>[static_cast<size_t>(kind)]; }
 
 // A link of a left-nested chain (`a + b + c`, `a.b.c`, `f()()`, `x!.y as T`):
 // a kind with a SPINE field.
