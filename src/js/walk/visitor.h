@@ -370,8 +370,10 @@ class Visitor {
 #undef VALUE
 #undef NOT_COMPARED
     }
+    // Only chain links get here: saying so lets the compiler make the switch
+    // one table read of the spine's offset.
     assert(false && "only chain links have a spine");
-    std::abort();
+    __builtin_unreachable();
   }
 
   // The children a link visits before its spine (its `first` fields: a
