@@ -62,7 +62,6 @@
 
 #include <cassert>
 #include <cstdint>
-#include <cstdlib>
 #include <vector>
 
 #include "js/ast/ast.h"
