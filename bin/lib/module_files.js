@@ -1,19 +1,22 @@
 'use strict';
-// Which file names the addon accepts as modules. Mirrors the addon's own rule:
-// the extension is the text after the last '.' of the last path component,
-// compared exactly (Page.JS is no module), and a name whose only '.' is its
-// first character (.eslintrc) has none.
+// Which file names are modules: the ones the addon accepts, by its own rule
+// (the extension after the last '.' of the last path component, compared
+// exactly, so Page.JS is no module; .eslintrc has none). validate() refuses
+// any other name with code InvalidArg before it reads the text, so an empty
+// module asks the rule without a copy of it here. The addon is loaded on the
+// first question, not when the command line starts.
 
-const MODULE_EXTENSIONS = new Set(['js', 'mjs', 'cjs', 'jsx', 'ts', 'mts', 'cts', 'tsx']);
-
-function extension_of(file_name) {
-  const base = file_name.split('/').filter((part) => part !== '' && part !== '.').pop() ?? '';
-  const dot = base.lastIndexOf('.');
-  return dot > 0 ? base.slice(dot + 1) : '';
-}
+let validate = null;
 
 function is_module_file_name(file_name) {
-  return MODULE_EXTENSIONS.has(extension_of(file_name));
+  validate ??= require('../../index.js').validate;
+  try {
+    validate('', file_name, false);
+    return true;
+  } catch (error) {
+    if (error.code === 'InvalidArg') return false;
+    throw error;
+  }
 }
 
-module.exports = { MODULE_EXTENSIONS, is_module_file_name };
+module.exports = { is_module_file_name };

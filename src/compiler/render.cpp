@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "compiler/utf16.h"
+#include "js/lexer/byte_scan.h"
 #include "js/unicode/unicode.h"
 
 namespace rsc::compiler {
@@ -50,7 +51,7 @@ constexpr std::array<uint8_t, 256> kByteClasses = [] {
   std::array<uint8_t, 256> classes{};
   for (int c = 0; c < 0x80; ++c) {
     // '#' begins a private name: `this.#x` gets a segment at the '#'.
-    bool word = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '$' || c == '#';
+    bool word = js::byte_scan::is_ascii_identifier_start(static_cast<char>(c)) || c == '#';
     classes[c] = word ? kWord : (c >= '0' && c <= '9') ? kDigit : kPunctuation;
   }
   for (int c : {' ', '\t', '\v', '\f'}) classes[c] = kSpace;

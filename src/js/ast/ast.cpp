@@ -6,15 +6,15 @@ namespace rsc::js {
 
 // Every kind in kinds.def has its struct, tagged with that kind, and nothing
 // in the tree needs a destructor.
-#define RSC_NODE(category, kind)                                  \
-  static_assert(kind::kKind == Kind::kind, #kind " has its tag"); \
-  static_assert(std::is_trivially_destructible_v<kind>, #kind " lives in the arena");
+#define RSC_NODE(category, name, ...)                             \
+  static_assert(name::kKind == Kind::name, #name " has its tag"); \
+  static_assert(std::is_trivially_destructible_v<name>, #name " lives in the arena");
 #include "js/ast/kinds.def"
 #undef RSC_NODE
 
 const char* kind_name(Kind kind) {
   static constexpr const char* kNames[] = {
-#define RSC_NODE(category, kind) #kind,
+#define RSC_NODE(category, name, ...) #name,
 #include "js/ast/kinds.def"
 #undef RSC_NODE
   };

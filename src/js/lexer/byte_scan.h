@@ -14,10 +14,10 @@ namespace rsc::js::byte_scan {
 
 // [A-Za-z_$]; `| 0x20` folds the upper-case letters onto the lower-case ones
 // and no other byte into a-z.
-inline bool is_ascii_identifier_start(char c) {
+constexpr bool is_ascii_identifier_start(char c) {
   return static_cast<unsigned char>((c | 0x20) - 'a') < 26 || c == '_' || c == '$';
 }
-inline bool is_ascii_identifier_part(char c) { return is_ascii_identifier_start(c) || (c >= '0' && c <= '9'); }
+constexpr bool is_ascii_identifier_part(char c) { return is_ascii_identifier_start(c) || (c >= '0' && c <= '9'); }
 
 #if defined(__SSE2__)
 

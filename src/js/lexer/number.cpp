@@ -156,8 +156,7 @@ Token Lexer::scan_number(uint32_t start) {
   }
   // `3in x` and `1x` are errors: no identifier may follow a number directly.
   char next = peek();
-  bool identifier_follows = (next >= 'a' && next <= 'z') || (next >= 'A' && next <= 'Z') || next == '_' ||
-                            next == '$' || next == '\\' || (next >= '0' && next <= '9');
+  bool identifier_follows = byte_scan::is_ascii_identifier_part(next) || next == '\\';
   if (!identifier_follows && static_cast<unsigned char>(next) >= 0x80) {
     int length = 0;
     char32_t cp = peek_code_point(position_, &length);

@@ -3,6 +3,7 @@
 
 #include "js/regexp/regexp.h"
 
+#include "js/lexer/byte_scan.h"
 #include "js/lexer/lexer.h"
 
 namespace rsc::js {
@@ -44,9 +45,7 @@ Token Lexer::rescan_as_regexp(const Token& slash, bool validate_pattern, bool ty
   uint32_t flags_start = position_;
   while (position_ < source_.size()) {
     char c = source_[position_];
-    bool ascii_part =
-        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$';
-    if (ascii_part) {
+    if (byte_scan::is_ascii_identifier_part(c)) {
       ++position_;
       continue;
     }
