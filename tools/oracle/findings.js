@@ -16,8 +16,8 @@ function findingKey(kind, name, source) {
 // input, or {kind, name, pattern} (a regular expression over the shrunk
 // input) for a family that one cause explains; each with its reason and, where
 // the language settles it in our favour, kept: the rule. `name` may be left
-// out to match every file type, and `oracle` (a regular expression searched in
-// the oracle's answer) narrows an entry to one answer. → a lookup from a
+// out to match every file type, and `oracle` and `ours` (regular expressions
+// searched in the oracle's answer and in ours) narrow an entry to one answer. → a lookup from a
 // finding to its entry.
 function readExpected(file) {
   const entries = JSON.parse(fs.readFileSync(file, 'utf8'));
@@ -25,6 +25,7 @@ function readExpected(file) {
     if (!entry.reason && !entry.kept) throw new Error(`${file}: an entry without a reason: ${JSON.stringify(entry)}`);
     if (entry.pattern) entry.regexp = new RegExp(`^(?:${entry.pattern})$`, 's');
     if (entry.oracle) entry.oracleRegexp = new RegExp(entry.oracle);
+    if (entry.ours) entry.oursRegexp = new RegExp(entry.ours);
   }
   // An entry about the input's own text is asked before one that any input matches.
   const matchesAnything = (entry) => entry.pattern === '.*';
@@ -33,6 +34,7 @@ function readExpected(file) {
     ordered.find((entry) =>
       entry.kind === finding.kind && (entry.name === undefined || entry.name === finding.name) &&
       (!entry.oracleRegexp || entry.oracleRegexp.test(finding.oracle)) &&
+      (!entry.oursRegexp || entry.oursRegexp.test(finding.ours)) &&
       (entry.regexp ? entry.regexp.test(finding.source) : entry.source === finding.source)) ?? null;
 }
 

@@ -47,6 +47,7 @@ const kNotGrammar = new Map([
   [1271, 'decorator return type (types)'],
   [1166, 'type of a computed class field name (a literal or unique symbol type): any expression is valid ECMAScript'],
   [1061, 'an enum member without an initializer after one whose value is no constant number (constant evaluation)'],
+  [1066, 'an ambient enum member whose initializer is no constant expression (constant evaluation)'],
 ]);
 // Checker diagnostics at or above 2000 are type errors, except these early
 // errors of the language and of TypeScript's own grammar, TypeScript syntax
@@ -63,6 +64,8 @@ const kEarlyErrors = new Set([
   2369, // A parameter property is only allowed in a constructor implementation
   2670, // Augmentations for the global scope should have 'declare' modifier unless they appear in already ambient context
   18010, // An accessibility modifier cannot be used with a private identifier
+  18037, // 'await' expression cannot be used inside a class static block
+  7061, // A mapped type may not declare properties or methods
   18016, // Private identifiers are not allowed outside class bodies
   18019, // '...' modifier cannot be used with a private identifier
   18030, // An optional chain cannot contain private identifiers
