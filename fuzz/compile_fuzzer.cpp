@@ -175,14 +175,12 @@ void check_reparses(std::string_view code, js::SourceType type, std::string_view
   js::Arena arena;
   js::ParseResult reparsed = js::parse(arena, code, type);
   if (!reparsed.diagnostics.empty())
-    report_finding("the compiled code does not parse",
-                   std::string(context) + "\n-- output:\n" + std::string(code) + "\n-- " +
-                       reparsed.diagnostics[0].message);
+    report_finding("the compiled code does not parse", std::string(context) + "\n-- output:\n" + std::string(code) +
+                                                           "\n-- " + reparsed.diagnostics[0].message);
   js::SemanticResult semantic = js::analyze(*reparsed.program, code, type);
   if (!semantic.diagnostics.empty())
-    report_finding("the compiled code has an early error",
-                   std::string(context) + "\n-- output:\n" + std::string(code) + "\n-- " +
-                       semantic.diagnostics[0].message);
+    report_finding("the compiled code has an early error", std::string(context) + "\n-- output:\n" + std::string(code) +
+                                                               "\n-- " + semantic.diagnostics[0].message);
 }
 
 void check_environment(const FuzzInput& input, Environment environment) {
@@ -191,8 +189,7 @@ void check_environment(const FuzzInput& input, Environment environment) {
   options.module_id = "app/module";
   options.environment = environment;
   options.runtime = "rsc-boundary/runtime";
-  std::string context = std::string(input.file_name) +
-                        (environment == Environment::Server ? ", server" : ", client");
+  std::string context = std::string(input.file_name) + (environment == Environment::Server ? ", server" : ", client");
 
   CompileOutput plain = compile_module(input.source, input.type, options);
   check_positions(plain, input.source, context);

@@ -27,12 +27,10 @@ js::Token follow_up(js::Lexer& lexer, const js::Token& token, uint8_t choices) {
   using js::TokenKind;
   switch (token.kind) {
     case TokenKind::Slash:
-    case TokenKind::SlashEqual:
-      return (choices & kRegExpAfterSlash) ? lexer.rescan_as_regexp(token) : token;
+    case TokenKind::SlashEqual: return (choices & kRegExpAfterSlash) ? lexer.rescan_as_regexp(token) : token;
     case TokenKind::RightBrace:
       return (choices & kTemplateAfterBrace) ? lexer.rescan_template_continuation(token) : token;
-    case TokenKind::Greater:
-      return (choices & kRescanGreater) ? lexer.rescan_greater(token) : token;
+    case TokenKind::Greater: return (choices & kRescanGreater) ? lexer.rescan_greater(token) : token;
     default: return token;
   }
 }

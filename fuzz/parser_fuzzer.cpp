@@ -19,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   js::Arena arena;
   js::ParseResult parsed = js::parse(arena, input.source, input.type);
-  if (parsed.stopped_early && parsed.diagnostics.empty()) fuzz::report_finding("the parse stopped without a diagnostic");
+  if (parsed.stopped_early && parsed.diagnostics.empty())
+    fuzz::report_finding("the parse stopped without a diagnostic");
   for (const js::Diagnostic& diagnostic : parsed.diagnostics) {
     for (const js::Label& label : diagnostic.labels) {
       if (label.span.start > label.span.end || label.span.end > input.source.size())

@@ -33,7 +33,8 @@ void check_round_trip(const js::Program& program, std::string_view source, js::S
     report_finding("the printed text parses to another tree", *printed + "\n-- differs at " + difference.what);
   std::optional<std::string> second = js::print_program(*reparsed.program, {printed->size()});
   if (!second || *second != *printed)
-    report_finding("printing the reparsed tree gives other text", *printed + "\n-- second print:\n" + second.value_or(""));
+    report_finding("printing the reparsed tree gives other text",
+                   *printed + "\n-- second print:\n" + second.value_or(""));
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+#include "compiler/source_map.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -12,7 +14,6 @@
 #include "compiler/json_reader.h"
 #include "compiler/json_string.h"
 #include "compiler/render.h"
-#include "compiler/source_map.h"
 #include "compiler/utf16.h"
 #include "compiler/vlq.h"
 #include "js/unicode/unicode.h"
@@ -118,7 +119,8 @@ const Segment* lookup(const std::vector<Segment>& segments, Pos output) {
 bool is_name_at(std::string_view text, size_t i) {
   unsigned char c = static_cast<unsigned char>(text[i]);
   if (c < 0x80)
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$' || c == '#';
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$' ||
+           c == '#';
   char32_t code_point = 0;
   if (js::unicode::decode_utf8(text.data() + i, text.data() + text.size(), code_point) == 0) return false;
   return js::unicode::is_id_continue(code_point);
@@ -169,7 +171,8 @@ std::string check_render(std::string_view source, EditList& edits) {
     Pos expected = source_positions[origin[i]];
     if (segment == nullptr || !segment->mapped || segment->original != expected) {
       ADD_FAILURE() << "the word at output " << output_positions[i] << " (byte " << i << ") should map to " << expected
-                    << "\noutput:\n" << code << "\nmappings: " << rendered.mappings;
+                    << "\noutput:\n"
+                    << code << "\nmappings: " << rendered.mappings;
       break;
     }
   }
@@ -183,9 +186,20 @@ TEST(Vlq, EncodesAndDecodesTheTable) {
     int64_t value;
     const char* digits;
   };
-  const Case cases[] = {{0, "A"},     {1, "C"},       {-1, "D"},         {2, "E"},          {15, "e"},
-                        {-15, "f"},   {16, "gB"},     {-16, "hB"},       {31, "+B"},        {32, "gC"},
-                        {1000, "w+B"}, {-1000, "x+B"}, {INT32_MAX, "+/////D"}, {INT32_MIN, "hgggggE"}};
+  const Case cases[] = {{0, "A"},
+                        {1, "C"},
+                        {-1, "D"},
+                        {2, "E"},
+                        {15, "e"},
+                        {-15, "f"},
+                        {16, "gB"},
+                        {-16, "hB"},
+                        {31, "+B"},
+                        {32, "gC"},
+                        {1000, "w+B"},
+                        {-1000, "x+B"},
+                        {INT32_MAX, "+/////D"},
+                        {INT32_MIN, "hgggggE"}};
   for (const Case& c : cases) {
     std::string out;
     append_vlq(out, c.value);
@@ -276,27 +290,31 @@ TEST(Render, EditsAtTheStartAtTheEndAndSideBySide) {
       {"insert at end", "foo()", [](EditList& e) { e.insert(5, ";Y"); }, "foo();Y", "AAAA,GAAG,EAAE"},
       {"replace all", "foo()", [](EditList& e) { e.replace(0, 5, "bar"); }, "bar", "AAAA"},
       {"remove all", "a\nb", [](EditList& e) { e.remove(0, 3); }, "", ""},
-      {"adjacent replace and insert", "one two", [](EditList& e) {
+      {"adjacent replace and insert", "one two",
+       [](EditList& e) {
          e.replace(0, 3, "1");
          e.insert(3, "+");
          e.insert(3, "-");
        },
        "1+- two", "AAAA,CAAG,CAAA,EAAC"},
-      {"two insertions at one offset keep their order", "x", [](EditList& e) {
+      {"two insertions at one offset keep their order", "x",
+       [](EditList& e) {
          e.insert(0, "a");
          e.insert(0, "b");
        },
        "abx", "AAAA,CAAA,CAAA"},
       {"removal across lines", "keep;\ndrop\ndrop;\nkeep2", [](EditList& e) { e.remove(6, 17); }, "keep;\nkeep2",
        "AAAA,IAAI;AAGJ"},
-      {"unmapped text", "a b", [](EditList& e) {
+      {"unmapped text", "a b",
+       [](EditList& e) {
          e.begin_edit(1, 1);
          e.add_unmapped_text(" /*x*/");
        },
        "a /*x*/ b", "AAAA,C,OAAE"},
-      {"generated lines each map to the origin", "f(a)", [](EditList& e) { e.insert(2, "\n  z,\n"); },
-       "f(\n  z,\na)", "AAAA,CAAC,CAAC;AAAA;AAAA,CAAC"},
-      {"text mapped to another place", "let a = 1;", [](EditList& e) {
+      {"generated lines each map to the origin", "f(a)", [](EditList& e) { e.insert(2, "\n  z,\n"); }, "f(\n  z,\na)",
+       "AAAA,CAAC,CAAC;AAAA;AAAA,CAAC"},
+      {"text mapped to another place", "let a = 1;",
+       [](EditList& e) {
          e.begin_edit(10, 10);
          e.add_text(" reg(a);", 4);
        },
@@ -393,9 +411,9 @@ TEST(Render, AnEditInsideCrlfKeepsBothSidesRight) {
 }
 
 TEST(Render, RandomEditsKeepEveryCopiedWordMapped) {
-  const std::string pieces[] = {"foo", " ", "bar.baz", "(", ")", ";", "\n", "\r\n", "\r", "é", "😀", "€x", "\u2028", "「一」", "𝒳",
-                                "\"s t\"", "/* c */", "\t", "$$x", "=>", "{", "}", "\u00a0", "12.5", "/\\d+\\s/",
-                                "\\u0061b", "this.#p"};
+  const std::string pieces[] = {"foo", " ",  "bar.baz", "(",      ")",      ";",    "\n",        "\r\n",     "\r",
+                                "é",   "😀",  "€x",      "\u2028", "「一」", "𝒳",    "\"s t\"",   "/* c */",  "\t",
+                                "$$x", "=>", "{",       "}",      "\u00a0", "12.5", "/\\d+\\s/", "\\u0061b", "this.#p"};
   std::mt19937 random(20261225);
   for (int round = 0; round < 500; ++round) {
     std::string source;
@@ -428,8 +446,9 @@ TEST(Render, RandomEditsKeepEveryCopiedWordMapped) {
     for (const Edit& edit : edits.edits()) {
       plan += "[" + std::to_string(edit.start) + "," + std::to_string(edit.end) + ")";
       for (const Piece& piece : edits.pieces_of(edit))
-        plan += piece.kind == Piece::Kind::Text ? " text '" + std::string(edits.text_of(piece)) + "'"
-                                                : " copy " + std::to_string(piece.begin) + "-" + std::to_string(piece.end);
+        plan += piece.kind == Piece::Kind::Text
+                    ? " text '" + std::string(edits.text_of(piece)) + "'"
+                    : " copy " + std::to_string(piece.begin) + "-" + std::to_string(piece.end);
       plan += "; ";
     }
     SCOPED_TRACE("round " + std::to_string(round) + ": edits " + plan + "\nsource:\n" + source);
@@ -444,8 +463,9 @@ TEST(InputMap, DecodesAndFindsTheCoveringSegment) {
   // Line 0: col 0 -> a.ts 0:0, col 4 -> a.ts 0:10 "name", col 9 unmapped, col 12 -> b.ts 3:1.
   // Line 1: nothing.  Line 2: written out of order: col 5 -> a.ts 1:0, col 2 -> a.ts 1:4.
   // Line 3: two segments at col 0, a.ts 1:4 and 2:4: the first one counts.
-  std::string json = R"({"version":3,"sources":["a.ts",null],"names":["name"],)"
-                     R"("sourcesContent":["x\u00e9\ud83d\ude00",null],"mappings":"AAAA,IAAUA,K,GCGC;;KDFX,HAAI;AAAA,AACA"})";
+  std::string json =
+      R"({"version":3,"sources":["a.ts",null],"names":["name"],)"
+      R"("sourcesContent":["x\u00e9\ud83d\ude00",null],"mappings":"AAAA,IAAUA,K,GCGC;;KDFX,HAAI;AAAA,AACA"})";
   Result<InputMap> decoded = InputMap::decode(json);
   ASSERT_TRUE(decoded.ok()) << decoded.error().reason;
   const InputMap& map = decoded.value();
@@ -455,11 +475,21 @@ TEST(InputMap, DecodesAndFindsTheCoveringSegment) {
     OriginalPosition expected;
   };
   const Case cases[] = {
-      {0, 0, true, {0, 0, 0, kNoIndex}},  {0, 3, true, {0, 0, 0, kNoIndex}},  {0, 4, true, {0, 0, 10, 0}},
-      {0, 9, true, {kNoIndex, 0, 0, kNoIndex}}, {0, 12, true, {1, 3, 11, kNoIndex}}, {0, 99, true, {1, 3, 11, kNoIndex}},
-      {1, 0, false, {}},                  {2, 1, false, {}},                   {2, 2, true, {0, 1, 4, kNoIndex}},
-      {2, 4, true, {0, 1, 4, kNoIndex}},  {2, 5, true, {0, 1, 0, kNoIndex}},  {2, 9, true, {0, 1, 0, kNoIndex}},
-      {3, 0, true, {0, 1, 4, kNoIndex}},  {3, 5, true, {0, 1, 4, kNoIndex}},  {4, 0, false, {}},
+      {0, 0, true, {0, 0, 0, kNoIndex}},
+      {0, 3, true, {0, 0, 0, kNoIndex}},
+      {0, 4, true, {0, 0, 10, 0}},
+      {0, 9, true, {kNoIndex, 0, 0, kNoIndex}},
+      {0, 12, true, {1, 3, 11, kNoIndex}},
+      {0, 99, true, {1, 3, 11, kNoIndex}},
+      {1, 0, false, {}},
+      {2, 1, false, {}},
+      {2, 2, true, {0, 1, 4, kNoIndex}},
+      {2, 4, true, {0, 1, 4, kNoIndex}},
+      {2, 5, true, {0, 1, 0, kNoIndex}},
+      {2, 9, true, {0, 1, 0, kNoIndex}},
+      {3, 0, true, {0, 1, 4, kNoIndex}},
+      {3, 5, true, {0, 1, 4, kNoIndex}},
+      {4, 0, false, {}},
   };
   for (int pass = 0; pass < 2; ++pass) {
     for (const Case& c : cases) {
@@ -550,8 +580,8 @@ TEST(Compose, OurMapThroughAnInputMapLeadsToTheFirstSource) {
     uint32_t name;
   };
   const Case cases[] = {
-      {"let", 0, 0, 0, kNoIndex}, {"value", 0, 0, 5, 0},   {"1", 0, 0, 21, kNoIndex},
-      {"use", 0, 2, 0, kNoIndex}, {"value", 1, 2, 4, 0},   {"$$r", 0, 2, 0, kNoIndex},
+      {"let", 0, 0, 0, kNoIndex}, {"value", 0, 0, 5, 0}, {"1", 0, 0, 21, kNoIndex},
+      {"use", 0, 2, 0, kNoIndex}, {"value", 1, 2, 4, 0}, {"$$r", 0, 2, 0, kNoIndex},
   };
   for (const Case& c : cases) {
     size_t at = std::string::npos;
@@ -582,8 +612,8 @@ TEST(Compose, WhatTheInputMapLeavesOutStaysUnmapped) {
 // ---- JSON, base64 and the inline form -----------------------------------------------
 
 TEST(Json, StringsRoundTripThroughWriterAndReader) {
-  const std::string texts[] = {"", "plain", "quote \" back \\ slash", "\n\r\t\b\f\x01\x1f", "é € 😀",
-                               "line\u2028para\u2029", "</script>"};
+  const std::string texts[] = {
+      "", "plain", "quote \" back \\ slash", "\n\r\t\b\f\x01\x1f", "é € 😀", "line\u2028para\u2029", "</script>"};
   for (const std::string& text : texts) {
     std::string json;
     append_json_string(json, text);
@@ -605,15 +635,16 @@ TEST(Json, StringsRoundTripThroughWriterAndReader) {
 }
 
 TEST(InlineMap, AppendsADataUrlComment) {
-  EXPECT_EQ([] {
-    std::string out;
-    for (std::string_view bytes : {"", "f", "fo", "foo", "foob", "fooba", "foobar"}) {
-      append_base64(out, bytes);
-      out += '|';
-    }
-    return out;
-  }(),
-            "|Zg==|Zm8=|Zm9v|Zm9vYg==|Zm9vYmE=|Zm9vYmFy|");
+  EXPECT_EQ(
+      [] {
+        std::string out;
+        for (std::string_view bytes : {"", "f", "fo", "foo", "foob", "fooba", "foobar"}) {
+          append_base64(out, bytes);
+          out += '|';
+        }
+        return out;
+      }(),
+      "|Zg==|Zm8=|Zm9v|Zm9vYg==|Zm9vYmE=|Zm9vYmFy|");
   std::string code = "x();";
   append_inline_source_map(code, "{}");
   EXPECT_EQ(code, "x();\n//# sourceMappingURL=data:application/json;charset=utf-8;base64,e30=\n");

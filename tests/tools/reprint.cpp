@@ -74,8 +74,10 @@ void append_diagnostics(std::string& out, const std::vector<js::Diagnostic>& dia
 }
 
 void append_optional_text(std::string& out, const std::optional<std::string>& text) {
-  if (text) append_json_string(out, *text);
-  else out += "null";
+  if (text)
+    append_json_string(out, *text);
+  else
+    out += "null";
 }
 
 std::string report(std::string_view name, std::string_view source) {
