@@ -532,6 +532,24 @@ TEST(ParserReadings, MemberModifierOrder) {
   });
 }
 
+TEST(ParserReadings, DeclareInAnAmbientContext) {
+  // Inside `declare namespace`, `declare module 'm'`, `declare global` or a
+  // declaration file's namespace, everything is ambient already.
+  constexpr const char* kAmbient = "error: A 'declare' modifier cannot be used in an already ambient context";
+  expect_readings({
+      {"a.ts", "namespace N { declare class x {} }", "namespace N { declare class x {} }"},
+      {"a.ts", "namespace N {\ndeclare\nclass x {} }", "namespace N { declare; class x {} }"},
+      {"a.d.ts", "declare class x {}", "declare class x {}"},
+      {"a.ts", "declare namespace N { class x {} }", "declare namespace N { class x {} }"},
+      {"a.ts", "declare namespace N { declare class x {} }", kAmbient},
+      {"a.ts", "declare namespace N { namespace M { declare const x: 1; } }", kAmbient},
+      {"a.ts", "declare module 'm' { export declare function f(): void; }", kAmbient},
+      {"a.ts", "declare global { abstract declare class x {} }", kAmbient},
+      {"a.ts", "declare namespace N { @d declare class x {} }", kAmbient},
+      {"a.d.ts", "export namespace N { declare class x {} }", kAmbient},
+  });
+}
+
 TEST(ParserReadings, StatementsInAmbientCode) {
   // A declaration file and a `declare` block hold declarations only: not
   // even an empty statement after one. A declaration file keeps its
@@ -880,6 +898,21 @@ TEST(ParserReadings, ConstructorForms) {
   });
 }
 
+TEST(ParserReadings, DecoratorsOnAConstructor) {
+  // A decorator goes on the class, never on its constructor; a static
+  // method named constructor takes one in JavaScript.
+  constexpr const char* kDecorated = "error: Decorators are not valid on a constructor";
+  expect_readings({
+      {"a.js", "class C { @a static constructor() {} }", "class C { @a static constructor() {} }"},
+      {"a.ts", "class C { @a m() {} constructor() {} }", "class C { @a m() {} constructor() {} }"},
+      {"a.ts", "class C { @a\nm() {} }", "class C { @a m() {} }"},
+      {"a.js", "class a extends b { @a constructor() {} }", kDecorated},
+      {"a.ts", "class a extends b { @a constructor() {} }", kDecorated},
+      {"a.ts", "class C { @a\nconstructor() {} }", kDecorated},
+      {"a.js", "class C { @a 'constructor'() {} }", kDecorated},
+  });
+}
+
 TEST(ParserReadings, AccessorsNeedABody) {
   // Accessors have no overloads: only an abstract or ambient one goes
   // without a body.
@@ -1184,6 +1217,10 @@ TEST(ParserReadings, IndexSignatureParameters) {
       {"a.ts", "type A = { [k: ('a' | 'b')]: T };", kLiteral},
       {"a.ts", "type A = { [k: symbol | 'a']: T };", kLiteral},
       {"a.ts", "type A = { [k: string | 1]: T };", kLiteral},
+      {"a.ts", "let x: { [x: true]: a };", kLiteral},
+      {"a.ts", "let x: { [x:\n1n]: a };", kLiteral},
+      {"a.ts", "let x: { [x: string | false]: a };", kLiteral},
+      {"a.ts", "let x: { [x: -1n]: a };", kLiteral},
       {"a.ts", "interface I { [k: string,]: T }", kTrailingComma},
       {"a.ts", "class C { [k: string,\n]: T }", kTrailingComma},
       {"a.ts", "type A = { [k: string, j: number]: T };", "error: An index signature must have exactly one parameter"},
@@ -1403,6 +1440,27 @@ TEST(ParserReadings, ReadonlyOnlyOnPropertyAndIndexSignatures) {
       {"a.ts", "interface I { readonly x?(): x }", kReadonly},
       {"a.ts", "interface I { readonly get x(): x }", kReadonly},
       {"a.ts", "interface I { readonly new (): x }", kReadonly},
+  });
+}
+
+TEST(ParserReadings, ArrowsWithAReturnTypeInAConditional) {
+  // In the true branch of a conditional an arrow takes a return type only
+  // where the conditional's `:` follows it, unless its head is an arrow's
+  // alone (`()` before `=>`, `(...`, `(x:`), which passes the return type on
+  // to its concise body. JavaScript has no return types.
+  constexpr const char* kNoColon = "error: Expected `:` but found `end of file`";
+  expect_readings({
+      {"a.js", "a ? () => (c) : d => e", "a ? () => (c) : (d) => e;"},
+      {"a.ts", "a ? (c) : d => e", "a ? (c) : (d) => e;"},
+      {"a.ts", "a ? (b) => (c) : d => e", "a ? (b) => (c) : (d) => e;"},
+      {"a.ts", "a ? () => (c): d => e : f", "a ? () => (c): d => e : f;"},
+      {"a.ts", "a ? (x: T): U => v : w", "a ? (x: T): U => v : w;"},
+      {"a.ts", "a ? () => {} : d", "a ? () => {} : d;"},
+      {"a.ts", "a ? () => (c): d => e", kNoColon},
+      {"a.ts", "a ? () => (c)\n: d => e", kNoColon},
+      {"a.ts", "a ? async () => (c): d => e", kNoColon},
+      {"a.ts", "a ? (...x): U => v", kNoColon},
+      {"a.ts", "a ? (x?) => (c): d => e", kNoColon},
   });
 }
 

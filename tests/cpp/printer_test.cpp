@@ -609,8 +609,8 @@ TEST(Printer, TypeScriptAsItStands) {
       {"enum E { A = 1, 'b c' } declare const enum F {}", "enum E {\n  A = 1,\n  'b c',\n}\ndeclare const enum F {}\n"},
       {"namespace a.b { 'not a directive'; export const x = 1 }",
        "namespace a.b {\n  'not a directive';\n  export const x = 1;\n}\n"},
-      {"declare module 'm'; declare global { type G = 1; var g: 1; declare let h: 2 }",
-       "declare module 'm';\ndeclare global {\n  type G = 1;\n  var g: 1;\n  declare let h: 2;\n}\n"},
+      {"declare module 'm'; declare global { type G = 1; var g: 1; let h: 2 }",
+       "declare module 'm';\ndeclare global {\n  type G = 1;\n  var g: 1;\n  let h: 2;\n}\n"},
       {"import fs = require('fs'); export import Q = N.M; export = fs;",
        "import fs = require('fs');\nexport import Q = N.M;\nexport = fs;\n"},
       {"abstract class K<in out T> extends L<T> implements I { private readonly x: number = 1; declare y?: string; "
@@ -648,13 +648,13 @@ TEST(Printer, TypeScriptAsItStands) {
        "type A<intrinsic> = | intrinsic;\ntype B = | intrinsic[] | C;\ntype D = | intrinsic extends E ? F : G;\n"},
       {"type A = intrinsic; type B = intrinsic.C; type D = intrinsic<E>; type F = G | intrinsic",
        "type A = intrinsic;\ntype B = intrinsic.C;\ntype D = intrinsic<E>;\ntype F = G | intrinsic;\n"},
-      {"declare namespace N { declare type T = number; declare const x: 1; type U = 1 }",
-       "declare namespace N {\n  declare type T = number;\n  declare const x: 1;\n  type U = 1;\n}\n"},
+      {"namespace N { declare type T = number; declare const x: 1; type U = 1 }",
+       "namespace N {\n  declare type T = number;\n  declare const x: 1;\n  type U = 1;\n}\n"},
       // Decorators stand before `declare`, and print there.
       {"@d declare class C {} export @e declare abstract class D {}",
        "@d declare class C {}\nexport @e declare abstract class D {}\n"},
-      {"declare module 'm' { declare function f(): void; function g(): void }",
-       "declare module 'm' {\n  declare function f(): void;\n  function g(): void;\n}\n"},
+      {"namespace N { declare function f(): void; } declare module 'm' { function g(): void }",
+       "namespace N {\n  declare function f(): void;\n}\ndeclare module 'm' {\n  function g(): void;\n}\n"},
   };
   for (const Case& c : cases) expect_printed(c.input, c.expected, ts);
   // In .tsx `<T>(` opens an element: a lone unconstrained type parameter of

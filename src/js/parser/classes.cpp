@@ -463,6 +463,7 @@ Node* Parser::parse_class_member(bool is_derived, bool* has_constructor) {
                           (key->is<IdentifierName>() || key->is<StringLiteral>());
     if (is_constructor) {
       method->method_kind = MethodDefinitionKind::Constructor;
+      if (!decorators.empty()) error(decorators[0]->span, "Decorators are not valid on a constructor");
       if (accessor_kind != PropertyKind::Init) error(key->span, "Class constructor may not be an accessor");
       if (is_generator) error(key->span, "Class constructor may not be a generator");
       if (modifiers.is_async) error(key->span, "Class constructor may not be an async method");

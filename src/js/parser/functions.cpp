@@ -363,6 +363,41 @@ void Parser::check_generator_has_body(Span star, bool has_body) {
     error(star, "An overload signature cannot be declared as a generator");
 }
 
+// TypeScript takes some heads for an arrow function without trying another
+// reading: `()` before `=>`, `:` or `{`; `(...`; `(x:`; `(x?` before `:`,
+// `,`, `=` or `)`; a parameter modifier before a name. Such an arrow may have
+// a return type even in the true branch of a conditional, and so may one in
+// its concise body: `a ? () => (b): c => d` lacks the conditional's `:`.
+bool Parser::at_definite_arrow_head() {
+  State state = save_state();
+  if (at_contextual(TokenKind::Async)) advance();
+  bool definite = false;
+  if (at(TokenKind::LeftParen)) {
+    advance();
+    if (at(TokenKind::RightParen)) {
+      advance();
+      definite = at(TokenKind::Arrow) || at(TokenKind::Colon) || at(TokenKind::LeftBrace);
+    } else if (at(TokenKind::Ellipsis)) {
+      definite = true;
+    } else if (is_word(token_.kind)) {
+      bool modifier = at_contextual(TokenKind::Public) || at_contextual(TokenKind::Private) ||
+                      at_contextual(TokenKind::Protected) || at_contextual(TokenKind::Readonly) ||
+                      at_contextual(TokenKind::Override);
+      advance();
+      if (modifier && is_word(token_.kind)) {
+        definite = !at_contextual(TokenKind::As);
+      } else if (at(TokenKind::Colon)) {
+        definite = true;
+      } else if (at(TokenKind::Question)) {
+        advance();
+        definite = at(TokenKind::Colon) || at(TokenKind::Comma) || at(TokenKind::Equal) || at(TokenKind::RightParen);
+      }
+    }
+  }
+  restore_state(state);
+  return definite;
+}
+
 // Arrow functions are read speculatively: from `(`, `async (`, `async x` or
 // (TypeScript) `<`, try the parameter list up to `=>`; on failure rewind and
 // remember the offset so the same reading is never tried twice.
@@ -423,6 +458,7 @@ Expression* Parser::try_parse_arrow_function(bool allow_return_type) {
   if (!is_async && at(TokenKind::LeftParen) && (!may_start_arrow_parameters() || !paren_may_open_arrow_head())) {
     return nullptr;
   }
+  if (!allow_return_type && typescript() && at_definite_arrow_head()) allow_return_type = true;
 
   State state = save_state();
   if (async_identifier) {

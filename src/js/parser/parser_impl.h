@@ -433,6 +433,7 @@ class Parser {
   void check_accessor(bool is_getter, Span params_span, TSTypeParameterDeclaration* type_parameters,
                       const ArenaVector<FormalParameter*>& params, TSTypeAnnotation* return_type);
   Expression* try_parse_arrow_function(bool allow_return_type);
+  [[gnu::noinline]] bool at_definite_arrow_head();
   ArrowFunctionExpression* parse_arrow_from_identifier(Expression* identifier, uint32_t start_offset, bool is_async,
                                                        bool allow_return_type);
   bool may_start_arrow_parameters();
@@ -548,6 +549,7 @@ class Parser {
   Statement* try_parse_ts_declaration(uint32_t start_offset, bool is_declare);
   Statement* parse_ts_declare_statement();
   bool at_declare_class();
+  void check_declare_context();
   Statement* parse_decorated_declare_class(uint32_t start_offset, ArenaVector<Decorator*> decorators);
   Statement* parse_interface_declaration(uint32_t start_offset, bool is_declare);
   Statement* parse_type_alias_declaration(uint32_t start_offset, bool is_declare);

@@ -142,6 +142,7 @@ Statement* Parser::parse_ts_declare_statement() {
   uint32_t start_offset = token_.start;
   if (in_nested_statement_list())
     error(token_span(), "'declare' declarations may only appear at the top level of a module or namespace");
+  check_declare_context();
   advance();
   ContextScope scope(*this);
   context_.ambient = true;
@@ -197,7 +198,15 @@ bool Parser::at_declare_class() {
   return !next.newline_before && (next.kind == TokenKind::Class || next.kind == TokenKind::Abstract);
 }
 
+// Inside `declare namespace` or `declare module 'x'` (or any namespace of a
+// declaration file) everything is ambient already.
+void Parser::check_declare_context() {
+  if (context_.ambient && context_.in_namespace)
+    error(token_span(), "A 'declare' modifier cannot be used in an already ambient context");
+}
+
 Statement* Parser::parse_decorated_declare_class(uint32_t start_offset, ArenaVector<Decorator*> decorators) {
+  check_declare_context();
   advance();  // declare
   ContextScope scope(*this);
   context_.ambient = true;
@@ -450,6 +459,7 @@ Statement* Parser::parse_abstract_class(uint32_t start_offset, ArenaVector<Decor
   bool is_declare = options.is_declare;
   if (at_contextual(TokenKind::Declare) && !token_.newline_before) {
     if (is_declare) error(token_span(), "'declare' modifier already seen");
+    check_declare_context();
     is_declare = true;
     advance();
   }

@@ -782,8 +782,9 @@ TSIndexSignature* Parser::try_parse_index_signature(uint32_t start_offset, bool 
   // `[name: T]: U`; a computed member name otherwise.
   if (!at(TokenKind::LeftBracket)) return nullptr;
   // A written string or number literal type as the key: alone, or in a union
-  // with no `string` or `number` beside it to take it in. What a type
-  // reference names is left to a checker.
+  // with no `string` or `number` beside it to take it in; a boolean or bigint
+  // literal type is never a key. What a type reference names is left to a
+  // checker.
   auto is_literal_key_type = [](TSType* type) {
     auto bare = [](TSType* t) {
       while (auto* parenthesized = t->try_as<TSParenthesizedType>()) t = parenthesized->type_annotation;
@@ -795,6 +796,7 @@ TSIndexSignature* Parser::try_parse_index_signature(uint32_t start_offset, bool 
       if (auto* unary = value == nullptr ? nullptr : value->try_as<UnaryExpression>()) value = unary->argument;
       if (value == nullptr) return 0;
       if (value->is<StringLiteral>() || value->is<TemplateLiteral>()) return 's';
+      if (value->is<BooleanLiteral>() || value->is<BigIntLiteral>()) return 'b';
       return value->is<NumericLiteral>() ? 'n' : 0;
     };
     type = bare(type);
@@ -810,6 +812,7 @@ TSIndexSignature* Parser::try_parse_index_signature(uint32_t start_offset, bool 
       } else if (!member->is<TSSymbolKeyword>()) {
         char kind = literal_kind(member);
         if (kind == 0) return false;
+        if (kind == 'b') return true;
         (kind == 's' ? string_literal : number_literal) = true;
       }
     }
