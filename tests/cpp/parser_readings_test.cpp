@@ -913,6 +913,25 @@ TEST(ParserReadings, DecoratorsOnAConstructor) {
   });
 }
 
+TEST(ParserReadings, DecoratorsOnSignatures) {
+  // Without a body a method is an overload signature, or an abstract or
+  // ambient member; its decorators belong on the implementation. A field
+  // keeps its decorators in ambient code too.
+  constexpr const char* kOverload = "error: A decorator can only decorate a method implementation, not an overload";
+  constexpr const char* kNotHere = "error: Decorators are not valid here";
+  expect_readings({
+      {"a.ts", "class C { m(): void; @a m() {} }", "class C { m(): void; @a m() {} }"},
+      {"a.ts", "declare class C { @a x: number }", "declare class C { @a x: number; }"},
+      {"a.ts", "class C { @a m(): x }", kOverload},
+      {"a.ts", "class C { @a\nm(): x\nm() {} }", kOverload},
+      {"a.ts", "class C { @a m?(): void }", kOverload},
+      {"a.ts", "abstract class C { @a abstract m(): x }", kOverload},
+      {"a.d.ts", "export class C { @a m(): x }", kOverload},
+      {"a.ts", "abstract class C { @a abstract get y(): x }", kNotHere},
+      {"a.ts", "declare class C { @a get y(): x }", kNotHere},
+  });
+}
+
 TEST(ParserReadings, AccessorsNeedABody) {
   // Accessors have no overloads: only an abstract or ambient one goes
   // without a body.

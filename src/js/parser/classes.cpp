@@ -510,6 +510,13 @@ Node* Parser::parse_class_member(bool is_derived, bool* has_constructor) {
         !context_.ambient) {
       error(key->span, "An accessor must have a body unless it is abstract or ambient");
     }
+    // Without a body a method or accessor is a signature (an overload, or an
+    // abstract or ambient member): decorators go on the implementation.
+    if (!is_constructor && !decorators.empty() && function->body_or_null == nullptr) {
+      error(decorators[0]->span, accessor_kind == PropertyKind::Init
+                                     ? "A decorator can only decorate a method implementation, not an overload"
+                                     : "Decorators are not valid here");
+    }
     if (is_constructor && method->value->body_or_null != nullptr) {
       if (*has_constructor) error(key->span, "A class may only have one constructor");
       *has_constructor = true;
