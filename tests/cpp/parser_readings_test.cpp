@@ -147,9 +147,16 @@ TEST(ParserReadings, ModifierWordsAtTheStartOfAStatement) {
 TEST(ParserReadings, ComparisonsThatALineBreakKeptFromTypeArguments) {
   // No type takes arguments across a line break, so `b\n<c>` ends a type
   // argument list that fails; printed on one line, the comparison on the left
-  // is wrapped so that it cannot become one.
+  // is wrapped so that it cannot become one. Such a list runs on past a comma
+  // into the next elements of a sequence, argument list or array, so there
+  // the element before them is wrapped.
   expect_readings({
       {"a.ts", "x<x\n<x>>(x);", "(x < x) < x >> (x);"},
+      {"a.ts", "x<x\n<x,x>>(x);", "(x < x < x), x >> (x);"},
+      {"a.ts", "f(a<b\n<c, d, e>>`t`);", "f((a < b < c), d, e >> `t`);"},
+      {"a.ts", "[z = a<b\n<c, d>>(e)];", "[(z = a < b < c), d >> (e)];"},
+      {"a.ts", "a<b\n<c, d>>e;", "a < b < c, d >> e;"},
+      {"a.ts", "a<b<c, d;", "a < b < c, d;"},
       {"a.ts", "f(a<b\n<c>>(d));", "f((a < b) < c >> (d));"},
       {"a.ts", "x<y\n<z>>\n(w);", "(x < y) < z >> (w);"},
       {"a.ts", "a<b\n<c>(d);", "a < b<c>(d);"},

@@ -248,6 +248,41 @@ bool comparison_would_read_as_type_arguments(const Node* left, std::string_view 
          (type_would_run_on(left->as<BinaryExpression>()->left, "<") || starts_with_paren_or_template(right));
 }
 
+// The same reading across a comma: `x<x\n<x,x>>(x)` is the two expressions
+// `(x < x) < x` and `x >> (x)`, which on one line read as `x<x<x, x>>(x)`, a
+// call with type arguments. Whether an element's text ends in `a < b < c`:
+bool ends_in_comparison_chain(const Node* node) {
+  while (true) {
+    switch (node->kind) {
+      case Kind::BinaryExpression: {
+        const auto* binary = node->as<BinaryExpression>();
+        const auto* left = binary->left->try_as<BinaryExpression>();
+        if (binary->operator_ == BinaryOperator::LessThan && left != nullptr &&
+            left->operator_ == BinaryOperator::LessThan)
+          return true;
+        node = binary->right;
+        break;
+      }
+      case Kind::LogicalExpression: node = node->as<LogicalExpression>()->right; break;
+      case Kind::AssignmentExpression: node = node->as<AssignmentExpression>()->right; break;
+      case Kind::ConditionalExpression: node = node->as<ConditionalExpression>()->alternate; break;
+      default: return false;
+    }
+  }
+}
+
+// Whether an element's text starts with operands that a `>>` or `>` before
+// `(` or a template ends: that would close such type arguments.
+bool starts_with_closing_shift(const Node* node) {
+  while (const auto* binary = node->try_as<BinaryExpression>()) {
+    if ((binary->operator_ == BinaryOperator::ShiftRight || binary->operator_ == BinaryOperator::GreaterThan) &&
+        starts_with_paren_or_template(binary->right))
+      return true;
+    node = binary->left;
+  }
+  return false;
+}
+
 // A decimal integer literal such as `1` would swallow the `.` of `1.x`.
 bool needs_space_before_dot(const Node* node) {
   if (node->kind != Kind::NumericLiteral) return false;
@@ -384,13 +419,26 @@ void Printer::print_member_target(const Node* object, uint8_t flags, bool option
 
 void Printer::print_arguments(const ArenaVector<Node*>& arguments) {
   write('(');
-  bool first = true;
-  for (const Node* argument : arguments) {
-    if (!first) write(", ");
-    first = false;
-    print_expression(argument, Level::Comma, kNoFlags);
-  }
+  print_comma_list(arguments, kNoFlags);
   write(')');
+}
+
+// Elements of a sequence, an argument list or an array (a hole prints
+// nothing), separated by commas. An element that ends in `a < b < c` before
+// one that starts with a `>>` or `>` before `(` is wrapped (see
+// ends_in_comparison_chain).
+void Printer::print_comma_list(const ArenaVector<Node*>& elements, uint8_t flags) {
+  size_t closing_end = 0;  // one past the last element that starts with such a `>>` or `>`
+  for (size_t i = 0; i < elements.size(); ++i) {
+    if (starts_with_closing_shift(elements[i])) closing_end = i + 1;
+  }
+  for (size_t i = 0; i < elements.size(); ++i) {
+    if (i > 0) write(", ");
+    const Node* element = elements[i];
+    if (element->kind == Kind::Elision) continue;
+    bool wrap = i + 1 < closing_end && ends_in_comparison_chain(element);
+    print_expression(element, wrap ? Level::Postfix : Level::Comma, flags);
+  }
 }
 
 void Printer::print_property_key(const Node* key, bool computed) {
@@ -883,12 +931,7 @@ void Printer::print_expression_inner(const Node* node, Level level, uint8_t flag
     case Kind::ArrayExpression: {
       const auto& array = *node->as<ArrayExpression>();
       write('[');
-      bool first = true;
-      for (const Node* element : array.elements) {
-        if (!first) write(", ");
-        first = false;
-        if (element->kind != Kind::Elision) print_expression(element, Level::Comma, kNoFlags);
-      }
+      print_comma_list(array.elements, kNoFlags);
       // A trailing hole needs its own comma: `[a, ,]` has two elements.
       if (!array.elements.empty() && array.elements.back()->kind == Kind::Elision) write(',');
       write(']');
@@ -1067,12 +1110,7 @@ void Printer::print_expression_inner(const Node* node, Level level, uint8_t flag
         write('(');
         flags &= ~kForbidIn;
       }
-      bool first = true;
-      for (const Node* expression : sequence.expressions) {
-        if (!first) write(", ");
-        first = false;
-        print_expression(expression, Level::Comma, flags);
-      }
+      print_comma_list(sequence.expressions, flags);
       if (wrap) write(')');
       return;
     }

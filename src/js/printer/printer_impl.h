@@ -89,6 +89,7 @@ class Printer {
   [[gnu::noinline]] void print_number(const NumericLiteral& number, Level level);
   void print_member_target(const Node* object, uint8_t flags, bool optional_call = false);
   void print_arguments(const ArenaVector<Node*>& arguments);
+  [[gnu::noinline]] void print_comma_list(const ArenaVector<Node*>& elements, uint8_t flags);
   void print_property_key(const Node* key, bool computed);
   void print_object_property(const ObjectProperty& property);
   void print_function(const Function& function, bool is_method_value);
