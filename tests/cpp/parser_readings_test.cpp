@@ -374,6 +374,7 @@ TEST(ParserReadings, DecoratorsOnExports) {
   // Decorators belong to a class: before `export`, or after `export` or
   // `export default`, but on no other export.
   constexpr const char* kNotAClass = "error: Decorators must be followed by a class";
+  constexpr const char* kBothSides = "error: Decorators may not appear both before and after 'export'";
   expect_readings({
       {"a.js", "@a export class C {} export @b class D {}", "export @a class C {} export @b class D {}"},
       {"a.js", "@a export default class {}", "export default @a class {}"},
@@ -389,6 +390,11 @@ TEST(ParserReadings, DecoratorsOnExports) {
       {"a.js", "@a export default 1", kNotAClass},
       {"a.js", "@a export const x = 1", kNotAClass},
       {"a.js", "export @a default class {}", "error: Decorators must come before 'export' or after 'default'"},
+      // Before `export` or after it, not both (TS8038; TypeScript's checker
+      // reports it in .ts).
+      {"a.ts", "@a export @x class x {}", kBothSides},
+      {"a.js", "@a\nexport\n@x class x {}", kBothSides},
+      {"a.ts", "@a export default @x class {}", kBothSides},
   });
 }
 
