@@ -1475,6 +1475,21 @@ TEST(ParserReadings, ReadonlyOnlyOnPropertyAndIndexSignatures) {
   });
 }
 
+TEST(ParserReadings, AccessorSignaturesAcrossALineBreak) {
+  // In a type member, as in a class, `get` or `set` takes its name or key on
+  // the next line too; before `(`, `<`, `:` or `?` it is the member's name.
+  expect_readings({
+      {"a.ts", "type A = { get\ny(): x };", "type A = { get y(): x; };"},
+      {"a.ts", "interface I { set\ny(v) }", "interface I { set y(v); }"},
+      {"a.ts", "type A = { get\n[K in x](): x };", "type A = { get [K in x](): x; };"},
+      {"a.ts", "interface I { get\n'a'(): x; set\n0(v) }", "interface I { get 'a'(): x; set 0(v); }"},
+      {"a.ts", "type A = { get\n(): x };", "type A = { get(): x; };"},
+      {"a.ts", "type A = { get\n<T>(): x };", "type A = { get<T>(): x; };"},
+      {"a.ts", "type A = { get\n?: x; set\n: y };", "type A = { get?: x; set: y; };"},
+      {"a.ts", "interface I { get\ny: x }", "error: Expected `(` but found `:`"},
+  });
+}
+
 TEST(ParserReadings, ArrowsWithAReturnTypeInAConditional) {
   // In the true branch of a conditional an arrow takes a return type only
   // where the conditional's `:` follows it, unless its head is an arrow's

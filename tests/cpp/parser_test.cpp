@@ -532,13 +532,15 @@ std::string interface_members(std::string_view source) {
 
 TEST(Parser, TypeScriptReadingsThatDependOnTheNextToken) {
   // `readonly`, `get` and `set` are modifiers before a key on the same line,
-  // and names before `:`, `?`, `(`, a line break or the end of the member.
+  // and names before `:`, `?`, `(` or the end of the member; `readonly` is a
+  // name before a line break too, while `get` and `set` take a key on the next
+  // line (an accessor's name may follow a line break, as TypeScript reads it).
   EXPECT_EQ(interface_members("interface I { readonly x: T; readonly: T; readonly?: T; readonly(): T }"),
             "property readonly x; property readonly; property readonly; method readonly; ");
   EXPECT_EQ(interface_members("interface I { readonly /* c */ x: T; readonly\n x: T }"),
             "property readonly x; property readonly; property x; ");
   EXPECT_EQ(interface_members("interface I { get x(): T; set x(v: T); get(): T; get\n x(): T }"),
-            "get x; set x; method get; property get; method x; ");
+            "get x; set x; method get; get x; ");
 
   // `string.x` names a type in a namespace `string`; `x is T` is a predicate.
   Arena arena;

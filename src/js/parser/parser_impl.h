@@ -542,6 +542,7 @@ class Parser {
   TSTypeParameterInstantiation* parse_type_arguments_list(TypeArgumentsIn place);
   TSLiteralType* parse_literal_type();
   bool member_modifier_applies();
+  bool accessor_word_applies();
   TSIndexSignature* try_parse_index_signature(uint32_t start_offset, bool readonly, bool is_static);
   void parse_type_member_terminator();
   TSInterfaceBody* parse_interface_body();

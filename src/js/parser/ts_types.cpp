@@ -877,6 +877,17 @@ bool Parser::member_modifier_applies() {
          next.kind != TokenKind::Less && !next.newline_before;
 }
 
+// `get` or `set` starts an accessor signature where a modifier would apply,
+// and before a name or key on the next line too: an accessor's name may
+// follow a line break, as in a class.
+bool Parser::accessor_word_applies() {
+  if (member_modifier_applies()) return true;
+  Token next = peek();
+  return next.newline_before &&
+         (is_word(next.kind) || next.kind == TokenKind::LeftBracket || next.kind == TokenKind::StringLiteral ||
+          next.kind == TokenKind::NumericLiteral || next.kind == TokenKind::BigIntLiteral);
+}
+
 Node* Parser::parse_type_member() {
   uint32_t start_offset = token_.start;
   // The member's key is read where the type stands; all else inside it.
@@ -913,7 +924,7 @@ Node* Parser::parse_type_member() {
   if (TSIndexSignature* signature = try_parse_index_signature(start_offset, readonly, false)) return signature;
 
   TSMethodSignatureKind method_kind = TSMethodSignatureKind::Method;
-  if ((at_contextual(TokenKind::Get) || at_contextual(TokenKind::Set)) && member_modifier_applies()) {
+  if ((at_contextual(TokenKind::Get) || at_contextual(TokenKind::Set)) && accessor_word_applies()) {
     method_kind = at(TokenKind::Get) ? TSMethodSignatureKind::Get : TSMethodSignatureKind::Set;
     advance();
   }
