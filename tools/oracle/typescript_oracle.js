@@ -66,6 +66,7 @@ const kEarlyErrors = new Set([
   18010, // An accessibility modifier cannot be used with a private identifier
   18037, // 'await' expression cannot be used inside a class static block
   7061, // A mapped type may not declare properties or methods
+  8038, // Decorators may not appear after export or export default if they also appear before export
   18016, // Private identifiers are not allowed outside class bodies
   18019, // '...' modifier cannot be used with a private identifier
   18030, // An optional chain cannot contain private identifiers
