@@ -48,6 +48,9 @@ const kNotGrammar = new Map([
   [1166, 'type of a computed class field name (a literal or unique symbol type): any expression is valid ECMAScript'],
   [1061, 'an enum member without an initializer after one whose value is no constant number (constant evaluation)'],
   [1066, 'an ambient enum member whose initializer is no constant expression (constant evaluation)'],
+  [1169, 'type of a computed property name in an interface (a literal or unique symbol type)'],
+  [1170, 'type of a computed property name in a type literal (a literal or unique symbol type)'],
+  [1360, 'a satisfies expression whose type does not satisfy its type (types)'],
 ]);
 // Checker diagnostics at or above 2000 are type errors, except these early
 // errors of the language and of TypeScript's own grammar, TypeScript syntax
