@@ -333,5 +333,57 @@ TEST(Semantic, AllowsTypeScriptDeclarationMerging) {
   for (const Clash& c : clashes) EXPECT_EQ(first_error(c.source, typescript()), c.error) << c.source;
 }
 
+// A namespace that holds a value (any statement, variable, function, class
+// or enum, or such an inner namespace) is a value: a let, const or using of
+// its name declared before it clashes, ambient or not. Verdicts as
+// TypeScript 5.9 gives them.
+TEST(Semantic, BlockScopedNamesClashWithALaterNamespaceThatHoldsAValue) {
+  struct Case {
+    const char* source;
+    bool clashes;
+  };
+  const Case cases[] = {
+      {"declare const Q: x\nnamespace Q {}", false},
+      {"declare const Q: x\nnamespace Q { export const a = 1 }", true},
+      {"const Q = 1; namespace Q { ; }", true},
+      {"let Q = 1; namespace Q { 'use strict' }", true},
+      {"declare let Q: 1; namespace Q { function f(): void }", true},
+      {"using Q = null; namespace Q { class C {} }", true},
+      {"const Q = 1; namespace Q { enum E { A } }", true},
+      {"const Q = 1; namespace Q { const enum E { A } }", true},
+      {"const Q = 1; namespace Q { declare function f(): void }", true},
+      {"const Q = 1; declare namespace Q { const a: number }", true},
+      {"const Q = 1; namespace Q { export import T = R.S }", true},
+      {"const Q = 1; namespace Q { namespace R { var x } }", true},
+      {"const Q = 1; namespace Q.R { var x }", true},
+      {"const Q = 1; export namespace Q { var x }", true},
+      {"const Q = 1; namespace Q {} namespace Q { var x }", true},
+      // Types, interfaces, imports of other names and namespaces of those
+      // hold no value.
+      {"const Q = 1; namespace Q { type T = 1; interface I {} }", false},
+      {"const Q = 1; namespace Q { export type T = 1 }", false},
+      {"const Q = 1; namespace Q { import T = R.S }", false},
+      {"const Q = 1; namespace Q { namespace R {} declare namespace S { type T = 1 } }", false},
+      {"const Q = 1; namespace Q.R {}", false},
+      {"const Q = 1; declare namespace Q { type T = 1 }", false},
+      // Functions, classes, enums and vars merge with such a namespace, and
+      // so does a name in another scope.
+      {"class Q {} namespace Q { var x }", false},
+      {"declare class Q {} namespace Q { var x }", false},
+      {"function Q() {} namespace Q { var x }", false},
+      {"enum Q { A } namespace Q { var x }", false},
+      {"var Q = 1; namespace Q { var x }", false},
+      {"function f() { let Q = 1; } namespace Q { var x }", false},
+      {"namespace N { let x = 1; } namespace x { var y }", false},
+      // The other order is a duplicate identifier, which is not reported.
+      {"namespace Q { var x } const Q = 1;", false},
+      {"namespace Q { var x } let Q = 1; namespace Q { var y }", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(first_error(c.source, typescript()), c.clashes ? "Identifier `Q` has already been declared" : "")
+        << c.source;
+  }
+}
+
 }  // namespace
 }  // namespace rsc::js

@@ -166,6 +166,8 @@ class Binder : public Visitor<Binder> {
     var_scope_of_.reserve(scopes);
     outer_open_lexical_.reserve(symbols);
     name_of_symbol_.reserve(symbols);
+    namespace_holds_values_.reserve(scopes);
+    value_namespace_met_.reserve(symbols);
   }
 
   void run(Program& program) {
@@ -379,12 +381,60 @@ class Binder : public Visitor<Binder> {
   }
 
   void visit_TSModuleDeclaration(TSModuleDeclaration& node) {
-    if (auto* name = node.id->try_as<BindingIdentifier>()) declare(*name, Declaration::Namespace, node.declare);
+    auto* name = node.id->try_as<BindingIdentifier>();
+    if (name) declare(*name, Declaration::Namespace, node.declare);
     node.scope_id = enter_scope(ScopeKind::TSModule);
     if (node.declare) ++ambient_depth_;
     if (node.body_or_null) dispatch(*node.body_or_null);
     if (node.declare) --ambient_depth_;
     leave_scope();
+    bool holds_values = node.module_kind != TSModuleDeclarationKind::Global && node.body_or_null &&
+                        body_holds_values(*node.body_or_null);
+    namespace_holds_values_[node.scope_id] = holds_values;
+    if (name && holds_values) check_value_namespace(*name);
+  }
+
+  // A namespace that holds a value is a value itself (TypeScript calls it
+  // instantiated): its body has a statement, a variable, function, class or
+  // enum (a const one too), an exported `import x =`, or such a namespace.
+  // Inner namespaces were decided when their bodies were bound, so each
+  // statement is looked at once.
+  bool body_holds_values(const Node& body) const {
+    if (const auto* inner = body.try_as<TSModuleDeclaration>()) return namespace_holds_values_[inner->scope_id];
+    const auto* block = body.as<TSModuleBlock>();
+    if (!block->directives.empty()) return true;
+    for (const Statement* statement : block->body) {
+      if (statement_holds_value(*statement)) return true;
+    }
+    return false;
+  }
+
+  bool statement_holds_value(const Node& statement) const {
+    switch (statement.kind) {
+      case Kind::TSInterfaceDeclaration:
+      case Kind::TSTypeAliasDeclaration:
+      case Kind::ImportDeclaration: return false;
+      case Kind::TSImportEqualsDeclaration: return statement.as<TSImportEqualsDeclaration>()->is_export;
+      case Kind::TSModuleDeclaration: return namespace_holds_values_[statement.as<TSModuleDeclaration>()->scope_id];
+      case Kind::ExportNamedDeclaration: {
+        const Node* declaration = statement.as<ExportNamedDeclaration>()->declaration_or_null;
+        return declaration && statement_holds_value(*declaration);
+      }
+      default: return true;
+    }
+  }
+
+  // `let a; namespace a { var b; }`: a let, const or using declaration, ambient
+  // or not, does not merge with a later namespace that holds a value. (The
+  // other order, and `var`, clash in TypeScript too, as duplicate
+  // identifiers; they are not reported here.)
+  void check_value_namespace(const BindingIdentifier& name) {
+    NameEntry* entry = names_.find(current_scope_, name_ids_.intern(name.name));
+    if (!entry || entry->symbol == kNoSymbol || value_namespace_met_[entry->symbol]) return;
+    value_namespace_met_[entry->symbol] = true;
+    const Symbol& symbol = model_.symbols[entry->symbol];
+    if (symbol.flags & (kSymbolLet | kSymbolConst | kSymbolUsing))
+      report_redeclaration(name.name, symbol.span, name.span);
   }
 
   void visit_TSTypeParameter(TSTypeParameter& node) {
@@ -457,6 +507,7 @@ class Binder : public Visitor<Binder> {
     uint32_t id = static_cast<uint32_t>(model_.scopes.size());
     model_.scopes.push_back({current_scope_, kind});
     simple_catch_parameter_.push_back(false);
+    namespace_holds_values_.push_back(false);
     names_.open_scope();
     var_scope_of_.push_back(is_var_scope(kind) || current_scope_ == kNoScope ? id : var_scope_of_[current_scope_]);
     current_scope_ = id;
@@ -484,6 +535,7 @@ class Binder : public Visitor<Binder> {
     model_.symbols.push_back({name, scope_id, flags, span, kNoSymbol});
     name_of_symbol_.push_back(name_id);
     outer_open_lexical_.push_back(kNoSymbol);
+    value_namespace_met_.push_back(false);
     Scope& scope = model_.scopes[scope_id];
     if (scope.last_binding == kNoSymbol) {
       scope.first_binding = id;
@@ -796,6 +848,8 @@ class Binder : public Visitor<Binder> {
   std::vector<bool> simple_catch_parameter_;  // per scope: a catch scope whose parameter is a plain name
   std::vector<uint32_t> var_scope_of_;        // per scope: where its `var`s land
   std::vector<uint32_t> outer_open_lexical_;  // per symbol: see NameEntry::innermost_open_lexical
+  std::vector<bool> namespace_holds_values_;  // per scope: a namespace body that holds a value
+  std::vector<bool> value_namespace_met_;     // per symbol: a namespace holding a value was met
   std::vector<uint32_t> conditional_scopes_;  // the open conditional types, innermost last
   std::unordered_map<std::string_view, Span> exported_names_;
   std::vector<IdentifierReference*> local_exports_;
