@@ -56,21 +56,22 @@ test('the module prologue and the imports of client-only and server-only', () =>
   assert.deepEqual(imports.map(({ specifier, line, column }) => [specifier, line, column]), [['client-only', 1, 1], ['server-only', 2, 1]]);
 });
 
-// Compares the time on n and on 8n repetitions, fastest of three each, so a
-// busy machine slows both alike: linear time grows about 8 times (more when the
-// larger input misses the caches), quadratic 64.
+// Compares the time on n and on 16n repetitions, fastest of five each after a
+// warm-up run, so a busy machine slows both alike: linear time grows 16 to 30
+// times (more when the larger input misses the caches), quadratic 256.
 test('look-backs are bounded: unmatched brackets before many directives cost linear time', () => {
   const unit = ') { "use server" } a > (b) { "use server" }: x { "use server" }\n';
   const fastest = (code) => {
     let best = Infinity;
-    for (let run = 0; run < 3; ++run) {
+    for (let run = 0; run < 5; ++run) {
       const started = process.hrtime.bigint();
       assert.deepEqual(find_directives(code).serverFunctions, []);
       best = Math.min(best, Number(process.hrtime.bigint() - started));
     }
     return best;
   };
-  const small = fastest(unit.repeat(2500));
+  fastest(unit.repeat(1250));
+  const small = fastest(unit.repeat(1250));
   const large = fastest(unit.repeat(20000));
-  assert.ok(large / small < 30, `8 times the input took ${(large / small).toFixed(1)} times as long`);
+  assert.ok(large / small < 80, `16 times the input took ${(large / small).toFixed(1)} times as long`);
 });
