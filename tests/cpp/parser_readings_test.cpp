@@ -945,6 +945,20 @@ TEST(ParserReadings, DecoratorsOnSignatures) {
   });
 }
 
+TEST(ParserReadings, AwaitUsingInAForHead) {
+  // `await using` declares only a name on its line: `of` after a line break
+  // makes `await using` an expression, which is no for-of target.
+  constexpr const char* kTarget = "error: Invalid assignment target";
+  expect_readings({
+      {"a.js", "async function f() { for (await using of of []) {} }",
+       "async function f() { for (await using of of []) {} }"},
+      {"a.js", "async function f() { for (await using x of []) {} }",
+       "async function f() { for (await using x of []) {} }"},
+      {"a.js", "async function f() { for (await using\nof of []) {} }", kTarget},
+      {"a.ts", "async function f() { for (await using\nx of []) {} }", "error: Expected `;` but found `x`"},
+  });
+}
+
 TEST(ParserReadings, AccessorsNeedABody) {
   // Accessors have no overloads: only an abstract or ambient one goes
   // without a body.

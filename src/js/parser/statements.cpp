@@ -140,8 +140,9 @@ bool Parser::at_await_using_declaration(bool in_for_head) {
   if (at_contextual(TokenKind::Using) && !token_.newline_before) {
     advance();
     result = is_word(token_.kind) && !token_.newline_before && !(in_for_head && at(TokenKind::In));
-    if (in_for_head && at_contextual(TokenKind::Of)) {
-      // Unlike `using`, `await using of of x` declares `of`.
+    if (in_for_head && at_contextual(TokenKind::Of) && !token_.newline_before) {
+      // Unlike `using`, `await using of of x` declares `of` (which, like any
+      // name here, must be on the line of `using`).
       advance();
       result = at(TokenKind::Equal) || at_contextual(TokenKind::Of);
     }
