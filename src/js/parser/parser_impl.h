@@ -334,6 +334,9 @@ class Parser {
   // level of nested functions.
   [[gnu::noinline]] Statement* parse_directive_prologue(ArenaVector<Directive*>* directives, bool top_level,
                                                         bool* has_use_strict);
+  // Out of line: its locals would otherwise sit in the frame of every nested
+  // statement list.
+  [[gnu::noinline]] Statement* parse_decorated_statement(uint32_t start_offset);
   Statement* parse_statement_list_item();
   Statement* parse_statement();
   Statement* parse_statement_inner();

@@ -151,6 +151,19 @@ bool Parser::at_await_using_declaration(bool in_for_head) {
   return result;
 }
 
+Statement* Parser::parse_decorated_statement(uint32_t start_offset) {
+  ArenaVector<Decorator*> decorators = parse_decorators();
+  if (at(TokenKind::Export)) {
+    if (in_nested_statement_list()) error(token_span(), misplaced_module_item(TokenKind::Export, typescript()));
+    return parse_export_declaration(decorators);
+  }
+  if (typescript() && at_contextual(TokenKind::Abstract)) return parse_abstract_class(start_offset, decorators, {});
+  if (at_declare_class()) return parse_decorated_declare_class(start_offset, decorators);
+  if (at(TokenKind::Class)) return parse_class(start_offset, decorators, {.is_declaration = true});
+  fatal(token_span(), "Decorators must be followed by a class declaration");
+  return make<EmptyStatement>(start_offset);
+}
+
 Statement* Parser::parse_statement_list_item() {
   if (nesting_too_deep()) {
     return make<EmptyStatement>(token_.start);
@@ -161,23 +174,7 @@ Statement* Parser::parse_statement_list_item() {
   switch (token_.kind) {
     case TokenKind::Function: statement = parse_function(start_offset, {.is_declaration = true}); break;
     case TokenKind::Class: statement = parse_class(start_offset, {}, {.is_declaration = true}); break;
-    case TokenKind::At: {
-      ArenaVector<Decorator*> decorators = parse_decorators();
-      if (at(TokenKind::Export)) {
-        if (in_nested_statement_list()) error(token_span(), misplaced_module_item(TokenKind::Export, typescript()));
-        statement = parse_export_declaration(decorators);
-      } else if (typescript() && at_contextual(TokenKind::Abstract)) {
-        statement = parse_abstract_class(start_offset, decorators, {});
-      } else if (at_declare_class()) {
-        statement = parse_decorated_declare_class(start_offset, decorators);
-      } else if (at(TokenKind::Class)) {
-        statement = parse_class(start_offset, decorators, {.is_declaration = true});
-      } else {
-        fatal(token_span(), "Decorators must be followed by a class declaration");
-        statement = make<EmptyStatement>(start_offset);
-      }
-      break;
-    }
+    case TokenKind::At: statement = parse_decorated_statement(start_offset); break;
     case TokenKind::Let:
     case TokenKind::Const:
       if (at(TokenKind::Const) && typescript() && next_token_is(TokenKind::Enum, 'e')) {
