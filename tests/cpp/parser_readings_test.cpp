@@ -945,6 +945,16 @@ TEST(ParserReadings, DecoratorsOnSignatures) {
   });
 }
 
+TEST(ParserReadings, ClassIndexSignaturesEndAtACommaToo) {
+  // A class's index signature ends as a type member does, at `;` or `,`;
+  // other members do not take a comma.
+  expect_readings({
+      {"a.ts", "class C { [s: symbol]: x, }", "class C { [s: symbol]: x; }"},
+      {"a.ts", "class C { [s: string]: x,\na }", "class C { [s: string]: x; a; }"},
+      {"a.ts", "class C { [s: symbol]: x,, }", "error: Unexpected token"},
+  });
+}
+
 TEST(ParserReadings, AwaitUsingInAForHead) {
   // `await using` declares only a name on its line: `of` after a line break
   // makes `await using` an expression, which is no for-of target.

@@ -414,7 +414,8 @@ Node* Parser::parse_class_member(bool is_derived, bool* has_constructor) {
           modifiers.is_declare || modifiers.is_accessor || modifiers.is_async) {
         error(signature->span, "An index signature may only be 'static' or 'readonly'");
       }
-      consume_semicolon();
+      // As in a type, a comma may end it.
+      if (!eat(TokenKind::Comma)) consume_semicolon();
       return signature;
     }
   }
