@@ -461,6 +461,7 @@ class Parser {
   void reject_parameter_decorators(const ArenaVector<FormalParameter*>& params);
 
   // ---- Patterns (patterns.cpp) --------------------------------------------
+  static void annotate_pattern(Pattern* pattern, TSTypeAnnotation* annotation);
   Pattern* parse_binding_pattern(bool allow_annotation);
   Pattern* parse_binding_element(bool allow_annotation);
   BindingIdentifier* parse_binding_identifier();

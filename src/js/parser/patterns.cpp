@@ -87,6 +87,17 @@ BindingIdentifier* Parser::parse_binding_identifier() {
   return finish(identifier);
 }
 
+// A name, object or array pattern takes a type annotation, which ends it.
+void Parser::annotate_pattern(Pattern* pattern, TSTypeAnnotation* annotation) {
+  if (auto* identifier = pattern->try_as<BindingIdentifier>())
+    identifier->type_annotation_or_null = annotation;
+  else if (auto* object = pattern->try_as<ObjectPattern>())
+    object->type_annotation_or_null = annotation;
+  else if (auto* array = pattern->try_as<ArrayPattern>())
+    array->type_annotation_or_null = annotation;
+  pattern->span.end = annotation->span.end;
+}
+
 Pattern* Parser::parse_binding_pattern(bool allow_annotation) {
   if (nesting_too_deep()) {
     return make<BindingIdentifier>(token_.start);
@@ -101,13 +112,7 @@ Pattern* Parser::parse_binding_pattern(bool allow_annotation) {
   }
   if (allow_annotation && typescript()) {
     if (TSTypeAnnotation* annotation = try_parse_type_annotation()) {
-      if (auto* identifier = pattern->try_as<BindingIdentifier>())
-        identifier->type_annotation_or_null = annotation;
-      else if (auto* object = pattern->try_as<ObjectPattern>())
-        object->type_annotation_or_null = annotation;
-      else if (auto* array = pattern->try_as<ArrayPattern>())
-        array->type_annotation_or_null = annotation;
-      pattern->span.end = annotation->span.end;
+      annotate_pattern(pattern, annotation);
     }
   }
   return pattern;
@@ -130,13 +135,7 @@ Pattern* Parser::parse_binding_element(bool allow_annotation) {
       pattern->span.end = previous_end_;
     }
     if (TSTypeAnnotation* annotation = try_parse_type_annotation()) {
-      if (auto* identifier = pattern->try_as<BindingIdentifier>())
-        identifier->type_annotation_or_null = annotation;
-      else if (auto* object = pattern->try_as<ObjectPattern>())
-        object->type_annotation_or_null = annotation;
-      else if (auto* array = pattern->try_as<ArrayPattern>())
-        array->type_annotation_or_null = annotation;
-      pattern->span.end = annotation->span.end;
+      annotate_pattern(pattern, annotation);
     }
   }
   if (!at(TokenKind::Equal)) return pattern;

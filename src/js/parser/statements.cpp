@@ -373,13 +373,7 @@ VariableDeclaration* Parser::parse_variable_declaration(VariableDeclarationKind 
       }
       if (TSTypeAnnotation* annotation = try_parse_type_annotation()) {
         has_type = true;
-        if (auto* identifier = declarator->id->try_as<BindingIdentifier>())
-          identifier->type_annotation_or_null = annotation;
-        else if (auto* object = declarator->id->try_as<ObjectPattern>())
-          object->type_annotation_or_null = annotation;
-        else if (auto* array = declarator->id->try_as<ArrayPattern>())
-          array->type_annotation_or_null = annotation;
-        declarator->id->span.end = annotation->span.end;
+        annotate_pattern(declarator->id, annotation);
       }
     }
     if (eat(TokenKind::Equal)) {
