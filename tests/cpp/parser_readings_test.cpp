@@ -236,6 +236,37 @@ TEST(ParserReadings, ModuleLevelDeclarationsInBlocksAndFunctions) {
   });
 }
 
+TEST(ParserReadings, TypeScriptDeclarationsAsASingleStatement) {
+  // TypeScript reads a declaration wherever a statement stands; its checker
+  // keeps only an enum there. A label before an enum is its binder's TS1344.
+  constexpr const char* kNotHere = "error: This declaration is not allowed in a single-statement context";
+  constexpr const char* kClass = "error: Class declarations are not allowed in a single-statement context";
+  constexpr const char* kLabel = "error: A label is not allowed before an enum declaration";
+  expect_readings({
+      {"a.ts", "if (a) enum E {}", "if (a) enum E {}"},
+      {"a.ts", "if (a)\nenum\nE { x }", "if (a) enum E { x, }"},
+      {"a.ts", "if (a) enum A {} else const\nenum B {}", "if (a) enum A {} else const enum B {}"},
+      {"a.ts", "while (a) enum E {}", "while (a) enum E {}"},
+      {"a.ts", "for (x of y) enum E {}", "for (x of y) enum E {}"},
+      {"a.ts", "do enum E {} while (a)", "do enum E {} while (a);"},
+      {"a.ts", "if (a) abstract\nclass C {}", "if (a) abstract; class C {}"},
+      {"a.ts", "if (a) declare\nenum E {}", "if (a) declare; enum E {}"},
+      {"a.ts", "if (a) type\nT = 1", "if (a) type; T = 1;"},
+      {"a.ts", "if (a) namespace\nN", "if (a) namespace; N;"},
+      {"a.js", "if (a) enum E {}", "error: Unexpected token"},
+      {"a.ts", "if (a) \\u0065num E {}", "error: Keywords cannot contain escape characters"},
+      {"a.ts", "if (a) abstract class C {}", kClass},
+      {"a.ts", "if (a) interface I {}", kNotHere},
+      {"a.ts", "while (a) type T = 1", kNotHere},
+      {"a.ts", "if (a) x; else namespace N {}", kNotHere},
+      {"a.ts", "for (;;) declare enum E {}", kNotHere},
+      {"a.ts", "if (a) declare global {}", kNotHere},
+      {"a.ts", "if (a) global\n{}", kNotHere},
+      {"a.ts", "a: enum E {}", kLabel},
+      {"a.ts", "if (a) b: const enum E {}", kLabel},
+  });
+}
+
 TEST(ParserReadings, ImportAndExportBelowTheTopLevel) {
   // Imports and exports stand at the top level of a module (or, in
   // TypeScript, of a namespace). TypeScript's parser reads `export` before a

@@ -340,6 +340,7 @@ class Parser {
   Statement* parse_statement_list_item();
   Statement* parse_statement();
   Statement* parse_statement_inner();
+  [[gnu::noinline]] Statement* parse_ts_declaration_as_statement();
   BlockStatement* parse_block_statement();
   Statement* parse_variable_statement(VariableDeclarationKind kind, uint32_t start_offset);
   VariableDeclaration* parse_variable_declaration(VariableDeclarationKind kind, uint32_t start_offset,

@@ -259,9 +259,22 @@ Statement* Parser::parse_statement() {
     default: break;
   }
   if (at(TokenKind::Function) || at(TokenKind::Class)) return parse_statement_list_item();
+  if (typescript() && at_ts_declaration_start()) return parse_ts_declaration_as_statement();
   Statement* statement = parse_statement_inner();
   report_pending_cover_errors(cover_mark);
   return statement;
+}
+
+// TypeScript reads any declaration in a single statement's place; its
+// checker lets an enum stand there (`if (a) enum E {}`), but no interface,
+// type alias, namespace or `declare`. An abstract class is a class.
+Statement* Parser::parse_ts_declaration_as_statement() {
+  if (at_abstract_class())
+    error(token_span(), "Class declarations are not allowed in a single-statement context");
+  else if (!at(TokenKind::Enum))
+    error(token_span(), "This declaration is not allowed in a single-statement context", {},
+          "wrap the declaration in a block");
+  return parse_statement_list_item();
 }
 
 Statement* Parser::parse_statement_inner() {
@@ -747,6 +760,10 @@ Statement* Parser::parse_labeled_or_expression_statement() {
     } else {
       statement->body = parse_statement();
     }
+    // TypeScript allows no label before a declaration in strict code (its
+    // binder's TS1344); a `var` statement keeps its label, as ECMAScript has it.
+    if (statement->body->is<TSEnumDeclaration>())
+      error(label->span, "A label is not allowed before an enum declaration");
     pop_label();
     return finish(statement);
   }
