@@ -411,6 +411,8 @@ TEST(ParserReadings, DecoratorsOnExports) {
       {"a.js", "@a export default class {}", "export default @a class {}"},
       {"a.js", "export default @a\nclass {}", "export default @a class {}"},
       {"a.ts", "export @a abstract class C {}", "export @a abstract class C {}"},
+      {"a.ts", "export default @a\nabstract class {}", "export default @a abstract class {}"},
+      {"a.ts", "@a export default abstract class {}", "export default @a abstract class {}"},
       {"a.js", "@a export {}", kNotAClass},
       {"a.js", "export @a {}", kNotAClass},
       {"a.ts", "export @a\n* from 'm'", kNotAClass},
@@ -420,6 +422,12 @@ TEST(ParserReadings, DecoratorsOnExports) {
       {"a.d.ts", "@a export as namespace X", kNotAClass},
       {"a.js", "@a export default 1", kNotAClass},
       {"a.js", "@a export const x = 1", kNotAClass},
+      {"a.ts", "export default @a function f() {}", kNotAClass},
+      {"a.js", "export default @a\nfunction () {}", kNotAClass},
+      {"a.ts", "export default @a async function f() {}", kNotAClass},
+      {"a.js", "@a export default function f() {}", kNotAClass},
+      {"a.ts", "export default @a interface I {}", kNotAClass},
+      {"a.ts", "export default @a abstract\nclass {}", kNotAClass},
       {"a.js", "export @a default class {}", "error: Decorators must come before 'export' or after 'default'"},
       // Before `export` or after it, not both (TS8038; TypeScript's checker
       // reports it in .ts).

@@ -310,6 +310,9 @@ Statement* Parser::parse_export_declaration(ArenaVector<Decorator*> decorators) 
       if (!decorators.empty()) error(token_span(), "Decorators may not appear both before and after 'export'");
       decorators = parse_decorators();
     }
+    bool abstract_class =
+        typescript() && at_contextual(TokenKind::Abstract) && peek().kind == TokenKind::Class && !peek().newline_before;
+    if (!at(TokenKind::Class) && !abstract_class) report_decorators();
     if (at(TokenKind::Function)) {
       declaration->declaration = parse_function(value_start, {.is_declaration = true, .allow_anonymous = true});
     } else if (at_contextual(TokenKind::Async) && peek().kind == TokenKind::Function && !peek().newline_before) {
@@ -319,13 +322,11 @@ Statement* Parser::parse_export_declaration(ArenaVector<Decorator*> decorators) 
     } else if (at(TokenKind::Class)) {
       declaration->declaration = parse_class(decorators.empty() ? value_start : decorators[0]->span.start, decorators,
                                              {.is_declaration = true, .allow_anonymous = true});
-    } else if (typescript() && at_contextual(TokenKind::Abstract) && peek().kind == TokenKind::Class &&
-               !peek().newline_before) {
+    } else if (abstract_class) {
       declaration->declaration = parse_abstract_class(value_start, decorators, {.allow_anonymous = true});
     } else if (typescript() && at_contextual(TokenKind::Interface) && is_word(peek().kind)) {
       declaration->declaration = parse_interface_declaration(value_start, false);
     } else {
-      if (!decorators.empty()) error(decorators[0]->span, "Decorators must be followed by a class");
       declaration->declaration = parse_assignment_expression();
       consume_semicolon();
     }
