@@ -267,6 +267,28 @@ TEST(ParserReadings, TypeScriptDeclarationsAsASingleStatement) {
   });
 }
 
+TEST(ParserReadings, LessThanBeforeASlashInTsx) {
+  // In a .tsx file `</` is one token to TypeScript, wherever it stands,
+  // unless a `/*` comment follows the `<`. JavaScript has no such token:
+  // `x </y/` compares with a regular expression in a .jsx file (Babel reads
+  // it so; TypeScript's scanner takes `</` in every JavaScript file too).
+  constexpr const char* kClosingTag = "error: '</' starts a closing tag in a .tsx file";
+  expect_readings({
+      {"a.tsx", "x < /y/", "x < /y/;"},
+      {"a.tsx", "x<\n/y/", "x < /y/;"},
+      {"a.tsx", "x</* c */ /y/", "x < /y/;"},
+      {"a.tsx", "<a></ a>", "<a></a>;"},
+      {"a.tsx", "<></\n>", "<></>;"},
+      {"a.ts", "x</y/", "x < /y/;"},
+      {"a.jsx", "x</y/", "x < /y/;"},
+      {"a.tsx", "x </y/", kClosingTag},
+      {"a.tsx", "x</=y/", kClosingTag},
+      {"a.tsx", "x<//c\ny", kClosingTag},
+      {"a.tsx", "<a b={x</y/} />", kClosingTag},
+      {"a.tsx", "declare global {} interface x {} x > {} </ //c", kClosingTag},
+  });
+}
+
 TEST(ParserReadings, ImportAndExportBelowTheTopLevel) {
   // Imports and exports stand at the top level of a module (or, in
   // TypeScript, of a namespace). TypeScript's parser reads `export` before a

@@ -328,6 +328,7 @@ Expression* Parser::parse_binary_expression(int min_precedence, Expression* left
       }
       continue;
     }
+    if (at(TokenKind::Less) && jsx() && typescript()) check_less_than_before_slash();
     stack.push_back({right, info, right->span.start});
     advance();
     right = parse_unary_expression();
@@ -337,6 +338,16 @@ Expression* Parser::parse_binary_expression(int min_precedence, Expression* left
     stack.pop_back();
   }
   return right;
+}
+
+// In a .tsx file TypeScript reads `</` as one token, the start of a closing
+// tag, wherever it stands (unless a `/*` comment follows the `<`): `a </b/`
+// is no comparison there, though it is in a .ts or a JavaScript file.
+void Parser::check_less_than_before_slash() {
+  uint32_t after = token_.end;
+  if (after < source_.size() && source_[after] == '/' && (after + 1 >= source_.size() || source_[after + 1] != '*'))
+    error({token_.start, after + 1}, "'</' starts a closing tag in a .tsx file", {},
+          "put a space between '<' and '/' for a comparison");
 }
 
 // Inlined into parse_unary_expression's two paths: for most operands

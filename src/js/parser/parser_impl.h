@@ -370,6 +370,7 @@ class Parser {
   Expression* parse_conditional_expression(Expression* test_or_null, bool allow_arrow_return_type);
   Expression* parse_binary_expression(int min_precedence, Expression* left_or_null);
   Expression* parse_binary_operators(int min_precedence, Expression* first);
+  [[gnu::noinline]] void check_less_than_before_slash();
   Expression* parse_unary_expression();
   // The operand of a prefix operator, await or `<T>`: never a bare private
   // name, which may only be the whole left operand of `in`.
