@@ -1596,5 +1596,51 @@ TEST(ParserReadings, ArrowsWithAReturnTypeInAConditional) {
   });
 }
 
+TEST(ParserReadings, TupleElementOrderAndModifiers) {
+  // TypeScript's checker holds every tuple it visits to an order: no
+  // required element after an optional one, nothing optional after a rest
+  // element (`...T[]`, one that spells out an array type), one rest element
+  // at most. A variadic `...T` may stand anywhere; what it spreads only its
+  // checker knows. The checker never visits an import type's type arguments.
+  // A `?` makes an element optional only after the whole element's type.
+  constexpr const char* kRequired = "error: A required element cannot follow an optional element";
+  constexpr const char* kOptional = "error: An optional element cannot follow a rest element";
+  constexpr const char* kRest = "error: A rest element cannot follow another rest element";
+  constexpr const char* kPostfix = "error: '?' at the end of a type is not valid TypeScript syntax";
+  expect_readings({
+      {"a.ts", "type A = [x, x?, x?, ...x[]];", "type A = [x, x?, x?, ...x[]];"},
+      {"a.ts", "type A = [...x[], x, ...T];", "type A = [...x[], x, ...T];"},
+      {"a.ts", "type A = [x?, ...T, ...x[]];", "type A = [x?, ...T, ...x[]];"},
+      {"a.ts", "type A = [...T, x?, ...U];", "type A = [...T, x?, ...U];"},
+      {"a.ts", "type A = [a: x, b?: y, ...c: z[]];", "type A = [a: x, b?: y, ...c: z[]];"},
+      {"a.ts", "type A = [x[]?, (x | y)?, typeof x?,\ny?\n];", "type A = [x[]?, (x | y)?, typeof x?, y?];"},
+      {"a.ts", "type A = import('a')<[x?, x, ...x[], ...x[]]>;", "type A = import('a')<[x?, x, ...x[], ...x[]]>;"},
+      {"a.ts", "type A = [x?, x];", kRequired},
+      {"a.ts", "type A = [x?,\nx];", kRequired},
+      {"a.ts", "type A = [a?: x, b: y];", kRequired},
+      {"a.ts", "type A = [x?, ...T, (x)];", kRequired},
+      {"a.ts", "x<[x?, x]>;", kRequired},
+      {"a.d.ts", "declare let a: [x, [x?, x]];", kRequired},
+      {"a.ts", "type A = [...x[], x?];", kOptional},
+      {"a.ts", "type A = [...a: x[], b?: y];", kOptional},
+      {"a.ts", "type A = [...(x[]), x?];", kOptional},
+      {"a.ts", "type A = [...[...x[]], x?];", kOptional},
+      {"a.ts", "type A = [...x[], y, ...z[]];", kRest},
+      {"a.ts", "type A = [...a: x[], ...b: y[]];", kRest},
+      {"a.ts", "type A = [...a?: x];", "error: A tuple member cannot be both optional and rest"},
+      {"a.ts", "type A = [a: x?];",
+       "error: A labeled tuple element is optional with a `?` after its name, before the colon, not after its type"},
+      {"a.ts", "type A = [a: ...x[]];",
+       "error: A labeled tuple element is rest with a `...` before its name, not before its type"},
+      {"a.ts", "type A = [x | y?];", kPostfix},
+      {"a.ts", "type A = [| x?];", kPostfix},
+      {"a.ts", "type A = [keyof x?];", kPostfix},
+      {"a.ts", "type A = [() => x?];", kPostfix},
+      {"a.ts", "type A = [x extends y ? a : b?];", kPostfix},
+      {"a.ts", "type A = [x\n?];", "error: Expected `,` but found `?`"},
+      {"a.ts", "type A = [...x?];", "error: Expected `,` but found `?`"},
+  });
+}
+
 }  // namespace
 }  // namespace rsc::js

@@ -58,6 +58,9 @@ class Parser {
     // The parameters of a method of a class at the module's top level: their
     // decorators stand where the class does (TypeScript's reading).
     bool parameter_decorators_at_top_level = false;
+    // The type arguments of an import type, which TypeScript's checker never
+    // visits: its rules for well-formed types do not hold there.
+    bool in_import_type_arguments = false;
   };
   // In a block, function or static block, where the declarations of a
   // module's or namespace's top level (import, export, namespace, declare)
@@ -526,6 +529,8 @@ class Parser {
   // `typeof_start`: where `typeof` stood, for `typeof import('m').x`.
   TSType* parse_import_type(std::optional<uint32_t> typeof_start);
   TSType* parse_tuple_type();
+  TSType* parse_tuple_element_type();
+  [[gnu::noinline]] void check_tuple_elements(const TSTupleType& tuple);
   TSType* parse_template_literal_type();
   enum class FunctionTypeKind : uint8_t { Function, Constructor, AbstractConstructor };
   TSType* parse_function_type(uint32_t start_offset, FunctionTypeKind kind);

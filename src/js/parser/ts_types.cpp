@@ -77,6 +77,61 @@ bool is_unique_operand(const Node* type) {
   }
 }
 
+// Whether a `?` right after a type of this kind is a postfix of the whole
+// type: every kind but those whose last part is a type of its own.
+bool takes_postfix_question(Kind kind) {
+  switch (kind) {
+    case Kind::TSUnionType:
+    case Kind::TSIntersectionType:
+    case Kind::TSTypeOperator:
+    case Kind::TSInferType:
+    case Kind::TSFunctionType:
+    case Kind::TSConstructorType:
+    case Kind::TSConditionalType:
+    case Kind::TSTypePredicate: return false;
+    default: return true;
+  }
+}
+
+// How a tuple element counts in the order of its tuple, by TypeScript's
+// reading: a rest element spreads an array type it spells out (`...T[]`);
+// a variadic one (`...T`) spreads a type that only names and types tell
+// apart, and the order rules pass over it.
+enum class TupleElementKind { Required, Optional, Rest, Variadic };
+
+// Whether a spread type spells out an array type, looking through
+// parentheses and one-element tuples of a spread (`...[...T[]]`).
+bool spells_out_an_array_type(const Node* type) {
+  for (;;) {
+    if (type->is<TSArrayType>()) return true;
+    if (const auto* parenthesized = type->try_as<TSParenthesizedType>()) {
+      type = parenthesized->type_annotation;
+      continue;
+    }
+    const auto* tuple = type->try_as<TSTupleType>();
+    if (tuple == nullptr || tuple->element_types.size() != 1) return false;
+    const auto* rest = tuple->element_types[0]->try_as<TSRestType>();
+    if (rest == nullptr) return false;
+    type = rest->type_annotation;
+    if (const auto* named = type->try_as<TSNamedTupleMember>()) type = named->element_type;
+  }
+}
+
+TupleElementKind tuple_element_kind(const Node* element) {
+  if (element->is<TSOptionalType>()) return TupleElementKind::Optional;
+  if (const auto* named = element->try_as<TSNamedTupleMember>()) {
+    return named->optional ? TupleElementKind::Optional : TupleElementKind::Required;
+  }
+  const auto* rest = element->try_as<TSRestType>();
+  if (rest == nullptr) return TupleElementKind::Required;
+  const Node* spread = rest->type_annotation;
+  if (const auto* named = spread->try_as<TSNamedTupleMember>()) {
+    if (named->optional) return TupleElementKind::Optional;
+    spread = named->element_type;
+  }
+  return spells_out_an_array_type(spread) ? TupleElementKind::Rest : TupleElementKind::Variadic;
+}
+
 // TypeScript reserves `await` as a name at a module's top level, in types
 // too; a function's signature and body, a namespace, and a class, type or
 // enum member (but not its computed key) are no longer the top level.
@@ -541,8 +596,11 @@ TSType* Parser::parse_import_type(std::optional<uint32_t> typeof_start) {
     }
     import->qualifier_or_null = qualifier;
   }
-  if ((at(TokenKind::Less) || at(TokenKind::ShiftLeft)) && !token_.newline_before)
+  if ((at(TokenKind::Less) || at(TokenKind::ShiftLeft)) && !token_.newline_before) {
+    ContextScope scope(*this);
+    context_.in_import_type_arguments = true;
     import->type_arguments_or_null = parse_type_arguments_list(TypeArgumentsIn::ImportType);
+  }
   finish(import);
   if (!typeof_start) return import;
   auto* query = new_node<TSTypeQuery>(arena_, {*typeof_start, previous_end_});
@@ -576,19 +634,13 @@ TSType* Parser::parse_tuple_type() {
         advance();
         if (eat(TokenKind::Question)) member->optional = true;
         expect(TokenKind::Colon);
-        member->element_type = parse_type();
+        // A `?` or `...` on the type rather than the name reads, and is an
+        // error of its own (check_tuple_elements).
+        member->element_type = parse_tuple_element_type();
         element = finish(member);
       }
     }
-    if (element == nullptr) {
-      element = parse_type();
-      if (at(TokenKind::Question)) {
-        auto* optional = make<TSOptionalType>(element->span.start);
-        optional->type_annotation = element;
-        advance();
-        element = finish(optional);
-      }
-    }
+    if (element == nullptr) element = rest ? parse_type() : parse_tuple_element_type();
     if (rest) {
       auto* rest_type = make<TSRestType>(element_start);
       rest_type->type_annotation = element;
@@ -599,7 +651,84 @@ TSType* Parser::parse_tuple_type() {
   }
   tuple->element_types = elements.take<Node>();
   expect(TokenKind::RightBracket);
+  if (!context_.in_import_type_arguments) check_tuple_elements(*tuple);
   return finish(tuple);
+}
+
+// `...T`, or `T` with an optional `?`: a tuple element without a name, or
+// the type of a named one.
+TSType* Parser::parse_tuple_element_type() {
+  uint32_t start_offset = token_.start;
+  if (eat(TokenKind::Ellipsis)) {
+    auto* rest = make<TSRestType>(start_offset);
+    rest->type_annotation = parse_type();
+    return finish(rest);
+  }
+  bool leading_operator = at(TokenKind::Pipe) || at(TokenKind::Amp);
+  TSType* type = parse_type();
+  if (!at(TokenKind::Question) || token_.newline_before) return type;
+  // TypeScript reads a `?` after a type as a postfix of the innermost type
+  // that ends there (`keyof x?` is `keyof (x?)`, `| x?` a union of `x?`);
+  // only on the whole element does it make the element optional.
+  if (leading_operator || !takes_postfix_question(type->kind)) {
+    error(token_span(), "'?' at the end of a type is not valid TypeScript syntax");
+  }
+  auto* optional = make<TSOptionalType>(start_offset);
+  optional->type_annotation = type;
+  advance();
+  return finish(optional);
+}
+
+// The order of a tuple's elements and the modifiers of its named members,
+// which TypeScript's checker holds to wherever it visits a type: no required
+// element after an optional one, nothing optional after a rest element, one
+// rest element at most.
+void Parser::check_tuple_elements(const TSTupleType& tuple) {
+  bool seen_optional = false;
+  bool seen_rest = false;
+  for (const Node* element : tuple.element_types) {
+    const auto* rest = element->try_as<TSRestType>();
+    const auto* named = (rest ? rest->type_annotation : element)->try_as<TSNamedTupleMember>();
+    if (named != nullptr) {
+      if (rest != nullptr && named->optional) {
+        error(element->span, "A tuple member cannot be both optional and rest");
+        return;
+      }
+      if (named->element_type->is<TSOptionalType>()) {
+        error(named->element_type->span,
+              "A labeled tuple element is optional with a `?` after its name, before the colon, not after its type");
+        return;
+      }
+      if (named->element_type->is<TSRestType>()) {
+        error(named->element_type->span,
+              "A labeled tuple element is rest with a `...` before its name, not before its type");
+        return;
+      }
+    }
+    switch (tuple_element_kind(element)) {
+      case TupleElementKind::Required:
+        if (seen_optional) {
+          error(element->span, "A required element cannot follow an optional element");
+          return;
+        }
+        break;
+      case TupleElementKind::Optional:
+        if (seen_rest) {
+          error(element->span, "An optional element cannot follow a rest element");
+          return;
+        }
+        seen_optional = true;
+        break;
+      case TupleElementKind::Rest:
+        if (seen_rest) {
+          error(element->span, "A rest element cannot follow another rest element");
+          return;
+        }
+        seen_rest = true;
+        break;
+      case TupleElementKind::Variadic: break;
+    }
+  }
 }
 
 TSType* Parser::parse_template_literal_type() {
