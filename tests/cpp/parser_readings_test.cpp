@@ -578,6 +578,7 @@ TEST(ParserReadings, ReadonlyTypesAreArraysOrTuples) {
       {"a.ts", "type A = readonly T[][];", "type A = readonly T[][];"},
       {"a.ts", "type A = readonly [a, b];", "type A = readonly [a, b];"},
       {"a.ts", "function f(x: readonly\nstring[]) {}", "function f(x: readonly string[]) {}"},
+      {"a.ts", "type A = import('a')<readonly {}>;", "type A = import('a')<readonly {}>;"},
       {"a.ts", "type A = readonly {};", kOnlyArrays},
       {"a.ts", "var v: readonly x<T> = 1;", kOnlyArrays},
       {"a.ts", "type A = readonly (string[]);", kOnlyArrays},

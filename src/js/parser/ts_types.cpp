@@ -353,8 +353,10 @@ TSType* Parser::parse_type_operator() {
   if (op == TSTypeOperatorKind::Unique && !is_unique_operand(type_operator->type_annotation)) {
     error(type_operator->type_annotation->span, "Expected 'symbol' after 'unique'");
   }
-  if (op == TSTypeOperatorKind::Readonly && !type_operator->type_annotation->is<TSArrayType>() &&
-      !type_operator->type_annotation->is<TSTupleType>()) {
+  // TypeScript's checker holds `readonly` to its operands where it visits a
+  // type (not in an import type's type arguments).
+  if (op == TSTypeOperatorKind::Readonly && !context_.in_import_type_arguments &&
+      !type_operator->type_annotation->is<TSArrayType>() && !type_operator->type_annotation->is<TSTupleType>()) {
     error(type_operator->type_annotation->span,
           "'readonly' type modifier is only permitted on array and tuple literal types");
   }
