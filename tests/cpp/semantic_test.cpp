@@ -385,5 +385,84 @@ TEST(Semantic, BlockScopedNamesClashWithALaterNamespaceThatHoldsAValue) {
   }
 }
 
+// An export list `export { a }` in a namespace holds a value when a name
+// in it does, as TypeScript decides it: the name is looked up in the
+// statements of the namespace's body, then of the bodies around it, each
+// taken whole. Verdicts as TypeScript 5.9 gives them (TS2451).
+TEST(Semantic, ANamespaceExportListHoldsAValueWhenANameInItDoes) {
+  struct Case {
+    const char* source;
+    bool clashes;
+  };
+  const Case cases[] = {
+      // A name that no statement declares (an import, a global) holds a
+      // value; so does the oracle's `export { A }` of a name declared nowhere.
+      // A type-only export is no exception.
+      {"declare const Q: x\nnamespace Q { export { A } }", true},
+      {"let Q = 1; namespace Q { export { A } }", true},
+      {"using Q = null; namespace Q { export { A } }", true},
+      {"declare let Q: 1; namespace Q { export { A } }", true},
+      {"const Q = 1; import { A } from 'm'; namespace Q { export { A } }", true},
+      {"const Q = 1; import type { A } from 'm'; namespace Q { export { A } }", true},
+      {"const Q = 1; namespace Q { export type { A } }", true},
+      {"const Q = 1; namespace Q { export { type A } }", true},
+      {"const Q = 1; declare namespace Q { export { A } }", true},
+      {"const Q = 1; namespace Q.R { export { A } }", true},
+      {"const Q = 1; namespace Q { namespace R { export { A } } }", true},
+      {"declare module 'm' { const Q: x; namespace Q { export { A } } }", true},
+      // Statements of the name that hold a value: a variable, function,
+      // class, enum, any `import x =`, a namespace that holds one (a later one
+      // too; a cycle holds none), the let or const itself.
+      {"const Q = 1; var A; namespace Q { export { A } }", true},
+      {"const Q = 1; function A() {} namespace Q { export { A } }", true},
+      {"const Q = 1; declare class A {} namespace Q { export { A } }", true},
+      {"const Q = 1; const enum A { X } namespace Q { export { A } }", true},
+      {"const Q = 1; import A = B.C; namespace Q { export { A } }", true},
+      {"const Q = 1; namespace Q { import A = B.C; export { A } }", true},
+      {"export default function A() {} const Q = 1; namespace Q { export { A } }", true},
+      {"const Q = 1; interface A {} var B; namespace Q { export { A, B } }", true},
+      {"const Q = 1; interface A {} var A; namespace Q { export { A } }", true},
+      {"const Q = 1; namespace Q { export { Q } }", true},
+      {"const Q = 1; namespace Q { export { A } } namespace A { var x }", true},
+      {"const Q = 1; namespace Q { export { A } } namespace A {}", false},
+      {"const Q = 1; export namespace A { export var x } namespace Q { export { A } }", true},
+      {"const Q = 1; namespace Q { export { S } } namespace S { export { T } } namespace T { export { S } }", false},
+      {"const Q = 1; namespace Q { export { S } } namespace S { export { U, V } } namespace U { export { S } } var V;",
+       true},
+      {"const Q = 1; namespace Q { export { global } } declare global { var x }", true},
+      {"const Q = 1; namespace Q { export { global } } declare global { interface X {} }", false},
+      {"const Q = 1; declare namespace Q { module 'm'; }", true},
+      // Names of types only, and an empty list.
+      {"const Q = 1; namespace Q { export {} }", false},
+      {"const Q = 1; interface A {} namespace Q { export { A } }", false},
+      {"const Q = 1; namespace Q { export { A as B } } type A = 1", false},
+      {"const Q = 1; namespace Q { export { T }; type T = 1; interface I {} export { I } }", false},
+      {"const Q = 1; interface A {} namespace Q { export type { A } }", false},
+      {"export default interface A {} const Q = 1; namespace Q { export { A } }", false},
+      {"const Q = 1; interface A {} namespace Q.R { export { A } }", false},
+      // The innermost list of statements that declares the name decides; a
+      // pattern or a `var` inside a nested statement declares none.
+      {"interface A {} namespace P { var A; const Q = 1; namespace Q { export { A } } }", true},
+      {"var A; namespace P { interface A {} const Q = 1; namespace Q { export { A } } }", false},
+      {"var A; const Q = 1; namespace Q { interface A {} export { A } }", false},
+      {"interface A {} namespace P { const { A } = o; const Q = 1; namespace Q { export { A } } }", false},
+      {"interface A {} namespace P { { var A } const Q = 1; namespace Q { export { A } } }", false},
+      {"interface A {} for (var A;;) {} const Q = 1; namespace Q { export { A } }", false},
+      // Only a let, const or using before the namespace clashes (after it, and
+      // a `var`, TypeScript reports a duplicate identifier), in its own scope;
+      // a later namespace that holds a value clashes as before.
+      {"namespace Q { export { A } } const Q = 1", false},
+      {"declare namespace Q { export { A } } let Q = 1", false},
+      {"var Q; namespace Q { export { A } }", false},
+      {"function f() { const Q = 1 } namespace Q { export { A } }", false},
+      {"const Q = 1; interface A {} namespace Q { export { A } } namespace Q { var x }", true},
+      {"namespace P { const Q = 1; namespace Q { export { R } } } namespace R { var x }", true},
+      {"namespace P { const Q = 1; namespace Q { export { R } } namespace R {} } var R", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(first_error(c.source, typescript()), c.clashes ? "Identifier `Q` has already been declared" : "")
+        << c.source;
+  }
+}
 }  // namespace
 }  // namespace rsc::js

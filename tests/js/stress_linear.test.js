@@ -34,6 +34,9 @@ const forms = [
   ['object accessor pairs', 'm.js', (n) => `x = { ${list(n, (i) => `get a${i}() {}, set a${i}(v) {}`, ',')} };`],
   ['class methods', 'm.ts', (n) => `class C { ${list(n, (i) => `m${i}(): void; m${i}() {}`)} }`],
   ['TypeScript comparisons', 'm.ts', (n) => `x = ${list(n, () => 'a < ')}b;`],
+  ['namespace export lists naming the next namespace', 'm.ts', (n) => list(n, (i) => `namespace N${i} { export { N${i + 1} } }\n`)],
+  ['namespace export lists naming one merged namespace', 'm.ts',
+   (n) => `${list(n, () => 'namespace A {}\n')}${list(n, (i) => `namespace B${i} { export { A } }\n`)}`],
 ];
 
 // Client modules on the server side: each export becomes a reference, and a

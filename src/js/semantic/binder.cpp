@@ -27,6 +27,7 @@
 
 #include "js/semantic/analyze.h"
 #include "js/semantic/name_table.h"
+#include "js/semantic/namespace_values.h"
 #include "js/semantic/open_scope_names.h"
 #include "js/semantic/scope_markers.h"
 #include "js/walk/visitor.h"
@@ -166,11 +167,11 @@ class Binder : public Visitor<Binder> {
     var_scope_of_.reserve(scopes);
     outer_open_lexical_.reserve(symbols);
     name_of_symbol_.reserve(symbols);
-    namespace_holds_values_.reserve(scopes);
     value_namespace_met_.reserve(symbols);
   }
 
   void run(Program& program) {
+    namespace_values_ = NamespaceValues(program);
     visit_Program(program);
     if (stack_exhausted() || patterns_too_deep_) {
       diagnostics_.push_back(error("nesting is too deep", program.span, ""));
@@ -381,6 +382,7 @@ class Binder : public Visitor<Binder> {
   }
 
   void visit_TSModuleDeclaration(TSModuleDeclaration& node) {
+    bool holds_value = namespace_values_.holds_value(node);  // asked before the inner ones
     auto* name = node.id->try_as<BindingIdentifier>();
     if (name) declare(*name, Declaration::Namespace, node.declare);
     node.scope_id = enter_scope(ScopeKind::TSModule);
@@ -388,40 +390,7 @@ class Binder : public Visitor<Binder> {
     if (node.body_or_null) dispatch(*node.body_or_null);
     if (node.declare) --ambient_depth_;
     leave_scope();
-    bool holds_values = node.module_kind != TSModuleDeclarationKind::Global && node.body_or_null &&
-                        body_holds_values(*node.body_or_null);
-    namespace_holds_values_[node.scope_id] = holds_values;
-    if (name && holds_values) check_value_namespace(*name);
-  }
-
-  // A namespace that holds a value is a value itself (TypeScript calls it
-  // instantiated): its body has a statement, a variable, function, class or
-  // enum (a const one too), an exported `import x =`, or such a namespace.
-  // Inner namespaces were decided when their bodies were bound, so each
-  // statement is looked at once.
-  bool body_holds_values(const Node& body) const {
-    if (const auto* inner = body.try_as<TSModuleDeclaration>()) return namespace_holds_values_[inner->scope_id];
-    const auto* block = body.as<TSModuleBlock>();
-    if (!block->directives.empty()) return true;
-    for (const Statement* statement : block->body) {
-      if (statement_holds_value(*statement)) return true;
-    }
-    return false;
-  }
-
-  bool statement_holds_value(const Node& statement) const {
-    switch (statement.kind) {
-      case Kind::TSInterfaceDeclaration:
-      case Kind::TSTypeAliasDeclaration:
-      case Kind::ImportDeclaration: return false;
-      case Kind::TSImportEqualsDeclaration: return statement.as<TSImportEqualsDeclaration>()->is_export;
-      case Kind::TSModuleDeclaration: return namespace_holds_values_[statement.as<TSModuleDeclaration>()->scope_id];
-      case Kind::ExportNamedDeclaration: {
-        const Node* declaration = statement.as<ExportNamedDeclaration>()->declaration_or_null;
-        return declaration && statement_holds_value(*declaration);
-      }
-      default: return true;
-    }
+    if (name && holds_value) check_value_namespace(*name);
   }
 
   // `let a; namespace a { var b; }`: a let, const or using declaration, ambient
@@ -507,7 +476,6 @@ class Binder : public Visitor<Binder> {
     uint32_t id = static_cast<uint32_t>(model_.scopes.size());
     model_.scopes.push_back({current_scope_, kind});
     simple_catch_parameter_.push_back(false);
-    namespace_holds_values_.push_back(false);
     names_.open_scope();
     var_scope_of_.push_back(is_var_scope(kind) || current_scope_ == kNoScope ? id : var_scope_of_[current_scope_]);
     current_scope_ = id;
@@ -848,7 +816,7 @@ class Binder : public Visitor<Binder> {
   std::vector<bool> simple_catch_parameter_;  // per scope: a catch scope whose parameter is a plain name
   std::vector<uint32_t> var_scope_of_;        // per scope: where its `var`s land
   std::vector<uint32_t> outer_open_lexical_;  // per symbol: see NameEntry::innermost_open_lexical
-  std::vector<bool> namespace_holds_values_;  // per scope: a namespace body that holds a value
+  NamespaceValues namespace_values_;          // which namespaces hold a value
   std::vector<bool> value_namespace_met_;     // per symbol: a namespace holding a value was met
   std::vector<uint32_t> conditional_scopes_;  // the open conditional types, innermost last
   std::unordered_map<std::string_view, Span> exported_names_;

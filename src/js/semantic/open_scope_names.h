@@ -48,6 +48,13 @@ class OpenScopeNames {
     return entry != kNoEntry && entries_[entry].scope == scope ? &entries_[entry].value : nullptr;
   }
 
+  // The value of `name` in the innermost open scope that has one.
+  Value* find_innermost(uint32_t name) {
+    if (name >= innermost_entry_of_name_.size()) return nullptr;
+    uint32_t entry = innermost_entry_of_name_[name];
+    return entry != kNoEntry ? &entries_[entry].value : nullptr;
+  }
+
   // The value of (scope, name), inserted as `Value{}` when missing. The
   // reference holds until the next insertion.
   Value& at(uint32_t scope, uint32_t name) {
