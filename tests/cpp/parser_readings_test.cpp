@@ -1643,5 +1643,45 @@ TEST(ParserReadings, TupleElementOrderAndModifiers) {
   });
 }
 
+TEST(ParserReadings, ImportTypeOptions) {
+  // After the argument's comma, the options: one `with` (or `assert`)
+  // property holding attributes, each a name or string, a colon and any
+  // value; a comma may end either object, but none follows the options.
+  // TypeScript's checker, where it visits the type (not in an import type's
+  // type arguments), wants one attribute. (It also wants a string key to be
+  // 'resolution-mode' and its string value 'import' or 'require', but our
+  // typescript corpus holds others as valid.)
+  constexpr const char* kOptions = "error: The options of an import type must be `{ with: { ... } }`";
+  constexpr const char* kAttribute = "error: An import attribute is a name or string, a colon and a value";
+  constexpr const char* kOneKey = "error: An import type's attributes have exactly one key, 'resolution-mode'";
+  expect_readings({
+      {"a.ts", "type A = import('a', { with: { 'resolution-mode': 'import', }, });",
+       "type A = import('a', { with: { 'resolution-mode': 'import' } });"},
+      {"a.ts", "type A = typeof import('a', {\nassert: { 'resolution-mode': `require` } }\n).B;",
+       "type A = typeof import('a', { assert: { 'resolution-mode': `require` } }).B;"},
+      {"a.ts", "type A = import('a', { with: { if: 'x' } });", "type A = import('a', { with: { if: 'x' } });"},
+      {"a.ts",
+       "type A = import('a', { with: { 'type': 'json' } }) | import('b', { assert: { 'resolution-mode': 'x' } });",
+       "type A = import('a', { with: { 'type': 'json' } }) | import('b', { assert: { 'resolution-mode': 'x' } });"},
+      {"a.ts", "type A = import('a', { with: { type: 'json' } }).B<import('b', { with: {} })>;",
+       "type A = import('a', { with: { type: 'json' } }).B<import('b', { with: {} })>;"},
+      {"a.ts", "type A = import('a',);", "error: Expected `{` but found `)`"},
+      {"a.ts", "type A = import('a',\n);", "error: Expected `{` but found `)`"},
+      {"a.d.ts", "declare global { const x: import('./module',) }", "error: Expected `{` but found `)`"},
+      {"a.ts", "type A = import('a', { with: { a: 'b' } },);", "error: Expected `)` but found `,`"},
+      {"a.ts", "type A = import('a', {});", kOptions},
+      {"a.ts", "type A = import('a', { 'with': {} });", kOptions},
+      {"a.ts", "type A = import('a', { w\\u0069th: {} });", kOptions},
+      {"a.ts", "type A = import('a', { with: {}, a: 1 });", kOptions},
+      {"a.ts", "type A = import('a', { with: ({}) });", kOptions},
+      {"a.ts", "type A = import('a', { with: { [a]: 'b' } });", kAttribute},
+      {"a.ts", "type A = import('a', { with: { 1: 'b' } });", kAttribute},
+      {"a.ts", "type A = import('a', { with: { a } });", kAttribute},
+      {"a.ts", "type A = import('a', { with: { ...a } });", kAttribute},
+      {"a.ts", "type A = import('a', { with: { a() {} } });", kAttribute},
+      {"a.ts", "type A = import('a', { with: {} });", kOneKey},
+      {"a.ts", "type A = import('a', { with: { a: 'b', c: 'd' } });", kOneKey},
+  });
+}
 }  // namespace
 }  // namespace rsc::js

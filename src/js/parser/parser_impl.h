@@ -528,6 +528,7 @@ class Parser {
   TSType* parse_type_query();
   // `typeof_start`: where `typeof` stood, for `typeof import('m').x`.
   TSType* parse_import_type(std::optional<uint32_t> typeof_start);
+  [[gnu::noinline]] void check_import_type_options(const ObjectExpression& options);
   TSType* parse_tuple_type();
   TSType* parse_tuple_element_type();
   [[gnu::noinline]] void check_tuple_elements(const TSTupleType& tuple);

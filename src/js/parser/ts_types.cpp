@@ -93,6 +93,11 @@ bool takes_postfix_question(Kind kind) {
   }
 }
 
+// `key: value`, not a method, accessor, shorthand or computed key.
+bool is_key_colon_value(const ObjectProperty& property) {
+  return !property.computed && !property.shorthand && !property.method && property.property_kind == PropertyKind::Init;
+}
+
 // How a tuple element counts in the order of its tuple, by TypeScript's
 // reading: a rest element spreads an array type it spells out (`...T[]`);
 // a variadic one (`...T`) spreads a type that only names and types tell
@@ -564,20 +569,14 @@ TSType* Parser::parse_import_type(std::optional<uint32_t> typeof_start) {
   if (literal == nullptr || !literal->literal->is<StringLiteral>()) {
     error(import->argument->span, "The argument of an import type must be a string literal");
   }
-  if (eat(TokenKind::Comma) && !at(TokenKind::RightParen)) {
-    // Only `{ with: { ... } }` (or the older `assert:`) is allowed here.
-    Expression* options = parse_assignment_expression();
-    auto* object = options->try_as<ObjectExpression>();
-    bool valid = object != nullptr && object->properties.size() == 1;
-    if (valid) {
-      auto* property = object->properties[0]->try_as<ObjectProperty>();
-      auto* key = property ? property->key->try_as<IdentifierName>() : nullptr;
-      valid = key != nullptr && !property->computed && (key->name == "with" || key->name == "assert") &&
-              property->value->is<ObjectExpression>();
+  // After a comma only the options may follow, and no comma after them.
+  if (eat(TokenKind::Comma)) {
+    if (at(TokenKind::LeftBrace)) {
+      import->options_or_null = parse_object_expression();
+      check_import_type_options(*import->options_or_null->as<ObjectExpression>());
+    } else {
+      expect(TokenKind::LeftBrace);
     }
-    if (!valid) error(options->span, "The options of an import type must be `{ with: { ... } }`");
-    import->options_or_null = options;
-    eat(TokenKind::Comma);
   }
   expect(TokenKind::RightParen);
   if (eat(TokenKind::Dot)) {
@@ -608,6 +607,36 @@ TSType* Parser::parse_import_type(std::optional<uint32_t> typeof_start) {
   auto* query = new_node<TSTypeQuery>(arena_, {*typeof_start, previous_end_});
   query->expr_name = import;
   return query;
+}
+
+// The options of an import type are one `with` (or the older `assert`)
+// property whose value holds attributes, each a name or string, a colon and
+// a value. TypeScript's checker, where it visits the type, wants exactly one
+// attribute. It also wants a key written as a string to be
+// 'resolution-mode', and such a value 'import' or 'require', but code it
+// reads with others there is valid TypeScript to its parser's users.
+void Parser::check_import_type_options(const ObjectExpression& options) {
+  const auto* property = options.properties.size() == 1 ? options.properties[0]->try_as<ObjectProperty>() : nullptr;
+  const auto* key = property && is_key_colon_value(*property) ? property->key->try_as<IdentifierName>() : nullptr;
+  // An escaped keyword's span is longer than its name.
+  bool keyword = key != nullptr && (key->name == "with" || key->name == "assert") &&
+                 key->span.end - key->span.start == key->name.size();
+  const auto* attributes = keyword ? property->value->try_as<ObjectExpression>() : nullptr;
+  if (attributes == nullptr) {
+    error(options.span, "The options of an import type must be `{ with: { ... } }`");
+    return;
+  }
+  for (const Node* attribute : attributes->properties) {
+    const auto* entry = attribute->try_as<ObjectProperty>();
+    if (entry == nullptr || !is_key_colon_value(*entry) ||
+        !(entry->key->is<IdentifierName>() || entry->key->is<StringLiteral>())) {
+      error(attribute->span, "An import attribute is a name or string, a colon and a value");
+      return;
+    }
+  }
+  if (!context_.in_import_type_arguments && attributes->properties.size() != 1) {
+    error(attributes->span, "An import type's attributes have exactly one key, 'resolution-mode'");
+  }
 }
 
 TSType* Parser::parse_tuple_type() {
