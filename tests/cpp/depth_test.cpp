@@ -77,6 +77,7 @@ constexpr NestingForm kForms[] = {
     {"if/else chains", "m.js", "", "if (a) {} else ", "{}", "", ""},
     {"nested ifs", "m.js", "", "if (a) ", ";", "", ""},
     {"functions", "m.js", "", "function f() {", "", "}", ""},
+    {"namespace names", "m.ts", "namespace ", "a.", "a", "", " {}"},
     {"classes in heritage", "m.js", "x = ", "class extends (", "a", ") {}", ";"},
     {"spread", "m.js", "x = ", "[...", "a", "]", ";"},
     {"JSX elements", "m.jsx", "x = ", "<a>", "", "</a>", ";"},

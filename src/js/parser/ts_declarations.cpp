@@ -341,7 +341,8 @@ TSModuleDeclaration* Parser::parse_namespace_body_chain(uint32_t start_offset, b
   declaration->id = parse_binding_identifier();
   if (at(TokenKind::Dot)) {
     advance();
-    declaration->body_or_null = parse_namespace_body_chain(token_.start, false, kind);
+    // `namespace a.b.c` nests a declaration per name.
+    if (!nesting_too_deep()) declaration->body_or_null = parse_namespace_body_chain(token_.start, false, kind);
     return finish(declaration);
   }
   auto* block = make<TSModuleBlock>(token_.start);
