@@ -1683,5 +1683,41 @@ TEST(ParserReadings, ImportTypeOptions) {
       {"a.ts", "type A = import('a', { with: { a: 'b', c: 'd' } });", kOneKey},
   });
 }
+TEST(ParserReadings, AssertsAndTypePredicates) {
+  // `x is T` wants its `is` on the name's line, and `asserts is T` names a
+  // parameter `asserts`. Otherwise any word after `asserts` on its line is
+  // the asserted name, a reserved word one in error (`this` aside), and the
+  // `is` may follow a line break; after a line break `asserts` is a type
+  // name. A name there is held to the rules of a type name.
+  constexpr const char* kVoid = "error: Identifier expected. 'void' is a reserved word that cannot be used here";
+  constexpr const char* kEscaped = "error: Keywords cannot contain escape characters";
+  constexpr const char* kNoSemicolon =
+      "error: Expected a semicolon or an implicit semicolon after a statement, but found none";
+  expect_readings({
+      {"a.ts", "declare function f(x): asserts x;", "declare function f(x): asserts x;"},
+      {"a.ts", "declare function f(x): asserts x\nis string;", "declare function f(x): asserts x is string;"},
+      {"a.ts", "declare function f(x): asserts this\nis T;", "declare function f(x): asserts this is T;"},
+      {"a.ts", "declare function f(asserts): asserts is string;", "declare function f(asserts): asserts is string;"},
+      {"a.ts", "declare function f(x): asserts string;", "declare function f(x): asserts string;"},
+      {"a.ts", "declare function f(x): asserts let;", "declare function f(x): asserts let;"},
+      {"a.ts", "function f(x): asserts await {}", "function f(x): asserts await {}"},
+      {"a.ts", "declare function f(x): asserts\nvoid 0;", "declare function f(x): asserts; void 0;"},
+      {"a.ts", "declare function f(x): asserts void;", kVoid},
+      {"a.ts", "declare function f(x): asserts \\u0076oid;", kVoid},
+      {"a.ts", "interface I { m(x): asserts void is x }", kVoid},
+      {"a.ts", "declare function f(x): asserts null;",
+       "error: Identifier expected. 'null' is a reserved word that cannot be used here"},
+      {"a.ts", "type F = (x) => asserts typeof;",
+       "error: Identifier expected. 'typeof' is a reserved word that cannot be used here"},
+      {"a.ts", "function f(x): asserts let {}", "error: 'let' is a reserved word in strict mode"},
+      {"a.ts", "function f(x): yield is x {}", "error: 'yield' is a reserved word in strict mode"},
+      {"a.ts", "type F = (x) => await is x;", "error: 'await' is a reserved word at the top level of a module"},
+      {"a.ts", "declare function f(x): asserts \\u0074his;", kEscaped},
+      {"a.ts", "let a: \\u0074his;", kEscaped},
+      {"a.ts", "declare function f(x): void is x;", kNoSemicolon},
+      {"a.ts", "declare function f(x): x\nis x;", kNoSemicolon},
+      {"a.ts", "declare function f(x): asserts is;", "error: Type expected"},
+  });
+}
 }  // namespace
 }  // namespace rsc::js

@@ -540,6 +540,8 @@ class Parser {
   TSType* parse_type_predicate_or_type();
   Node* parse_type_member();
   Node* parse_type_name();
+  [[gnu::noinline]] void check_word_as_type_name();
+  [[gnu::noinline]] void check_predicate_parameter_name();
   TSTypeParameter* parse_type_parameter(TypeParametersOf owner);
   bool is_start_of_function_type();
   bool skip_parameter_start();

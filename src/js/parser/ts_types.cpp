@@ -170,42 +170,44 @@ TSTypeAnnotation* Parser::try_parse_return_type() {
 }
 
 // `x is T`, `asserts x`, `asserts x is T`, `this is T`, or a plain type.
+// As in TypeScript, `asserts is T` names a parameter `asserts`; after
+// `asserts` any word on the same line is the name (a reserved word one in
+// error), and the `is` of an assertion may follow a line break.
 TSType* Parser::parse_type_predicate_or_type() {
   uint32_t start_offset = token_.start;
-  bool asserts = false;
-  if (at_contextual(TokenKind::Asserts)) {
-    Token next = peek();
-    if (!next.newline_before && (is_word(next.kind) || next.kind == TokenKind::This)) {
-      asserts = true;
-      advance();
-    }
-  }
-  if (is_word(token_.kind) || at(TokenKind::This)) {
-    bool is_predicate = false;
+  bool names_a_parameter = (is_word(token_.kind) && !is_reserved_word(token_.kind)) || at(TokenKind::This);
+  bool is_predicate = false;
+  if (names_a_parameter) {
     if (char byte = next_token_byte().byte; byte == 'i' || byte == '\0') {
       Token next = peek();
       is_predicate = next.kind == TokenKind::Is && !next.escaped && !next.newline_before;
     }
-    if (asserts || is_predicate) {
-      auto* predicate = make<TSTypePredicate>(start_offset);
-      predicate->asserts = asserts;
-      if (at(TokenKind::This)) {
-        auto* this_type = make<TSThisType>(token_.start);
-        advance();
-        predicate->parameter_name = finish(this_type);
-      } else {
-        predicate->parameter_name = make_identifier_name(token_);
-        advance();
-      }
-      if (at_contextual(TokenKind::Is) && !token_.newline_before) {
-        uint32_t annotation_start = token_.start;
-        advance();
-        predicate->type_annotation_or_null = parse_type_annotation_after_colon(annotation_start);
-      }
-      return finish(predicate);
-    }
   }
-  return parse_type();
+  bool asserts = false;
+  if (!is_predicate && at_contextual(TokenKind::Asserts)) {
+    Token next = peek();
+    asserts = !next.newline_before && is_word(next.kind);
+  }
+  if (!is_predicate && !asserts) return parse_type();
+  auto* predicate = make<TSTypePredicate>(start_offset);
+  predicate->asserts = asserts;
+  if (asserts) advance();
+  if (at(TokenKind::This)) {
+    if (token_.escaped) error(token_span(), "Keywords cannot contain escape characters");
+    auto* this_type = make<TSThisType>(token_.start);
+    advance();
+    predicate->parameter_name = finish(this_type);
+  } else {
+    check_predicate_parameter_name();
+    predicate->parameter_name = make_identifier_name(token_);
+    advance();
+  }
+  if (at_contextual(TokenKind::Is) && (asserts || !token_.newline_before)) {
+    uint32_t annotation_start = token_.start;
+    advance();
+    predicate->type_annotation_or_null = parse_type_annotation_after_colon(annotation_start);
+  }
+  return finish(predicate);
 }
 
 TSType* Parser::parse_type() {
@@ -433,6 +435,7 @@ TSType* Parser::parse_primary_type() {
       return finish(type);
     }
     case TokenKind::This: {
+      if (token_.escaped) error(token_span(), "Keywords cannot contain escape characters");
       auto* type = make<TSThisType>(start_offset);
       advance();
       return finish(type);
@@ -490,20 +493,34 @@ TSType* Parser::parse_keyword_or_reference_type() {
   return parse_type_reference();
 }
 
-Node* Parser::parse_type_name() {
-  uint32_t start_offset = token_.start;
-  if (!is_word(token_.kind)) {
-    fatal(token_span(), "Expected a type name");
-    return placeholder_expression();
+// A reserved word names no parameter (`this` is a type of its own).
+void Parser::check_predicate_parameter_name() {
+  if (is_reserved_word(token_.kind)) {
+    error(token_span(),
+          concat({"Identifier expected. '", token_.value, "' is a reserved word that cannot be used here"}));
   }
-  // Modules are strict code: a word reserved there names no type either
-  // (outside ambient code), and `await` none at the top level.
+  check_word_as_type_name();
+}
+
+// Modules are strict code: a word reserved there names no type, and no
+// parameter in a type predicate, either (outside ambient code), and `await`
+// none at the top level.
+void Parser::check_word_as_type_name() {
   if (is_strict_reserved_word(token_.kind) && !at(TokenKind::Await) && !context_.ambient) {
     error(token_span(), concat({"'", token_.value, "' is a reserved word in strict mode"}));
   }
   if (at(TokenKind::Await) && await_is_reserved(context_)) {
     error(token_span(), "'await' is a reserved word at the top level of a module");
   }
+}
+
+Node* Parser::parse_type_name() {
+  uint32_t start_offset = token_.start;
+  if (!is_word(token_.kind)) {
+    fatal(token_span(), "Expected a type name");
+    return placeholder_expression();
+  }
+  check_word_as_type_name();
   auto* identifier = make<IdentifierReference>(start_offset);
   identifier->name = token_.value;
   advance();
