@@ -459,6 +459,38 @@ TEST(ParserReadings, DecoratorsOnExports) {
   });
 }
 
+TEST(ParserReadings, OverrideOnADecoratedClass) {
+  // After a decorator TypeScript's parser takes any modifier, and its checker
+  // lets `override` stand on a class at the top level of a module or
+  // namespace, before or after `export` and `abstract`; without a decorator,
+  // `override class` is no declaration.
+  constexpr const char* kNotAClass = "error: Decorators must be followed by a class declaration";
+  constexpr const char* kNested = "error: Modifiers cannot appear here";
+  constexpr const char* kDeclare = "error: 'override' modifier cannot be used with 'declare' modifier";
+  expect_readings({
+      {"a.ts", "@x override class C {}", "@x override class C {}"},
+      {"a.ts", "@x\noverride class C {}", "@x override class C {}"},
+      {"a.ts", "@x abstract override class C {}", "@x override abstract class C {}"},
+      {"a.ts", "@x override export class C {}", "export @x override class C {}"},
+      {"a.ts", "@x export override abstract class C {}", "export @x override abstract class C {}"},
+      {"a.ts", "export @x\noverride class C {}", "export @x override class C {}"},
+      {"a.ts", "export default @x abstract override class {}", "export default @x override abstract class {}"},
+      {"a.ts", "@x override export default class {}", "export default @x override class {}"},
+      {"a.ts", "namespace N { @x override class C {} }", "namespace N { @x override class C {} }"},
+      {"a.ts", "@x override\nclass C {}", kNotAClass},
+      {"a.js", "@x override class C {}", kNotAClass},
+      {"a.ts", "@x override enum E {}", kNotAClass},
+      {"a.ts", "override class C {}",
+       "error: Expected a semicolon or an implicit semicolon after a statement, but found none"},
+      {"a.ts", "export override class C {}", "error: Expected a declaration, `{`, `*` or `default` after 'export'"},
+      {"a.ts", "@x export default override class {}", "error: Decorators must be followed by a class"},
+      {"a.ts", "function f() { @x override class C {} }", kNested},
+      {"a.ts", "{ @x override class C {} }", kNested},
+      {"a.ts", "@x override declare class C {}", kDeclare},
+      {"a.ts", "@x abstract override declare class C {}", kDeclare},
+  });
+}
+
 TEST(ParserReadings, ShorthandInitializersOutsideThePattern) {
   // `{ a = 1 }` is an object literal only as (part of) a destructuring
   // target; in what stays an expression there, a computed key, a default

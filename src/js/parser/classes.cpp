@@ -197,12 +197,14 @@ ArenaVector<Decorator*> Parser::parse_decorators() {
 }
 
 Class* Parser::parse_class(uint32_t start_offset, ArenaVector<Decorator*> decorators, ClassOptions options) {
-  auto [is_declaration, allow_anonymous, is_abstract, is_declare] = options;
+  auto [is_declaration, allow_anonymous, is_abstract, is_declare, is_override] = options;
   Class* node = is_declaration ? static_cast<Class*>(make<ClassDeclaration>(start_offset))
                                : static_cast<Class*>(make<ClassExpression>(start_offset));
   node->decorators = decorators;
   node->abstract = is_abstract;
   node->declare = is_declare;
+  node->override = is_override;
+  if (is_override && is_declare) error(token_span(), "'override' modifier cannot be used with 'declare' modifier");
   expect(TokenKind::Class);
   if (is_word(token_.kind) && !at(TokenKind::Extends) && !at(TokenKind::LeftBrace) &&
       !(typescript() && at_contextual(TokenKind::Implements))) {

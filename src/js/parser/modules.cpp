@@ -242,7 +242,7 @@ Statement* Parser::parse_export_all_rest(ExportAllDeclaration* declaration) {
   return finish(declaration);
 }
 
-Statement* Parser::parse_export_declaration(ArenaVector<Decorator*> decorators) {
+Statement* Parser::parse_export_declaration(ArenaVector<Decorator*> decorators, bool is_override) {
   uint32_t start_offset = decorators.empty() ? token_.start : decorators[0]->span.start;
   expect(TokenKind::Export);
   bool decorated_after_export = at(TokenKind::At);
@@ -250,6 +250,7 @@ Statement* Parser::parse_export_declaration(ArenaVector<Decorator*> decorators) 
     if (!decorators.empty()) error(token_span(), "Decorators may not appear both before and after 'export'");
     decorators = parse_decorators();
   }
+  if (!decorators.empty()) eat_class_override(&is_override);
   // Only a class declaration takes decorators: none of the forms that name
   // exports does.
   auto report_decorators = [&]() {
@@ -309,9 +310,11 @@ Statement* Parser::parse_export_declaration(ArenaVector<Decorator*> decorators) 
     if (at(TokenKind::At)) {
       if (!decorators.empty()) error(token_span(), "Decorators may not appear both before and after 'export'");
       decorators = parse_decorators();
+      eat_class_override(&is_override);
     }
     bool abstract_class =
-        typescript() && at_contextual(TokenKind::Abstract) && peek().kind == TokenKind::Class && !peek().newline_before;
+        typescript() && at_contextual(TokenKind::Abstract) && !peek().newline_before &&
+        (peek().kind == TokenKind::Class || (peek().kind == TokenKind::Override && !decorators.empty()));
     if (!at(TokenKind::Class) && !abstract_class) report_decorators();
     if (at(TokenKind::Function)) {
       declaration->declaration = parse_function(value_start, {.is_declaration = true, .allow_anonymous = true});
@@ -320,10 +323,12 @@ Statement* Parser::parse_export_declaration(ArenaVector<Decorator*> decorators) 
       declaration->declaration =
           parse_function(value_start, {.is_async = true, .is_declaration = true, .allow_anonymous = true});
     } else if (at(TokenKind::Class)) {
-      declaration->declaration = parse_class(decorators.empty() ? value_start : decorators[0]->span.start, decorators,
-                                             {.is_declaration = true, .allow_anonymous = true});
+      declaration->declaration =
+          parse_class(decorators.empty() ? value_start : decorators[0]->span.start, decorators,
+                      {.is_declaration = true, .allow_anonymous = true, .is_override = is_override});
     } else if (abstract_class) {
-      declaration->declaration = parse_abstract_class(value_start, decorators, {.allow_anonymous = true});
+      declaration->declaration =
+          parse_abstract_class(value_start, decorators, {.allow_anonymous = true, .is_override = is_override});
     } else if (typescript() && at_contextual(TokenKind::Interface) && is_word(peek().kind)) {
       declaration->declaration = parse_interface_declaration(value_start, false);
     } else {
@@ -447,7 +452,7 @@ Statement* Parser::parse_export_declaration(ArenaVector<Decorator*> decorators) 
     case TokenKind::Function: inner = parse_function(declaration_start, {.is_declaration = true}); break;
     case TokenKind::Class:
       inner = parse_class(decorators.empty() ? declaration_start : decorators[0]->span.start, decorators,
-                          {.is_declaration = true});
+                          {.is_declaration = true, .is_override = is_override});
       decorators = {};
       break;
     case TokenKind::Async:
@@ -460,10 +465,10 @@ Statement* Parser::parse_export_declaration(ArenaVector<Decorator*> decorators) 
   }
   if (inner == nullptr && typescript()) {
     if (at_abstract_class()) {
-      inner = parse_abstract_class(declaration_start, decorators, {});
+      inner = parse_abstract_class(declaration_start, decorators, {.is_override = is_override});
       decorators = {};
     } else if (!decorators.empty() && at_declare_class()) {
-      inner = parse_decorated_declare_class(decorators[0]->span.start, decorators);
+      inner = parse_decorated_declare_class(decorators[0]->span.start, decorators, is_override);
       decorators = {};
     } else if (at_ts_declaration_start()) {
       inner = try_parse_ts_declaration(declaration_start, false);

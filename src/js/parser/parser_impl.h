@@ -455,6 +455,7 @@ class Parser {
     bool allow_anonymous = false;
     bool is_abstract = false;
     bool is_declare = false;
+    bool is_override = false;
   };
   Class* parse_class(uint32_t start_offset, ArenaVector<Decorator*> decorators, ClassOptions options);
   ClassBody* parse_class_body(bool is_derived);
@@ -485,7 +486,7 @@ class Parser {
 
   // ---- Modules (modules.cpp) ----------------------------------------------
   Statement* parse_import_declaration();
-  Statement* parse_export_declaration(ArenaVector<Decorator*> decorators);
+  Statement* parse_export_declaration(ArenaVector<Decorator*> decorators, bool is_override = false);
   Statement* parse_export_all_rest(ExportAllDeclaration* declaration);
   Node* parse_module_export_name(bool* is_string);
   void parse_with_clause(ArenaVector<ImportAttribute*>* attributes, bool* has_with_clause);
@@ -565,7 +566,9 @@ class Parser {
   Statement* parse_ts_declare_statement();
   bool at_declare_class();
   void check_declare_context();
-  Statement* parse_decorated_declare_class(uint32_t start_offset, ArenaVector<Decorator*> decorators);
+  Statement* parse_decorated_declare_class(uint32_t start_offset, ArenaVector<Decorator*> decorators,
+                                           bool is_override);
+  void eat_class_override(bool* is_override);
   Statement* parse_interface_declaration(uint32_t start_offset, bool is_declare);
   Statement* parse_type_alias_declaration(uint32_t start_offset, bool is_declare);
   Statement* parse_enum_declaration(uint32_t start_offset, bool is_const, bool is_declare);

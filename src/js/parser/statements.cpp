@@ -153,13 +153,17 @@ bool Parser::at_await_using_declaration(bool in_for_head) {
 
 Statement* Parser::parse_decorated_statement(uint32_t start_offset) {
   ArenaVector<Decorator*> decorators = parse_decorators();
+  bool is_override = false;
+  eat_class_override(&is_override);
   if (at(TokenKind::Export)) {
     if (in_nested_statement_list()) error(token_span(), misplaced_module_item(TokenKind::Export, typescript()));
-    return parse_export_declaration(decorators);
+    return parse_export_declaration(decorators, is_override);
   }
-  if (typescript() && at_contextual(TokenKind::Abstract)) return parse_abstract_class(start_offset, decorators, {});
-  if (at_declare_class()) return parse_decorated_declare_class(start_offset, decorators);
-  if (at(TokenKind::Class)) return parse_class(start_offset, decorators, {.is_declaration = true});
+  if (typescript() && at_contextual(TokenKind::Abstract))
+    return parse_abstract_class(start_offset, decorators, {.is_override = is_override});
+  if (at_declare_class()) return parse_decorated_declare_class(start_offset, decorators, is_override);
+  if (at(TokenKind::Class))
+    return parse_class(start_offset, decorators, {.is_declaration = true, .is_override = is_override});
   fatal(token_span(), "Decorators must be followed by a class declaration");
   return make<EmptyStatement>(start_offset);
 }

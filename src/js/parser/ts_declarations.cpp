@@ -205,13 +205,31 @@ void Parser::check_declare_context() {
     error(token_span(), "A 'declare' modifier cannot be used in an already ambient context");
 }
 
-Statement* Parser::parse_decorated_declare_class(uint32_t start_offset, ArenaVector<Decorator*> decorators) {
+Statement* Parser::parse_decorated_declare_class(uint32_t start_offset, ArenaVector<Decorator*> decorators,
+                                                 bool is_override) {
   check_declare_context();
   advance();  // declare
   ContextScope scope(*this);
   context_.ambient = true;
-  if (at_contextual(TokenKind::Abstract)) return parse_abstract_class(start_offset, decorators, {.is_declare = true});
-  return parse_class(start_offset, decorators, {.is_declaration = true, .is_declare = true});
+  if (at_contextual(TokenKind::Abstract))
+    return parse_abstract_class(start_offset, decorators, {.is_declare = true, .is_override = is_override});
+  return parse_class(start_offset, decorators,
+                     {.is_declaration = true, .is_declare = true, .is_override = is_override});
+}
+
+// TypeScript's parser takes any modifier after a decorator, and its checker
+// has no rule against `override` on a class at the top level of a module or
+// namespace: `@d override class C {}`, `@d export override class C {}` and
+// `@d abstract override class C {}` are TypeScript, though `override class
+// C {}` is not. The caller has read decorators.
+void Parser::eat_class_override(bool* is_override) {
+  if (!typescript() || !at_contextual(TokenKind::Override) || peek().newline_before) return;
+  if (*is_override)
+    error(token_span(), "'override' modifier already seen");
+  else if (in_nested_statement_list())
+    error(token_span(), "Modifiers cannot appear here");
+  *is_override = true;
+  advance();
 }
 
 TSInterfaceBody* Parser::parse_interface_body() {
@@ -439,14 +457,15 @@ Statement* Parser::parse_module_declaration(uint32_t start_offset, bool is_decla
 }
 
 // `abstract class`, or `abstract declare class` (TypeScript takes the two
-// modifiers in either order), with no line break between the words: after
-// one, `abstract` is an expression.
+// modifiers in either order) or `abstract override class` (after a
+// decorator), with no line break between the words: after one, `abstract` is
+// an expression.
 bool Parser::at_abstract_class() {
   if (!typescript() || !at_contextual(TokenKind::Abstract)) return false;
   Token next = peek();
   if (next.newline_before) return false;
   if (next.kind == TokenKind::Class) return true;
-  if (next.kind != TokenKind::Declare || next.escaped) return false;
+  if ((next.kind != TokenKind::Declare && next.kind != TokenKind::Override) || next.escaped) return false;
   State state = save_state();
   advance();
   Token after = peek();
@@ -457,6 +476,8 @@ bool Parser::at_abstract_class() {
 Statement* Parser::parse_abstract_class(uint32_t start_offset, ArenaVector<Decorator*> decorators,
                                         ClassOptions options) {
   expect_contextual(TokenKind::Abstract);
+  bool is_override = options.is_override;
+  if (!decorators.empty()) eat_class_override(&is_override);
   bool is_declare = options.is_declare;
   if (at_contextual(TokenKind::Declare) && !token_.newline_before) {
     if (is_declare) error(token_span(), "'declare' modifier already seen");
@@ -474,7 +495,8 @@ Statement* Parser::parse_abstract_class(uint32_t start_offset, ArenaVector<Decor
                      {.is_declaration = true,
                       .allow_anonymous = options.allow_anonymous,
                       .is_abstract = true,
-                      .is_declare = is_declare});
+                      .is_declare = is_declare,
+                      .is_override = is_override});
 }
 
 Statement* Parser::parse_import_equals(uint32_t start_offset, BindingIdentifier* id, ImportOrExportKind kind,

@@ -608,6 +608,7 @@ void Printer::print_arrow(const ArrowFunctionExpression& arrow, uint8_t flags) {
 void Printer::print_class(const Class& klass) {
   print_decorators(klass.decorators);
   write_declare(klass.declare);
+  if (klass.override) write("override ");
   if (klass.abstract) write("abstract ");
   write("class");
   if (klass.id_or_null != nullptr) {
