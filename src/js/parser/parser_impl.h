@@ -566,8 +566,7 @@ class Parser {
   Statement* parse_ts_declare_statement();
   bool at_declare_class();
   void check_declare_context();
-  Statement* parse_decorated_declare_class(uint32_t start_offset, ArenaVector<Decorator*> decorators,
-                                           bool is_override);
+  Statement* parse_decorated_declare_class(uint32_t start_offset, ArenaVector<Decorator*> decorators, bool is_override);
   void eat_class_override(bool* is_override);
   Statement* parse_interface_declaration(uint32_t start_offset, bool is_declare);
   Statement* parse_type_alias_declaration(uint32_t start_offset, bool is_declare);
