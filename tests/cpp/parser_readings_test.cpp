@@ -1750,6 +1750,20 @@ TEST(ParserReadings, AssertsAndTypePredicates) {
       {"a.ts", "declare function f(x): x\nis x;", kNoSemicolon},
       {"a.ts", "declare function f(x): asserts is;", "error: Type expected"},
   });
+  // A predicate is the return type of a function, method or call signature
+  // only, where TypeScript's checker visits the type.
+  constexpr const char* kPlace =
+      "error: A type predicate is only allowed in return type position for functions and methods";
+  expect_readings({
+      {"a.ts", "type A = { (x): x is y; m(x): asserts x };", "type A = { (x): x is y; m(x): asserts x; };"},
+      {"a.ts", "type A = import('a')<new () => this is y>;", "type A = import('a')<new () => this is y>;"},
+      {"a.ts", "type F = new (x) => x is y;", kPlace},
+      {"a.ts", "type F = abstract new (x) => asserts x;", kPlace},
+      {"a.ts", "interface I { new (x): x is y }", kPlace},
+      {"a.ts", "interface I { get a(): this is I }", kPlace},
+      {"a.ts", "let o = { get a(): this is x { return true; } };", kPlace},
+      {"a.ts", "declare class C { get a(): this is C }", kPlace},
+  });
 }
 }  // namespace
 }  // namespace rsc::js

@@ -270,6 +270,7 @@ void Parser::check_accessor(bool is_getter, Span params_span, TSTypeParameterDec
   if (type_parameters != nullptr) error(type_parameters->span, "An accessor cannot have type parameters");
   if (is_getter) {
     if (!params.empty()) error(params_span, "A 'get' accessor must not have parameters");
+    if (typescript()) reject_type_predicate(return_type);
     return;
   }
   if (params.size() != 1) {

@@ -539,6 +539,7 @@ class Parser {
   TSType* parse_type_literal_or_mapped_type();
   TSType* parse_mapped_type(uint32_t start_offset);
   TSType* parse_type_predicate_or_type();
+  [[gnu::noinline]] void reject_type_predicate(const TSTypeAnnotation* return_type_or_null);
   Node* parse_type_member();
   Node* parse_type_name();
   [[gnu::noinline]] void check_word_as_type_name();

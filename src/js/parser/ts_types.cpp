@@ -210,6 +210,17 @@ TSType* Parser::parse_type_predicate_or_type() {
   return finish(predicate);
 }
 
+// TypeScript's checker, where it visits the type, takes a type predicate as
+// the return type of a function, method or call signature only: not of a
+// constructor type, a construct signature or an accessor.
+void Parser::reject_type_predicate(const TSTypeAnnotation* return_type_or_null) {
+  if (return_type_or_null == nullptr || context_.in_import_type_arguments) return;
+  if (return_type_or_null->type_annotation->is<TSTypePredicate>()) {
+    error(return_type_or_null->type_annotation->span,
+          "A type predicate is only allowed in return type position for functions and methods");
+  }
+}
+
 TSType* Parser::parse_type() {
   if (nesting_too_deep()) {
     return make<TSAnyKeyword>(token_.start);
@@ -868,6 +879,7 @@ TSType* Parser::parse_function_type(uint32_t start_offset, FunctionTypeKind kind
     return_type->type_annotation = parse_type_predicate_or_type();
   }
   finish(return_type);
+  if (is_constructor) reject_type_predicate(return_type);
   if (is_constructor) {
     auto* type = make<TSConstructorType>(start_offset);
     type->abstract = kind == FunctionTypeKind::AbstractConstructor;
@@ -1089,6 +1101,7 @@ Node* Parser::parse_type_member() {
       parse_formal_parameters(&signature->params, &this_param, false);
       reject_parameter_decorators(signature->params);
       signature->return_type_or_null = try_parse_return_type();
+      reject_type_predicate(signature->return_type_or_null);
       return finish(signature);
     }
   }
