@@ -1232,6 +1232,18 @@ TEST(ParserReadings, ParameterPropertiesAndTheirModifiers) {
       {"a.ts", "class C { constructor(public private a) {} }", "error: Accessibility modifier already seen"},
       {"a.ts", "class C { constructor(readonly readonly a) {} }", "error: 'readonly' modifier already seen"},
       {"a.ts", "class C { constructor(override override a) {} }", "error: 'override' modifier already seen"},
+      // A class member's order: accessibility, `override`, `readonly`.
+      {"a.ts", "class C extends B { constructor(protected override readonly a,\nprivate readonly b) {} }",
+       "class C extends B { constructor(protected override readonly a, private readonly b) {} }"},
+      {"a.ts", "class C { constructor(readonly public a) {} }",
+       "error: 'public' modifier must precede 'readonly' modifier"},
+      {"a.ts", "class C { constructor(readonly private a) {} }",
+       "error: 'private' modifier must precede 'readonly' modifier"},
+      {"a.ts", "class C extends B { constructor(override protected a) {} }",
+       "error: 'protected' modifier must precede 'override' modifier"},
+      {"a.ts", "class C extends B { constructor(readonly override a) {} }",
+       "error: 'override' modifier must precede 'readonly' modifier"},
+      {"a.ts", "class C { constructor(readonly\npublic a) {} }", "error: Expected `,` but found `public`"},
       {"a.ts", "class C { constructor(protected a); constructor(a) {} }", kImplementation},
       {"a.ts", "declare class C { constructor(readonly a) }", kImplementation},
       // One binding each: neither a rest parameter nor a pattern.

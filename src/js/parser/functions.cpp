@@ -87,6 +87,22 @@ ArenaVector<Decorator*> Parser::parse_parameter_decorators() {
   return parse_decorators();
 }
 
+// A parameter property's modifiers come once each, in a class member's
+// order: accessibility, then `override`, then `readonly`.
+void Parser::check_parameter_modifier(const FormalParameter* param) {
+  TokenKind kind = token_.kind;
+  bool is_accessibility = kind != TokenKind::Readonly && kind != TokenKind::Override;
+  if (is_accessibility && param->accessibility != Accessibility::None) {
+    error(token_span(), "Accessibility modifier already seen");
+  } else if ((kind == TokenKind::Readonly && param->readonly) || (kind == TokenKind::Override && param->override)) {
+    error(token_span(), concat({"'", token_.value, "' modifier already seen"}));
+  } else if (is_accessibility && param->override) {
+    error(token_span(), concat({"'", token_.value, "' modifier must precede 'override' modifier"}));
+  } else if (kind != TokenKind::Readonly && param->readonly) {
+    error(token_span(), concat({"'", token_.value, "' modifier must precede 'readonly' modifier"}));
+  }
+}
+
 FormalParameter* Parser::parse_formal_parameter(bool allow_modifiers) {
   auto* param = make<FormalParameter>(token_.start);
   if (at(TokenKind::At)) param->decorators = parse_parameter_decorators();
@@ -102,12 +118,12 @@ FormalParameter* Parser::parse_formal_parameter(bool allow_modifiers) {
           next.kind == TokenKind::In || next.newline_before)
         break;
       if (!allow_modifiers) error(token_span(), "A parameter property is only allowed in a constructor implementation");
-      if (kind == TokenKind::Readonly || kind == TokenKind::Override) {
-        bool& seen = kind == TokenKind::Readonly ? param->readonly : param->override;
-        if (seen) error(token_span(), concat({"'", token_.value, "' modifier already seen"}));
-        seen = true;
+      check_parameter_modifier(param);
+      if (kind == TokenKind::Readonly) {
+        param->readonly = true;
+      } else if (kind == TokenKind::Override) {
+        param->override = true;
       } else {
-        if (param->accessibility != Accessibility::None) error(token_span(), "Accessibility modifier already seen");
         param->accessibility = kind == TokenKind::Public    ? Accessibility::Public
                                : kind == TokenKind::Private ? Accessibility::Private
                                                             : Accessibility::Protected;

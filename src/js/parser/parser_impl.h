@@ -428,6 +428,7 @@ class Parser {
   void parse_formal_parameters(ArenaVector<FormalParameter*>* params, TSThisParameter** this_param,
                                bool allow_modifiers);
   FormalParameter* parse_formal_parameter(bool allow_modifiers);
+  [[gnu::noinline]] void check_parameter_modifier(const FormalParameter* param);
   [[gnu::noinline]] ArenaVector<Decorator*> parse_parameter_decorators();
   FunctionBody* parse_function_body(bool simple_parameters);
   struct MethodOptions {
