@@ -559,6 +559,29 @@ TEST(ParserReadings, SourcePhaseImports) {
   });
 }
 
+TEST(ParserReadings, ImportCallArguments) {
+  // `import(...)` and `import.defer(...)` take a specifier and options, each
+  // with a trailing comma; `import.source(...)` takes the specifier alone
+  // (its proposal's grammar; TypeScript 5.9 and Babel take options there too).
+  expect_readings({
+      {"a.js", "import(a,);", "import(a);"},
+      {"a.ts", "import(a, b,);", "import(a, b);"},
+      {"a.ts", "import(a,\n);", "import(a);"},
+      {"a.js", "if (x) import.defer('./a',);", "if (x) import.defer('./a');"},
+      {"a.ts", "import.defer('./a', { with: { type: 'json' } },);", "import.defer('./a', { with: { type: 'json' } });"},
+      {"a.js", "import.defer(\n'./a',\nb\n);", "import.defer('./a', b);"},
+      {"a.ts", "for (import.defer(a in b, c in d);;);", "for (import.defer(a in b, c in d);;) ;"},
+      {"a.js", "for (import.source(a in b);;);", "for (import.source(a in b);;) ;"},
+      {"a.js", "import(a, b, c);", "error: Expected `)` but found `c`"},
+      {"a.ts", "import.defer(a, b, c);", "error: Expected `)` but found `c`"},
+      {"a.js", "import(a,,);", "error: Unexpected token"},
+      {"a.ts", "import.defer(a, b,,);", "error: Expected `)` but found `,`"},
+      {"a.js", "import.defer();", "error: import() requires a specifier"},
+      {"a.js", "import.source('./a',);", "error: Expected `)` but found `,`"},
+      {"a.ts", "import.source('./a', b);", "error: Expected `)` but found `,`"},
+  });
+}
+
 TEST(ParserReadings, DefiniteAssignment) {
   // The `!` after a declared name or an instance field needs a type, and no
   // initializer; not in ambient code, nor on a static, abstract, declared or
@@ -727,11 +750,33 @@ TEST(ParserReadings, TypeImportNamedFrom) {
   expect_readings({
       {"a.ts", "import type from = require('./a');", "import type from = require('./a');"},
       {"a.ts", "import type\nfrom = require('./a');", "import type from = require('./a');"},
-      {"a.ts", "import type from = A.B;", "import type from = A.B;"},
       {"a.ts", "import type = require('./a');", "import type = require('./a');"},
       {"a.ts", "import type from from './a';", "import type from from './a';"},
       {"a.ts", "import type from './a';", "import type from './a';"},
       {"a.ts", "import type from = ;", "error: Expected a type name"},
+  });
+}
+
+TEST(ParserReadings, TypeOnlyImportAlias) {
+  // A type-only import-equals names a module: an alias of an entity is
+  // TypeScript's TS1392. `type` followed by `=` is the alias's name.
+  constexpr const char* kAlias = "error: An import alias cannot use 'import type'";
+  expect_readings({
+      {"a.ts", "import type A = require('./a');", "import type A = require('./a');"},
+      {"a.ts", "import type\nA = require('./a');", "import type A = require('./a');"},
+      {"a.ts", "export import type A = require('./a');", "export import type A = require('./a');"},
+      {"a.ts", "import type = x;", "import type = x;"},
+      {"a.ts", "import type\n= x.y;", "import type = x.y;"},
+      {"a.ts", "export import type = x;", "export import type = x;"},
+      {"a.ts", "import type A = x;", kAlias},
+      {"a.ts", "import type A = x.y;", kAlias},
+      {"a.ts", "import type\nA = x;", kAlias},
+      {"a.ts", "import type type = x;", kAlias},
+      {"a.ts", "import type from = A.B;", kAlias},
+      {"a.ts", "export import type A = x;", kAlias},
+      {"a.ts", "export import type\nA = x;", kAlias},
+      {"a.ts", "declare namespace N { import type A = x; }", kAlias},
+      {"a.d.ts", "import type A = x;", kAlias},
   });
 }
 
@@ -1078,6 +1123,25 @@ TEST(ParserReadings, AccessorsNeedABody) {
       {"a.ts", "class C { get a(): T\n}", kNoBody},
       {"a.ts", "class C { set a(v: T); }", kNoBody},
       {"a.ts", "abstract class C { get a(): T }", kNoBody},
+  });
+}
+
+TEST(ParserReadings, AccessorsAreNeverOptional) {
+  // A `?` may follow the name of a method or a field, but an accessor's
+  // parameters follow its name; `get?` and `get\n?` name a member `get`.
+  constexpr const char* kNoParameters = "error: Expected `(` but found `?`";
+  expect_readings({
+      {"a.ts", "class C { a?() {} get?() {} set\n?(v) {} }", "class C { a?() {} get?() {} set?(v) {} }"},
+      {"a.ts", "interface I { get?(): T; set\n?(v: T) }", "interface I { get?(): T; set?(v: T); }"},
+      {"a.ts", "type T = { get?: T }", "type T = { get?: T; };"},
+      {"a.ts", "class C { get a?() { return 1; } }", kNoParameters},
+      {"a.ts", "class C { set [{}]?(v) {} }", kNoParameters},
+      {"a.ts", "class C { static get\n#a?() { return 1; } }", kNoParameters},
+      {"a.ts", "declare class C { get a?(): T }", kNoParameters},
+      {"a.ts", "abstract class C { abstract set 1?(v: T) }", kNoParameters},
+      {"a.ts", "interface I { get a?(): T }", kNoParameters},
+      {"a.ts", "type T = { set\n[k]?(v: T) }", kNoParameters},
+      {"a.ts", "let o = { get a?() { return 1; } };", kNoParameters},
   });
 }
 

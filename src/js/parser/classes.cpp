@@ -439,7 +439,8 @@ Node* Parser::parse_class_member(bool is_derived, bool* has_constructor) {
     error(private_key->span, "An accessibility modifier cannot be used with a private identifier");
   }
   bool optional = false;
-  if (typescript() && at(TokenKind::Question)) {
+  // An accessor is never optional: its parameters follow the name.
+  if (typescript() && at(TokenKind::Question) && accessor_kind == PropertyKind::Init) {
     // TypeScript reads the word `constructor` as the constructor, which has
     // no `?`.
     if (is_constructor_word(key, computed)) error(token_span(), "Class constructor may not be optional");

@@ -1125,7 +1125,8 @@ Node* Parser::parse_type_member() {
     context_.in_member_or_signature = outer_member_or_signature;
     key = parse_property_key(&computed, false);
   }
-  bool optional = eat(TokenKind::Question);
+  // An accessor is never optional: its parameters follow the name.
+  bool optional = method_kind == TSMethodSignatureKind::Method && eat(TokenKind::Question);
   if (at(TokenKind::LeftParen) || at(TokenKind::Less) || method_kind != TSMethodSignatureKind::Method) {
     if (readonly) {
       error(readonly_span, "'readonly' modifier can only appear on a property declaration or index signature");
