@@ -502,6 +502,7 @@ Expression* Parser::parse_import_expression_or_meta() {
   uint32_t start_offset = token_.start;
   Token import_token = token_;
   advance();
+  ImportPhase phase = ImportPhase::None;
   if (at(TokenKind::Dot)) {
     advance();
     if (at_contextual(TokenKind::Meta)) {
@@ -511,7 +512,6 @@ Expression* Parser::parse_import_expression_or_meta() {
       advance();
       return finish(meta);
     }
-    ImportPhase phase = ImportPhase::None;
     if (at_contextual(TokenKind::Source))
       phase = ImportPhase::Source;
     else if (at_contextual(TokenKind::Defer))
@@ -525,18 +525,12 @@ Expression* Parser::parse_import_expression_or_meta() {
       fatal(token_span(), "Expected `(` after the import phase");
       return placeholder_expression();
     }
-    auto* import = make<ImportExpression>(start_offset);
-    import->phase = phase;
-    advance();
-    import->source = parse_assignment_expression();
-    expect(TokenKind::RightParen);
-    return finish(import);
-  }
-  if (!at(TokenKind::LeftParen)) {
+  } else if (!at(TokenKind::LeftParen)) {
     fatal(token_span(), "Expected `(` or `.` after 'import'");
     return placeholder_expression();
   }
   auto* import = make<ImportExpression>(start_offset);
+  import->phase = phase;
   advance();
   {
     ContextScope scope(*this);
@@ -547,7 +541,9 @@ Expression* Parser::parse_import_expression_or_meta() {
     }
     if (at(TokenKind::Ellipsis)) error(token_span(), "Spread is not allowed in import()");
     import->source = parse_assignment_expression();
-    if (eat(TokenKind::Comma) && !at(TokenKind::RightParen)) {
+    // `import.source(...)` takes the specifier alone; `import(...)` and
+    // `import.defer(...)` take options after it, each with a trailing comma.
+    if (phase != ImportPhase::Source && eat(TokenKind::Comma) && !at(TokenKind::RightParen)) {
       import->options_or_null = parse_assignment_expression();
       eat(TokenKind::Comma);
     }
