@@ -515,6 +515,10 @@ Statement* Parser::parse_import_equals(uint32_t start_offset, BindingIdentifier*
     declaration->module_reference = finish(reference);
   } else {
     declaration->module_reference = parse_type_name();
+    // A type-only import names a module (`import type A = require('m')`);
+    // an alias of a namespace or entity cannot be one.
+    if (kind == ImportOrExportKind::Type)
+      error(declaration->module_reference->span, "An import alias cannot use 'import type'");
   }
   consume_semicolon();
   return finish(declaration);
