@@ -1019,6 +1019,35 @@ TEST(ParserReadings, DeclaredAndAmbientMembers) {
   });
 }
 
+TEST(ParserReadings, AsyncInAmbientCode) {
+  // An async arrow in ambient code is an error, except in the parameter
+  // initializers of ambient functions, which TypeScript's checker never
+  // visits. An ambient async function declaration TypeScript's parser reads
+  // (only its checker rejects it), as our typescript corpus does.
+  constexpr const char* kAsync = "error: 'async' modifier cannot be used in an ambient context";
+  expect_readings({
+      {"a.ts", "declare function f(a = async () => 1, b =\nasync x => x): T",
+       "declare function f(a = async () => 1, b = async (x) => x): T;"},
+      {"a.ts", "declare class C { m(a = async () => 1) }", "declare class C { m(a = async () => 1); }"},
+      {"a.ts", "declare enum E { a = async, b = async(1), c = () => 1 }",
+       "declare enum E { a = async, b = async(1), c = () => 1, }"},
+      {"a.ts", "declare let a: typeof async; async function f() {}",
+       "declare let a: typeof async; async function f() {}"},
+      {"a.ts", "declare async function f<T>(): () => T", "declare async function f<T>(): () => T;"},
+      {"a.ts", "declare namespace N { export async function f() }",
+       "declare namespace N { export async function f(); }"},
+      {"a.d.ts", "export default async function f(): T;", "export default async function f(): T;"},
+      {"a.ts", "declare enum E { a = async () => 1 }", kAsync},
+      {"a.ts", "declare enum E { a = async x => 1 }", kAsync},
+      {"a.d.ts", "export enum E { a = async (\n) => 1 }", kAsync},
+      {"a.ts", "declare class C extends f(async () => 1) {}", kAsync},
+      {"a.ts", "declare class C { @(async () => 1) a }", kAsync},
+      {"a.ts", "declare class C { [async () => 1]: T }", kAsync},
+      // `async` and `function` share a line, or `async` is a name.
+      {"a.ts", "declare async\nfunction f()", "error: Expected a declaration after 'declare'"},
+  });
+}
+
 TEST(ParserReadings, ConstructorForms) {
   // TypeScript reads the word `constructor` as the constructor whatever
   // comes before it (its checker reports `static`), so it is no accessor,

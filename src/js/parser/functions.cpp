@@ -372,6 +372,16 @@ void Parser::reject_parameter_decorators(const ArenaVector<FormalParameter*>& pa
   }
 }
 
+// TypeScript: an async arrow in ambient code (an enum member's value, a
+// decorator, a computed key, a heritage clause) is an error. Its checker
+// never visits the parameter initializers of ambient functions, so one
+// there goes unreported.
+void Parser::reject_async_arrow_in_ambient_context(const ArrowFunctionExpression* arrow) {
+  if (typescript() && context_.ambient && !context_.in_parameters) {
+    error({arrow->span.start, arrow->span.start + 5}, "'async' modifier cannot be used in an ambient context");
+  }
+}
+
 // TypeScript: a generator is never an overload signature or ambient.
 void Parser::check_generator_has_body(Span star, bool has_body) {
   if (context_.ambient)
@@ -604,6 +614,7 @@ ArrowFunctionExpression* Parser::parse_arrow_from_identifier(Expression* identif
 void Parser::parse_arrow_body(ArrowFunctionExpression* arrow, bool allow_return_type) {
   expect(TokenKind::Arrow);
   check_parameters(arrow->params);
+  if (arrow->async) reject_async_arrow_in_ambient_context(arrow);
   ContextScope scope(*this);
   context_.await_is_operator = arrow->async;
   context_.yield_is_operator = false;

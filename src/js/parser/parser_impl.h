@@ -465,6 +465,7 @@ class Parser {
   void check_parameters(const ArenaVector<FormalParameter*>& params);
   void check_optional_parameters(const ArenaVector<FormalParameter*>& params);
   void check_generator_has_body(Span star, bool has_body);
+  [[gnu::noinline]] void reject_async_arrow_in_ambient_context(const ArrowFunctionExpression* arrow);
   void reject_parameter_decorators(const ArenaVector<FormalParameter*>& params);
 
   // ---- Patterns (patterns.cpp) --------------------------------------------

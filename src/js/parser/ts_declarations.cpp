@@ -170,7 +170,7 @@ Statement* Parser::parse_ts_declare_statement() {
       return function;
     }
     case TokenKind::Async:
-      if (peek().kind == TokenKind::Function) {
+      if (peek().kind == TokenKind::Function && !peek().newline_before) {
         advance();
         return parse_function(start_offset, {.is_async = true, .is_declaration = true, .is_declare = true});
       }
