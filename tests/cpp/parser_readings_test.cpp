@@ -1852,6 +1852,11 @@ TEST(ParserReadings, AssertsAndTypePredicates) {
       {"a.ts", "declare function f(x): asserts \\u0074his;", kEscaped},
       {"a.ts", "let a: \\u0074his;", kEscaped},
       {"a.ts", "declare function f(x): void is x;", kNoSemicolon},
+      // A keyword before `is` starts a type: `typeof is` queries a value `is`.
+      {"a.ts", "declare function f(x): typeof is;\nlet a: typeof is\n.b;",
+       "declare function f(x): typeof is; let a: typeof is.b;"},
+      {"a.ts", "declare function f(x): typeof is x;", kNoSemicolon},
+      {"a.ts", "declare function f(x): null is x;", kNoSemicolon},
       {"a.ts", "declare function f(x): x\nis x;", kNoSemicolon},
       {"a.ts", "declare function f(x): asserts is;", "error: Type expected"},
   });
