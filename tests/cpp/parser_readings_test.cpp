@@ -1155,6 +1155,40 @@ TEST(ParserReadings, AccessorsNeedABody) {
   });
 }
 
+TEST(ParserReadings, ComputedNamesOfMethodsWithoutABody) {
+  // A method without a body to bind it (ambient, an overload, abstract) has a
+  // computed name TypeScript reads as a literal, a signed number, or a name
+  // or dotted name; accessors, fields and methods with a body take any.
+  constexpr const char* kAmbient =
+      "error: A computed property name in an ambient context must refer to an expression whose type is a literal "
+      "type or a 'unique symbol' type";
+  constexpr const char* kOverload =
+      "error: A computed property name in a method overload must refer to an expression whose type is a literal "
+      "type or a 'unique symbol' type";
+  expect_readings({
+      {"a.ts", "declare class C { [a](): T; [a.b\n.c](): T; [a?.b.default](): T; ['a'](): T; [`a`](): T }",
+       "declare class C { [a](): T; [a.b.c](): T; [a?.b.default](): T; ['a'](): T; [`a`](): T; }"},
+      {"a.ts", "declare class C { [1](): T; [-1](): T; [+0x1](): T; get [f()](): T; [f()]: T }",
+       "declare class C { [1](): T; [-1](): T; [+0x1](): T; get [f()](): T; [f()]: T; }"},
+      {"a.ts", "class C { [a](): T; [a]() {} [f()]() {} }", "class C { [a](): T; [a]() {} [f()]() {} }"},
+      {"a.ts", "interface I { [f()](): T }", "interface I { [f()](): T; }"},
+      {"a.js", "class C { [f()]() {} }", "class C { [f()]() {} }"},
+      {"a.ts", "declare class C { [void e](): T }", kAmbient},
+      {"a.ts", "declare class C { static [f()]?(): T }", kAmbient},
+      {"a.ts", "declare class C { [(a)](): T }", kAmbient},
+      {"a.ts", "declare class C { [a!](): T }", kAmbient},
+      {"a.ts", "declare class C { [this.a](): T }", kAmbient},
+      {"a.ts", "declare class C { [a['b']](): T }", kAmbient},
+      {"a.ts", "declare class C { [`a${b}`](): T }", kAmbient},
+      {"a.ts", "declare class C { [-1n](): T }", kAmbient},
+      {"a.ts", "declare namespace N { class C { [f()](): T } }", kAmbient},
+      {"a.d.ts", "export class C { [a.b()](): T; }", kAmbient},
+      {"a.ts", "class C { [f()](): T; [f()]() {} }", kOverload},
+      {"a.ts", "let C = class { [-(1)](): T }", kOverload},
+      {"a.ts", "abstract class C { abstract [a + b]\n(): T }", kOverload},
+  });
+}
+
 TEST(ParserReadings, AccessorsAreNeverOptional) {
   // A `?` may follow the name of a method or a field, but an accessor's
   // parameters follow its name; `get?` and `get\n?` name a member `get`.

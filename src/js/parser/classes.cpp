@@ -34,7 +34,40 @@ Node* abstract_member_key(Node* member) {
   return nullptr;
 }
 
+// What TypeScript takes for the computed name of a method without a body
+// to bind it: a literal, a signed number, or a name or dotted name (whose
+// type, a literal or a unique symbol, only its checker knows).
+bool is_bindable_computed_key(Node* key) {
+  if (auto* unary = key->try_as<UnaryExpression>()) {
+    return (unary->operator_ == UnaryOperator::Minus || unary->operator_ == UnaryOperator::Plus) &&
+           unary->argument->is<NumericLiteral>();
+  }
+  if (auto* template_literal = key->try_as<TemplateLiteral>()) return template_literal->expressions.empty();
+  if (key->is<StringLiteral>() || key->is<NumericLiteral>()) return true;
+  if (auto* chain = key->try_as<ChainExpression>()) key = chain->expression;
+  while (auto* member = key->try_as<StaticMemberExpression>()) key = member->object;
+  return key->is<IdentifierReference>();
+}
+
 }  // namespace
+
+// An ambient method, an overload or an abstract method (not an accessor)
+// has a computed name only of the form TypeScript can bind without running it.
+void Parser::check_bodiless_method_key(const MethodDefinition* method) {
+  if (!typescript() || !method->computed || method->method_kind != MethodDefinitionKind::Method ||
+      is_bindable_computed_key(method->key)) {
+    return;
+  }
+  if (context_.ambient) {
+    error(method->key->span,
+          "A computed property name in an ambient context must refer to an expression whose type is a literal type "
+          "or a 'unique symbol' type");
+  } else if (method->value->body_or_null == nullptr) {
+    error(method->key->span,
+          "A computed property name in a method overload must refer to an expression whose type is a literal type "
+          "or a 'unique symbol' type");
+  }
+}
 
 void Parser::declare_private_name(PrivateIdentifier* name, PrivateMember member, bool is_static) {
   if (private_scopes_.empty()) return;
@@ -532,6 +565,7 @@ Node* Parser::parse_class_member(bool is_derived, bool* has_constructor) {
                                                                                 : PrivateMember::Method;
       declare_private_name(private_key, member, modifiers.is_static);
     }
+    check_bodiless_method_key(method);
     if (method->value->body_or_null == nullptr) consume_semicolon();
     return finish(method);
   }

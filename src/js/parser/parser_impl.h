@@ -461,6 +461,7 @@ class Parser {
   Class* parse_class(uint32_t start_offset, ArenaVector<Decorator*> decorators, ClassOptions options);
   ClassBody* parse_class_body(bool is_derived);
   Node* parse_class_member(bool is_derived, bool* has_constructor);
+  [[gnu::noinline]] void check_bodiless_method_key(const MethodDefinition* method);
   ArenaVector<Decorator*> parse_decorators();
   void check_parameters(const ArenaVector<FormalParameter*>& params);
   void check_optional_parameters(const ArenaVector<FormalParameter*>& params);
