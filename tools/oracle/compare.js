@@ -69,18 +69,21 @@ function runOursSafely(modules) {
 }
 
 // The oracle's verdict on each module of a batch.
-function verdicts(modules) {
+function verdicts(modules, onStage) {
+  onStage("TypeScript's checker");
   const ts = typescript.checkModules(modules);
-  return modules.map((module, index) => {
-    if (ts[index].failed) return { failed: ts[index].failed };
-    return oracleVerdict(module.name, ts[index], babel.parseModule(module.name, module.source));
-  });
+  onStage('Babel');
+  return modules.map((module, index) => oracleVerdict(module.name, ts[index], babel.parseModule(module.name, module.source)));
 }
 
-// modules: [{name, source}] → per module, null or {kind, ours, oracle, detail}
-function compareBatch(modules) {
+// modules: [{name, source}] → per module, null or {kind, ours, oracle, detail}.
+// Where TypeScript fails, the batch throws its TypeScriptFailure. onStage(what)
+// is told each step as it starts, so that a caller who gives up on a batch
+// knows where it was.
+function compareBatch(modules, onStage = () => {}) {
+  onStage('our parser and printer');
   const ours = runOursSafely(modules);
-  const inputVerdicts = verdicts(modules);
+  const inputVerdicts = verdicts(modules, onStage);
   const results = modules.map(() => null);
   const prints = []; // the printed texts of modules both sides accept, with where they came from
   modules.forEach((module, index) => {
@@ -89,7 +92,6 @@ function compareBatch(modules) {
       results[index] = { kind: 'we crash', ours: describeOurs(our), oracle: '', detail: '' };
       return;
     }
-    if (inputVerdicts[index].failed) return; // no verdict to compare with
     const verdict = inputVerdicts[index];
     const oracle = verdict.accepted ? `accepts (${verdict.other})` : `rejects: ${verdict.why}; ${verdict.other}`;
     if (our.accepted !== verdict.accepted) {
@@ -102,12 +104,12 @@ function compareBatch(modules) {
   });
   // The prints are checked as the inputs were: accepted first (grammar
   // included), then read to the same tree.
-  const printVerdicts = verdicts(prints);
+  const printVerdicts = verdicts(prints, onStage);
+  onStage('the trees');
   const inputTrees = new Map();
   prints.forEach((print, i) => {
     if (results[print.index]) return;
     const ours = `prints ${JSON.stringify(print.source)}`;
-    if (printVerdicts[i].failed) return;
     if (!printVerdicts[i].accepted) {
       results[print.index] = { kind: `${print.which} print is rejected`, ours, oracle: print.oracle, detail: `the oracle on the print: ${printVerdicts[i].why}` };
       return;
@@ -115,7 +117,6 @@ function compareBatch(modules) {
     const module = modules[print.index];
     if (!inputTrees.has(print.index)) inputTrees.set(print.index, oracleTree(module.name, module.source));
     const printTree = oracleTree(module.name, print.source);
-    if (inputTrees.get(print.index).failed || printTree.failed) return;
     const where = firstDifference(inputTrees.get(print.index), printTree);
     if (where) results[print.index] = { kind: `${print.which} print changes the tree`, ours, oracle: print.oracle, detail: `differs at ${where}` };
   });

@@ -40,4 +40,4 @@ function runOurs(modules) {
   return lines.map((line) => JSON.parse(line));
 }
 
-module.exports = { runOurs };
+module.exports = { runOurs, findReprint };

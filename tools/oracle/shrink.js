@@ -2,9 +2,10 @@
 // Shrinks an input while the same disagreement stays (see signatureOf): first whole
 // runs of lines, halving the run, then bracketed spans, single tokens, long
 // names and runs of spaces and line breaks. Each round tries every candidate of one size in one batch and
-// keeps the smallest that still disagrees.
+// keeps the smallest that still disagrees. Batches are compared by `compare`
+// (a ComparePool's), a candidate it gets no verdict on counts as one that
+// does not disagree.
 
-const { compareBatch } = require('./compare');
 const { tokenSpans } = require('./tokens');
 
 function lineCandidates(source, run) {
@@ -75,12 +76,14 @@ function signatureOf(result) {
   return result.kind;
 }
 
-function smallestStillDisagreeing(name, signature, candidates, budget) {
+const isDisagreement = (result) => Boolean(result?.kind);
+
+async function smallestStillDisagreeing(compare, name, signature, candidates, budget) {
   const unique = [...new Set(candidates)].sort((a, b) => a.length - b.length).slice(0, 400);
   if (unique.length === 0) return null;
   budget.batches++;
-  const results = compareBatch(unique.map((source) => ({ name, source })));
-  const index = results.findIndex((result) => result && signatureOf(result) === signature);
+  const results = await compare(unique.map((source) => ({ name, source })));
+  const index = results.findIndex((result) => isDisagreement(result) && signatureOf(result) === signature);
   return index < 0 ? null : unique[index];
 }
 
@@ -88,30 +91,31 @@ function smallestStillDisagreeing(name, signature, candidates, budget) {
 // A batch of a large corpus file's candidates is one TypeScript program of up
 // to 400 copies of it, which can take seconds: a timed run gives each shrink
 // `milliseconds`, so that one such file does not hold up the run.
-function shrink(name, source, result, { maxBatches = 200, milliseconds = Infinity } = {}) {
+async function shrink(name, source, result, { compare, maxBatches = 200, milliseconds = Infinity }) {
   const signature = signatureOf(result);
   const budget = { batches: 0 };
   const deadline = Date.now() + milliseconds;
   let current = source;
-  const step = (candidates) => {
+  const step = async (candidates) => {
     if (budget.batches >= maxBatches || Date.now() > deadline) return false;
-    const smaller = smallestStillDisagreeing(name, signature, candidates.filter((c) => c.length < current.length), budget);
+    const smaller = await smallestStillDisagreeing(compare, name, signature, candidates.filter((c) => c.length < current.length), budget);
     if (smaller === null) return false;
     current = smaller;
     return true;
   };
   for (let run = Math.max(1, current.split('\n').length >> 1); run >= 1; run >>= 1) {
-    while (step(lineCandidates(current, run)));
+    while (await step(lineCandidates(current, run)));
   }
   let changed = true;
   while (changed) {
     changed = false;
-    while (step(bracketCandidates(current))) changed = true;
-    while (step(tokenCandidates(current))) changed = true;
-    while (step(nameCandidates(current))) changed = true;
-    while (step(spaceCandidates(current))) changed = true;
+    while (await step(bracketCandidates(current))) changed = true;
+    while (await step(tokenCandidates(current))) changed = true;
+    while (await step(nameCandidates(current))) changed = true;
+    while (await step(spaceCandidates(current))) changed = true;
   }
-  return { source: current, finding: compareBatch([{ name, source: current }])[0] };
+  const [finding] = await compare([{ name, source: current }]);
+  return { source: current, finding: isDisagreement(finding) ? finding : null };
 }
 
 module.exports = { shrink };

@@ -97,18 +97,23 @@ function virtualName(index, name) {
   return `/oracle/${index}/${name.replace(/^.*\//, '')}`;
 }
 
-// modules: [{name, source}] → [{syntax: [...], grammar: [...], accepted}], one per module.
-// TypeScript itself fails (a "Debug Failure") on some inputs; such a module
-// comes back as {failed: message}, and the rest of its batch is checked
-// without it.
-function checkModules(modules) {
+// TypeScript itself fails on some inputs (a "Debug Failure", or its stack run
+// out), and may stay broken after that, failing alike on every later program
+// of its process. Such a failure is thrown as a TypeScriptFailure, for the
+// caller to find the input in a fresh process (compare_pool.js does).
+class TypeScriptFailure extends Error {}
+
+function runTypeScript(work) {
   try {
-    return checkProgram(modules);
+    return work();
   } catch (error) {
-    if (modules.length === 1) return [{ failed: String(error.message).split('\n')[0] }];
-    const half = modules.length >> 1;
-    return [...checkModules(modules.slice(0, half)), ...checkModules(modules.slice(half))];
+    throw new TypeScriptFailure(`TypeScript failed: ${String(error.message).split('\n')[0]}`);
   }
+}
+
+// modules: [{name, source}] → [{syntax: [...], grammar: [...], accepted}], one per module.
+function checkModules(modules) {
+  return runTypeScript(() => checkProgram(modules));
 }
 
 function checkProgram(modules) {
@@ -141,16 +146,11 @@ function checkProgram(modules) {
   });
 }
 
-// The normal tree of one module, parsed as checkModules does (as a module),
-// or {failed} where TypeScript itself fails on it.
+// The normal tree of one module, parsed as checkModules does (as a module).
 function parseTree(name, source) {
   const markModule = (file) => { file.externalModuleIndicator = true; }; // as moduleDetection: force does
   const options = { languageVersion: ts.ScriptTarget.ESNext, setExternalModuleIndicator: markModule };
-  try {
-    return normalTree(ts.createSourceFile(virtualName(0, name), source, options, true));
-  } catch (error) {
-    return { failed: String(error.message).split('\n')[0] };
-  }
+  return normalTree(runTypeScript(() => ts.createSourceFile(virtualName(0, name), source, options, true)));
 }
 
 // SyntaxKind names, without the First/Last markers that share their values.
@@ -252,4 +252,4 @@ function normalTree(file) {
   return visit(file).slice(1); // the SourceFile node itself carries only its statements and end token
 }
 
-module.exports = { checkModules, parseTree };
+module.exports = { checkModules, parseTree, TypeScriptFailure };
