@@ -240,9 +240,12 @@ function normalTree(file) {
         if (node.isTypeOf) out.push('typeof');
         break;
     }
+    // `{ a as a }` and `{ a }` import or export one binding under one name.
+    const sameName = (node.kind === ts.SyntaxKind.ImportSpecifier || node.kind === ts.SyntaxKind.ExportSpecifier) &&
+      node.propertyName !== undefined && node.propertyName.text === node.name.text;
     ts.forEachChild(
       node,
-      (child) => { out.push(visit(child)); },
+      (child) => { if (!(sameName && child === node.propertyName)) out.push(visit(child)); },
       (children) => { out.push(['list', ...inOneOrder(children.filter(isMeaningful).map(visit))]); },
     );
     // `new C` and `new C()` are one expression.
