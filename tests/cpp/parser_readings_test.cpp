@@ -146,15 +146,15 @@ TEST(ParserReadings, ModifierWordsAtTheStartOfAStatement) {
 
 TEST(ParserReadings, ComparisonsThatALineBreakKeptFromTypeArguments) {
   // No type takes arguments across a line break, so `b\n<c>` ends a type
-  // argument list that fails; printed on one line, the comparison on the left
-  // is wrapped so that it cannot become one. Such a list runs on past a comma
-  // into the next elements of a sequence, argument list or array, so there
-  // the element before them is wrapped.
+  // argument list that fails; printed on one line, the comparison whose `<`
+  // would open the list is wrapped so that it cannot become one. Such a list
+  // runs on past a comma into the next elements of a sequence, argument list
+  // or array.
   expect_readings({
       {"a.ts", "x<x\n<x>>(x);", "(x < x) < x >> (x);"},
-      {"a.ts", "x<x\n<x,x>>(x);", "(x < x < x), x >> (x);"},
-      {"a.ts", "f(a<b\n<c, d, e>>`t`);", "f((a < b < c), d, e >> `t`);"},
-      {"a.ts", "[z = a<b\n<c, d>>(e)];", "[(z = a < b < c), d >> (e)];"},
+      {"a.ts", "x<x\n<x,x>>(x);", "(x < x) < x, x >> (x);"},
+      {"a.ts", "f(a<b\n<c, d, e>>`t`);", "f((a < b) < c, d, e >> `t`);"},
+      {"a.ts", "[z = a<b\n<c, d>>(e)];", "[z = (a < b) < c, d >> (e)];"},
       {"a.ts", "a<b\n<c, d>>e;", "a < b < c, d >> e;"},
       {"a.ts", "a<b<c, d;", "a < b < c, d;"},
       {"a.ts", "f(a<b\n<c>>(d));", "f((a < b) < c >> (d));"},
@@ -817,7 +817,7 @@ TEST(ParserReadings, ComparisonsAfterATypeCastAcrossALineBreak) {
   expect_readings({
       {"a.ts", "x as T\n<T>(y);", "((x as T) < T) > (y);"},
       {"a.ts", "z = x satisfies T\n<T>(y);", "z = ((x satisfies T) < T) > (y);"},
-      {"a.ts", "x as T\n<T>y;", "((x as T) < T) > y;"},
+      {"a.ts", "x as T\n<T>y;", "(x as T) < T > y;"},
       {"a.ts", "x as T<T>(y);",
        "error: Expected a semicolon or an implicit semicolon after a statement, but found none"},
       {"a.ts", "a < T > (y);", "a<T>(y);"},
@@ -1581,9 +1581,9 @@ TEST(ParserReadings, TypeArgumentsOpenedByAShiftLeft) {
       {"a.ts", "f?.<<T>() => T>(y);", "f?.< <T>() => T>(y);"},
       {"a.ts", "type A = Array<<T>() => T>;", "type A = Array< <T>() => T>;"},
       {"a.ts", "type A = Array<\n<T>() => T>;", "type A = Array< <T>() => T>;"},
-      {"a.ts", "x<<x<x>>(x);", "x << x < x >> (x);"},
-      {"a.ts", "(x<<x<x>>(x)).x;", "(x << x < x >> (x)).x;"},
-      {"a.ts", "x<<2>(a);", "x << 2 > (a);"},
+      {"a.ts", "x<<x<x>>(x);", "(x << x) < x >> (x);"},
+      {"a.ts", "(x<<x<x>>(x)).x;", "((x << x) < x >> (x)).x;"},
+      {"a.ts", "x<<2>(a);", "(x << 2) > (a);"},
       {"a.ts", "x<<x|x>\nx>{};", "x << x | x > x > {};"},
       {"a.ts", "type Q = typeof f<\n<T>() => T>;", "type Q = typeof f< <T>() => T>;"},
       {"a.ts", "type A = B<<T>;", "error: Expected `(` but found `;`"},

@@ -52,13 +52,13 @@ void expect_printed(std::string_view input, std::string_view expected, SourceTyp
 
 // With its parentheses taken out of the tree, `input` prints as `expected`,
 // which parses back to the same stripped tree.
-void expect_printed_bare(std::string_view input, std::string_view expected) {
-  std::string printed = print_source(input, js_module(), true);
+void expect_printed_bare(std::string_view input, std::string_view expected, SourceType type = js_module()) {
+  std::string printed = print_source(input, type, true);
   EXPECT_EQ(printed, expected) << "input: " << input;
   Arena arena_a, arena_b;
-  ParseResult original = parse(arena_a, input, js_module());
+  ParseResult original = parse(arena_a, input, type);
   strip_parentheses(*original.program);
-  ParseResult reparsed = parse(arena_b, printed, js_module());
+  ParseResult reparsed = parse(arena_b, printed, type);
   ASSERT_TRUE(reparsed.diagnostics.empty()) << "printed text does not parse: " << printed;
   strip_parentheses(*reparsed.program);
   TreeDifference difference;
@@ -559,7 +559,16 @@ TEST(Printer, LongChainsNeedNoDeepRecursion) {
     powers += " ** a";
     array_types += "[]";
   }
-  for (const std::string& source : {sum, members, calls, powers, array_types}) {
+  // Runs of comparisons, each `<` still open when the next comes, which the
+  // type argument walk (TypeScript only) takes in one pass.
+  std::string commas = "u = (a < b";
+  std::string unions = "t = a < b";
+  for (int i = 0; i < 100000; ++i) {
+    commas += ", a < b";
+    unions += " | a < b";
+  }
+  commas += ")";
+  for (const std::string& source : {sum, members, calls, powers, array_types, commas, unions}) {
     Arena arena;
     ParseResult parsed = parse(arena, source, of_file("a.ts"));
     ASSERT_TRUE(parsed.diagnostics.empty());
@@ -739,6 +748,89 @@ TEST(Printer, TypeAssertionsAssignedToKeepParentheses) {
 // A `global` without a body is one only before a name or `export`: the
 // statement after it prints its leading name first, where the printer
 // would otherwise open a parenthesis.
+// TypeScript tries a `<` after an operand as the start of type arguments,
+// reading types on through `,`, `|`, `&` and nested `<`, and keeps them where
+// a `>` closes the list before `(`, a template, a regular expression or `as`
+// (each `>` of `>>` and `>>>` closes one list). The source had that reading
+// broken by parentheses or a line break; the print wraps the comparison
+// whose `<` would open the list. Conversely an instantiation `f<T>` is
+// undone by a `<`, `>`, `+` or `-` after it, and a cast's type goes on
+// through `|` and `&`: those are wrapped too. Every expected text here was
+// read back by TypeScript 5.9 to the input's tree.
+TEST(Printer, TypeScriptReadingsOfAngles) {
+  SourceType ts = of_file("a.ts");
+  struct Case {
+    std::string_view input;
+    std::string_view expected;
+  } bare_cases[] = {
+      // The list runs on through a comma, in a sequence, arguments or an array.
+      {"(a < b), c > `t`", "(a < b), c > `t`;\n"},
+      {"f((a < b), c > `t`)", "f((a < b), c > `t`);\n"},
+      {"[(a < b), , c > `t`]", "[(a < b), , c > `t`];\n"},
+      {"import((a < b), c > `t`)", "import((a < b), c > `t`);\n"},
+      {"p && (x < y), z > `t`", "p && (x < y), z > `t`;\n"},
+      {"((p) => (x < y)), z > `t`", "(p) => (x < y), z > `t`;\n"},
+      {"f((a < b), ...c > `t`)", "f(a < b, ...c > `t`);\n"},  // `...` is no type
+      // ... and through unions and intersections.
+      {"(a < b) | c > `t`", "(a < b) | c > `t`;\n"},
+      {"(a < b) & c > `t`", "(a < b) & c > `t`;\n"},
+      // What may follow a list: a template, `(`, a regular expression, `as`.
+      {"(a < b), c > (d, e)", "(a < b), c > (d, e);\n"},
+      {"(a < b), c > (() => 1)", "(a < b), c > (() => 1);\n"},
+      {"(a < b), c > /r/g", "(a < b), c > /r/g;\n"},
+      {"(a < b), c > as", "(a < b), c > as;\n"},
+      {"(a < b), c > d", "a < b, c > d;\n"},
+      // A nested `<` opens a list of its own: one `>` closes the inner, and
+      // once that comparison is wrapped it goes on to the outer.
+      {"((a < b) < c) > `t`", "(a < b < c) > `t`;\n"},
+      {"(a < b), (c < d) > `t`", "(a < b), (c < d) > `t`;\n"},
+      {"(a < b), c < d >> `t`", "(a < b), c < d >> `t`;\n"},
+      {"((x < y) < z) < w >>> `t`", "(x < y) < z < w >>> `t`;\n"},
+      {"(x < y) < z >>> `t`", "x < y < z >>> `t`;\n"},
+      {"(a < b), c >> `t`", "a < b, c >> `t`;\n"},
+      // What ends a list: an operator no type has, a call, a name after a
+      // closed list (but not `[`, an indexed access type).
+      {"(a < b), c + d > `t`", "a < b, c + d > `t`;\n"},
+      {"(a < b), f(c) > `t`", "a < b, f(c) > `t`;\n"},
+      {"(a < b), c < d > e > `t`", "a < b, c < d > e > `t`;\n"},
+      {"(a < b), c < d > [e] > `t`", "(a < b), c < d > [e] > `t`;\n"},
+      // `x << y` reads as `x<` and a generic function type `<y ...>`.
+      {"(x << y) >> `t`", "(x << y) >> `t`;\n"},
+      {"(x << y) > `t`", "x << y > `t`;\n"},
+      {"(x << y) > z > `t`", "(x << y) > z > `t`;\n"},
+      {"(x << 1) > `t`", "(x << 1) > `t`;\n"},
+      {"(x << x) < x >> `t`", "(x << x) < x >> `t`;\n"},
+      // Instantiations and casts.
+      {"(a < f<T>) > 1", "a < (f<T>) > 1;\n"},
+      {"(+f<T>) > a", "+(f<T>) > a;\n"},
+      {"(f<T>) < y; (f<T>) >= y; (f<T>) - 1", "(f<T>) < y;\n(f<T>) >= y;\n(f<T>) - 1;\n"},
+      {"(f<T>) << y; (f<T>) <= y; (f<T>) == y", "f<T> << y;\nf<T> <= y;\nf<T> == y;\n"},
+      {"(a < b), c > f<T>", "(a < b), c > f<T>;\n"},
+      {"1 & (x as T) | y; a == (x satisfies T) & 1", "1 & (x as T) | y;\na == (x satisfies T) & 1;\n"},
+  };
+  for (const Case& c : bare_cases) expect_printed_bare(c.input, c.expected, ts);
+  // Line breaks kept these from type arguments (`x\n<{}>` takes none); the
+  // prints read back with parentheses added, as the same tree.
+  auto expect_printed_parenthesized = [&ts](std::string_view input, std::string_view expected) {
+    std::string printed = print_source(input, ts, false);
+    EXPECT_EQ(printed, expected) << "input: " << input;
+    Arena arena_a, arena_b;
+    ParseResult original = parse(arena_a, input, ts);
+    ParseResult reparsed = parse(arena_b, printed, ts);
+    ASSERT_TRUE(reparsed.diagnostics.empty()) << "printed text does not parse: " << printed;
+    strip_parentheses(*original.program);
+    strip_parentheses(*reparsed.program);
+    EXPECT_TRUE(trees_equal(*original.program, *reparsed.program)) << "input: " << input << "\nprinted: " << printed;
+  };
+  expect_printed_parenthesized("(\"generics\",()=>{function x<x extends x>()\nx<x,x\n<{}>>(x)})",
+                               "('generics', () => {\n  function x<x extends x>();\n  (x < x), x < {} >> (x);\n});\n");
+  expect_printed_parenthesized("x,{}&x<\"superschema\"&x\n<\"subschema\">>(x)",
+                               "x, {} & (x < 'superschema') & x < 'subschema' >> (x);\n");
+  expect_printed_parenthesized("a < x\n< (a >> `t`)", "(a < x) < (a >> `t`);\n");
+  // JavaScript has no such reading.
+  expect_printed_bare("(a < b), c > `t`; x<x\n<x,x>>(x)", "a < b, c > `t`;\nx < x < x, x >> x;\n");
+}
+
 TEST(Printer, StatementAfterABodilessGlobalStartsWithItsName) {
   SourceType ts = of_file("a.ts");
   expect_printed("declare global\nx => x", "declare global\nx => x;\n", ts);

@@ -23,23 +23,6 @@ namespace rsc::js {
 // Literals chosen by a condition stay views, whose lengths are known here.
 using namespace std::string_view_literals;
 
-namespace {
-
-struct BinaryParts {
-  const Node* left;  // an expression, or a PrivateIdentifier for `#x in o`
-  const Node* right;
-  Level level;
-  std::string_view text;
-  bool is_in;
-  bool is_exponent;
-  bool is_nullish;
-};
-
-bool is_binary_like(const Node* node) {
-  return node->kind == Kind::BinaryExpression || node->kind == Kind::LogicalExpression ||
-         node->kind == Kind::PrivateInExpression;
-}
-
 Level binary_level(BinaryOperator op) {
   switch (op) {
     case BinaryOperator::Equality:
@@ -68,6 +51,29 @@ Level binary_level(BinaryOperator op) {
   return Level::Lowest;
 }
 
+Level logical_level(LogicalOperator op) {
+  return op == LogicalOperator::Or    ? Level::LogicalOr
+         : op == LogicalOperator::And ? Level::LogicalAnd
+                                      : Level::NullishCoalescing;
+}
+
+namespace {
+
+struct BinaryParts {
+  const Node* left;  // an expression, or a PrivateIdentifier for `#x in o`
+  const Node* right;
+  Level level;
+  std::string_view text;
+  bool is_in;
+  bool is_exponent;
+  bool is_nullish;
+};
+
+bool is_binary_like(const Node* node) {
+  return node->kind == Kind::BinaryExpression || node->kind == Kind::LogicalExpression ||
+         node->kind == Kind::PrivateInExpression;
+}
+
 BinaryParts binary_parts(const Node* node) {
   BinaryParts parts{};
   if (node->kind == Kind::BinaryExpression) {
@@ -81,12 +87,9 @@ BinaryParts binary_parts(const Node* node) {
              false};
   } else if (node->kind == Kind::LogicalExpression) {
     const auto* logical = node->as<LogicalExpression>();
-    Level level = logical->operator_ == LogicalOperator::Or    ? Level::LogicalOr
-                  : logical->operator_ == LogicalOperator::And ? Level::LogicalAnd
-                                                               : Level::NullishCoalescing;
     parts = {logical->left,
              logical->right,
-             level,
+             logical_level(logical->operator_),
              operator_text(logical->operator_),
              false,
              false,
@@ -175,112 +178,19 @@ bool type_ends_in_name_without_arguments(const Node* type) {
   }
 }
 
-// TypeScript reads on past the end of `x as T` and `f<T>` where the next
-// operator could continue the type: `x as T | y` is `x as (T | y)`,
-// `x as T < y` opens type arguments of `T` (as does `<<`, read as two `<`),
-// and `f<T> + y` is `f < T > +y`. Such a left operand is wrapped. (`x as T <= y`,
-// `x as T<U> < y`, `f<T> << y` and `f<T> <= y` read as they stand.)
+// TypeScript reads on past the end of `x as T` where the next operator
+// could continue the type: `x as T | y` is `x as (T | y)`, and `x as T < y`
+// opens type arguments of `T` (as does `<<`, read as two `<`). Such a left
+// operand is wrapped. (`x as T <= y` and `x as T<U> < y` read as they stand;
+// a cast or instantiation further left is found by the walk in
+// type_argument_readings.cpp.)
 bool type_would_run_on(const Node* left, std::string_view op) {
-  if (left->kind == Kind::TSAsExpression || left->kind == Kind::TSSatisfiesExpression) {
-    if (op == "|" || op == "&") return true;
-    if (op != "<" && op != "<<") return false;
-    const Node* type = left->kind == Kind::TSAsExpression ? left->as<TSAsExpression>()->type_annotation
-                                                          : left->as<TSSatisfiesExpression>()->type_annotation;
-    return type_ends_in_name_without_arguments(type);
-  }
-  if (left->kind == Kind::TSInstantiationExpression) return op == "<" || op[0] == '>' || op == "+" || op == "-";
-  return false;
-}
-
-// Whether `node`, printed as the right operand of a comparison, starts with
-// `(` or a template: after `a<b>` either makes type arguments of `<b>`.
-bool starts_with_paren_or_template(const Node* node) {
-  while (true) {
-    switch (node->kind) {
-      case Kind::ParenthesizedExpression:
-      case Kind::TemplateLiteral:
-      // Printed in parentheses at this level.
-      case Kind::SequenceExpression:
-      case Kind::AssignmentExpression:
-      case Kind::ConditionalExpression:
-      case Kind::ArrowFunctionExpression:
-      case Kind::YieldExpression:
-      case Kind::LogicalExpression:
-      case Kind::TSAsExpression:
-      case Kind::TSSatisfiesExpression: return true;
-      case Kind::BinaryExpression: {
-        const auto* binary = node->as<BinaryExpression>();
-        if (binary->operator_ <= BinaryOperator::GreaterEqualThan || binary->operator_ == BinaryOperator::In ||
-            binary->operator_ == BinaryOperator::Instanceof)
-          return true;  // equality and comparisons are wrapped at this level
-        node = binary->left;
-        break;
-      }
-      case Kind::CallExpression: node = node->as<CallExpression>()->callee; break;
-      case Kind::StaticMemberExpression: node = node->as<StaticMemberExpression>()->object; break;
-      case Kind::ComputedMemberExpression: node = node->as<ComputedMemberExpression>()->object; break;
-      case Kind::PrivateFieldExpression: node = node->as<PrivateFieldExpression>()->object; break;
-      case Kind::TaggedTemplateExpression: node = node->as<TaggedTemplateExpression>()->tag; break;
-      case Kind::TSNonNullExpression: node = node->as<TSNonNullExpression>()->expression; break;
-      case Kind::TSInstantiationExpression: node = node->as<TSInstantiationExpression>()->expression; break;
-      case Kind::ChainExpression: node = node->as<ChainExpression>()->expression; break;
-      default: return false;
-    }
-  }
-}
-
-// A line break can keep a comparison from being type arguments (no type
-// takes arguments across one): `x<x\n<x>>(x)` is `(x < x) < (x >> (x))`, and
-// `x as T\n<T>(y)` is `((x as T) < T) > (y)`. On one line, `x < x < x >> (x)`
-// and `(x as T) < T > (y)` would be calls with type arguments. So a `<` is
-// wrapped as the left operand of a `<` whose right side is a `>>` before `(`
-// or a template, or of a `>` before them (or after a type cast): inside its
-// parentheses no `>` can close it.
-bool comparison_would_read_as_type_arguments(const Node* left, std::string_view op, const Node* right) {
-  if (left->kind != Kind::BinaryExpression || left->as<BinaryExpression>()->operator_ != BinaryOperator::LessThan)
-    return false;
-  if (op == "<") {
-    const auto* shift = right->try_as<BinaryExpression>();
-    return shift != nullptr && shift->operator_ == BinaryOperator::ShiftRight &&
-           starts_with_paren_or_template(shift->right);
-  }
-  return op == ">" &&
-         (type_would_run_on(left->as<BinaryExpression>()->left, "<") || starts_with_paren_or_template(right));
-}
-
-// The same reading across a comma: `x<x\n<x,x>>(x)` is the two expressions
-// `(x < x) < x` and `x >> (x)`, which on one line read as `x<x<x, x>>(x)`, a
-// call with type arguments. Whether an element's text ends in `a < b < c`:
-bool ends_in_comparison_chain(const Node* node) {
-  while (true) {
-    switch (node->kind) {
-      case Kind::BinaryExpression: {
-        const auto* binary = node->as<BinaryExpression>();
-        const auto* left = binary->left->try_as<BinaryExpression>();
-        if (binary->operator_ == BinaryOperator::LessThan && left != nullptr &&
-            left->operator_ == BinaryOperator::LessThan)
-          return true;
-        node = binary->right;
-        break;
-      }
-      case Kind::LogicalExpression: node = node->as<LogicalExpression>()->right; break;
-      case Kind::AssignmentExpression: node = node->as<AssignmentExpression>()->right; break;
-      case Kind::ConditionalExpression: node = node->as<ConditionalExpression>()->alternate; break;
-      default: return false;
-    }
-  }
-}
-
-// Whether an element's text starts with operands that a `>>` or `>` before
-// `(` or a template ends: that would close such type arguments.
-bool starts_with_closing_shift(const Node* node) {
-  while (const auto* binary = node->try_as<BinaryExpression>()) {
-    if ((binary->operator_ == BinaryOperator::ShiftRight || binary->operator_ == BinaryOperator::GreaterThan) &&
-        starts_with_paren_or_template(binary->right))
-      return true;
-    node = binary->left;
-  }
-  return false;
+  if (left->kind != Kind::TSAsExpression && left->kind != Kind::TSSatisfiesExpression) return false;
+  if (op == "|" || op == "&") return true;
+  if (op != "<" && op != "<<") return false;
+  const Node* type = left->kind == Kind::TSAsExpression ? left->as<TSAsExpression>()->type_annotation
+                                                        : left->as<TSSatisfiesExpression>()->type_annotation;
+  return type_ends_in_name_without_arguments(type);
 }
 
 // A decimal integer literal such as `1` would swallow the `.` of `1.x`.
@@ -306,6 +216,10 @@ bool bare_type_cast_on_left(const Node* left, std::string_view op, Level left_co
 
 void Printer::print_expression(const Node* node, Level level, uint8_t flags) {
   if (!enter_recursion()) return;
+  if (typescript_ && (flags & kReadingsChecked) == 0) {
+    if (may_hold_operators(node)) check_type_argument_readings(node, level);
+    flags |= kReadingsChecked;
+  }
   print_expression_inner(node, level, flags);
 }
 
@@ -333,7 +247,8 @@ void Printer::print_binary_chain(const Node* node, Level level, uint8_t flags) {
     Level left_context = level;  // how tightly the text before the chain binds
     while (true) {
       BinaryParts parts = binary_parts(current);
-      bool wrap = level >= parts.level || (parts.is_in && (flags & kForbidIn) != 0);
+      bool wrap = level >= parts.level || (parts.is_in && (flags & kForbidIn) != 0) ||
+                  (typescript_ && wraps_for_type_readings(current));
       if (wrap) {
         write('(');
         flags &= ~kForbidIn;
@@ -349,11 +264,7 @@ void Printer::print_binary_chain(const Node* node, Level level, uint8_t flags) {
       }
       if (parts.is_exponent && is_unary_like(parts.left)) left_level = Level::Call;
       bool ends_line = cast_ends_line(parts.left, parts.text);
-      bool before_broken_line =
-          parts.left->kind == Kind::BinaryExpression && cast_ends_line(parts.left->as<BinaryExpression>()->left, "<");
       if (type_would_run_on(parts.left, parts.text) && !ends_line) left_level = Level::Call;
-      if (comparison_would_read_as_type_arguments(parts.left, parts.text, parts.right) && !before_broken_line)
-        left_level = Level::Compare;
       if (bare_type_cast_on_left(parts.left, parts.text, left_context) || ends_line)
         left_level = one_below(Level::Compare);
       binary_frames_.push_back({parts.right, parts.text, right_level, flags, wrap});
@@ -424,20 +335,18 @@ void Printer::print_arguments(const ArenaVector<Node*>& arguments) {
 }
 
 // Elements of a sequence, an argument list or an array (a hole prints
-// nothing), separated by commas. An element that ends in `a < b < c` before
-// one that starts with a `>>` or `>` before `(` is wrapped (see
-// ends_in_comparison_chain).
+// nothing), separated by commas: in TypeScript one run of tokens, which a
+// type argument list may go on through.
 void Printer::print_comma_list(const ArenaVector<Node*>& elements, uint8_t flags) {
-  size_t closing_end = 0;  // one past the last element that starts with such a `>>` or `>`
-  for (size_t i = 0; i < elements.size(); ++i) {
-    if (starts_with_closing_shift(elements[i])) closing_end = i + 1;
+  if (typescript_ && (flags & kReadingsChecked) == 0) {
+    check_type_argument_readings(std::span<const Node* const>(elements.begin(), elements.size()));
+    flags |= kReadingsChecked;
   }
   for (size_t i = 0; i < elements.size(); ++i) {
     if (i > 0) write(", ");
     const Node* element = elements[i];
     if (element->kind == Kind::Elision) continue;
-    bool wrap = i + 1 < closing_end && ends_in_comparison_chain(element);
-    print_expression(element, wrap ? Level::Postfix : Level::Comma, flags);
+    print_expression(element, Level::Comma, flags);
   }
 }
 
@@ -599,7 +508,8 @@ void Printer::print_arrow(const ArrowFunctionExpression& arrow, uint8_t flags) {
   const FunctionBody* body = arrow.body;
   if (arrow.expression && body->statements.size() == 1 && body->statements[0]->kind == Kind::ExpressionStatement) {
     arrow_body_start_ = out_.size();
-    print_expression(body->statements[0]->as<ExpressionStatement>()->expression, Level::Comma, flags & kForbidIn);
+    print_expression(body->statements[0]->as<ExpressionStatement>()->expression, Level::Comma,
+                     flags & (kForbidIn | kReadingsChecked));
     return;
   }
   print_function_body(body);
@@ -962,7 +872,7 @@ void Printer::print_expression_inner(const Node* node, Level level, uint8_t flag
     }
     case Kind::SpreadElement:
       write("...");
-      print_expression(node->as<SpreadElement>()->argument, Level::Comma, kNoFlags);
+      print_expression(node->as<SpreadElement>()->argument, Level::Comma, flags & kReadingsChecked);
       return;
     case Kind::FunctionExpression: {
       bool wrap = out_.size() == statement_start_ || out_.size() == export_default_start_;
@@ -981,7 +891,7 @@ void Printer::print_expression_inner(const Node* node, Level level, uint8_t flag
     case Kind::ArrowFunctionExpression: {
       bool wrap = level >= Level::Assign;
       if (wrap) write('(');
-      print_arrow(*node->as<ArrowFunctionExpression>(), static_cast<uint8_t>(wrap ? 0 : flags));
+      print_arrow(*node->as<ArrowFunctionExpression>(), static_cast<uint8_t>(wrap ? flags & kReadingsChecked : flags));
       if (wrap) write(')');
       return;
     }
@@ -1034,7 +944,7 @@ void Printer::print_expression_inner(const Node* node, Level level, uint8_t flag
         }
         default: break;
       }
-      print_expression(unary.argument, one_below(Level::Prefix), kNoFlags);
+      print_expression(unary.argument, one_below(Level::Prefix), flags & kReadingsChecked);
       if (wrap) write(')');
       return;
     }
@@ -1066,7 +976,7 @@ void Printer::print_expression_inner(const Node* node, Level level, uint8_t flag
         write(" ? ");
         print_expression(conditional->consequent, Level::Yield, kNoFlags);
         write(" : ");
-        flags &= kForbidIn;
+        flags &= kForbidIn | kReadingsChecked;
         if (conditional->alternate->kind != Kind::ConditionalExpression) break;
         conditional = conditional->alternate->as<ConditionalExpression>();
       }
@@ -1096,7 +1006,7 @@ void Printer::print_expression_inner(const Node* node, Level level, uint8_t flag
         write(' ');
         write(operator_text(assignment->operator_));
         write(' ');
-        flags &= kForbidIn;
+        flags &= kForbidIn | kReadingsChecked;
         if (assignment->right->kind != Kind::AssignmentExpression) break;
         assignment = assignment->right->as<AssignmentExpression>();
       }
@@ -1117,14 +1027,14 @@ void Printer::print_expression_inner(const Node* node, Level level, uint8_t flag
     }
     case Kind::ParenthesizedExpression:
       write('(');
-      print_expression(node->as<ParenthesizedExpression>()->expression, Level::Lowest, kNoFlags);
+      print_expression(node->as<ParenthesizedExpression>()->expression, Level::Lowest, flags & kReadingsChecked);
       write(')');
       return;
     case Kind::AwaitExpression: {
       bool wrap = level >= Level::Prefix;
       if (wrap) write('(');
       write("await ");
-      print_expression(node->as<AwaitExpression>()->argument, one_below(Level::Prefix), kNoFlags);
+      print_expression(node->as<AwaitExpression>()->argument, one_below(Level::Prefix), flags & kReadingsChecked);
       if (wrap) write(')');
       return;
     }
@@ -1135,7 +1045,8 @@ void Printer::print_expression_inner(const Node* node, Level level, uint8_t flag
       write(yield.delegate ? "yield*"sv : "yield"sv);
       if (yield.argument_or_null != nullptr) {
         write(' ');
-        print_expression(yield.argument_or_null, Level::Yield, static_cast<uint8_t>(wrap ? 0 : flags & kForbidIn));
+        print_expression(yield.argument_or_null, Level::Yield,
+                         static_cast<uint8_t>(flags & (wrap ? kReadingsChecked : kForbidIn | kReadingsChecked)));
       }
       if (wrap) write(')');
       return;
@@ -1154,10 +1065,17 @@ void Printer::print_expression_inner(const Node* node, Level level, uint8_t flag
       write(import.phase == ImportPhase::Source  ? "import.source("sv
             : import.phase == ImportPhase::Defer ? "import.defer("sv
                                                  : "import("sv);
-      print_expression(import.source, Level::Comma, kNoFlags);
+      // Its arguments are one run of tokens, as a call's are.
+      uint8_t arguments_flags = kNoFlags;
+      if (typescript_) {
+        const Node* const arguments[] = {import.source, import.options_or_null};
+        check_type_argument_readings(arguments);
+        arguments_flags = kReadingsChecked;
+      }
+      print_expression(import.source, Level::Comma, arguments_flags);
       if (import.options_or_null != nullptr) {
         write(", ");
-        print_expression(import.options_or_null, Level::Comma, kNoFlags);
+        print_expression(import.options_or_null, Level::Comma, arguments_flags);
       }
       write(')');
       if (wrap) write(')');
@@ -1183,7 +1101,7 @@ void Printer::print_expression_inner(const Node* node, Level level, uint8_t flag
           is_as ? node->as<TSAsExpression>()->expression : node->as<TSSatisfiesExpression>()->expression;
       const Node* type =
           is_as ? node->as<TSAsExpression>()->type_annotation : node->as<TSSatisfiesExpression>()->type_annotation;
-      bool wrap = level >= Level::Compare;
+      bool wrap = level >= Level::Compare || wraps_for_type_readings(node);
       if (wrap) {
         write('(');
         flags &= ~kForbidIn;
@@ -1202,15 +1120,15 @@ void Printer::print_expression_inner(const Node* node, Level level, uint8_t flag
       if (type_starts_with_angle(assertion.type_annotation)) write(' ');
       print_type(assertion.type_annotation);
       write('>');
-      print_expression(assertion.expression, one_below(Level::Prefix), kNoFlags);
+      print_expression(assertion.expression, one_below(Level::Prefix), flags & kReadingsChecked);
       if (wrap) write(')');
       return;
     }
     case Kind::TSInstantiationExpression: {
-      // Operands that need parentheses are printed at Call (see
-      // type_would_run_on).
+      // Also wrapped before a token that would undo it (see
+      // type_argument_readings.cpp).
       const auto& instantiation = *node->as<TSInstantiationExpression>();
-      bool wrap = level >= Level::Call;
+      bool wrap = level >= Level::Call || wraps_for_type_readings(node);
       if (wrap) write('(');
       print_member_target(instantiation.expression, wrap ? kNoFlags : flags & kForbidCall);
       print_type_arguments(instantiation.type_arguments);

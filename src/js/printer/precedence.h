@@ -41,6 +41,9 @@ enum PrintFlags : uint8_t {
   kNoFlags = 0,
   kForbidIn = 1 << 0,    // inside a `for (...;` head: a bare `in` would end it
   kForbidCall = 1 << 1,  // in the callee of `new`: a call would take the `new`'s arguments
+  // TypeScript: the run of tokens the expression stands in was walked for
+  // type argument readings (see type_argument_readings.cpp).
+  kReadingsChecked = 1 << 2,
 };
 
 }  // namespace rsc::js

@@ -2,12 +2,15 @@
 // The printer's state and its methods, shared by the files of this folder:
 // statements.cpp (program, statements, modules), expressions.cpp
 // (expressions, functions, classes, patterns), typescript.cpp (types and
-// declarations) and jsx.cpp.
+// declarations), type_argument_readings.cpp (comparisons that TypeScript
+// could read as type arguments) and jsx.cpp.
 
 #include <algorithm>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "js/ast/ast.h"
@@ -29,6 +32,9 @@
 namespace rsc::js {
 
 bool type_starts_with_angle(const Node* type);
+// The precedence of a binary or logical operator.
+Level binary_level(BinaryOperator op);
+Level logical_level(LogicalOperator op);
 
 class Printer {
  public:
@@ -118,6 +124,20 @@ class Printer {
   void print_ts_declaration(const Node* declaration);
   void print_entity_name(const Node* name);
 
+  // TypeScript's reading of `<` as type arguments (type_argument_readings.cpp):
+  // walks the run of tokens `root` (or a comma list) stands in, once, and
+  // notes the comparisons whose print must be wrapped.
+  [[gnu::noinline]] void check_type_argument_readings(const Node* root, Level level);
+  [[gnu::noinline]] void check_type_argument_readings(std::span<const Node* const> elements);
+  void walk_type_argument_readings();
+  void visit_for_readings(const Node* node, Level level);
+  void close_angles(const BinaryExpression& closing, Level right_level);
+  void end_angles();
+  void drop_type_parameter_list();
+  // Whether the walk found that `node` (a comparison, an instantiation or a
+  // cast) must be wrapped.
+  bool wraps_for_type_readings(const Node* node) const;
+
   // JSX (jsx.cpp)
   void print_jsx_element(const JSXElement& element);
   void print_jsx_fragment(const JSXFragment& fragment);
@@ -136,6 +156,45 @@ class Printer {
     bool wrap;
   };
 
+  // One step of the walk in check_type_argument_readings, taken from the back.
+  struct ReadingStep {
+    enum What : uint8_t { Visit, Open, Close, Join, End, Cast, CloseParen };
+    const Node* node;  // Visit: the node; Open, Close, Join, End: the binary expression (if one); Cast: the cast
+    What what;
+    Level level;    // Visit: the level `node` is printed at; Close: its right operand's
+    uint32_t mark;  // Open, CloseParen: the first angle opened inside
+  };
+  // A `<` whose type argument reading is still open: the comparison, or
+  // nullptr for the type parameter list a `<<` opens as well.
+  struct OpenAngle {
+    const Node* comparison;
+    uint32_t order;         // angles are numbered as they open
+    uint32_t first_inside;  // the first angle opened in the comparison's own text
+  };
+  static bool type_runs_on(const Node* trailing, const ReadingStep& next);
+  // The forms whose own text holds operators the walk reads; the rest are
+  // operands to it. (Asked on every expression printed: inline.)
+  static bool may_hold_operators(const Node* node) {
+    switch (node->kind) {
+      case Kind::BinaryExpression:
+      case Kind::LogicalExpression:
+      case Kind::PrivateInExpression:
+      case Kind::ConditionalExpression:
+      case Kind::AssignmentExpression:
+      case Kind::SequenceExpression:
+      case Kind::ArrowFunctionExpression:
+      case Kind::YieldExpression:
+      case Kind::SpreadElement:
+      case Kind::TSAsExpression:
+      case Kind::TSSatisfiesExpression:
+      case Kind::UnaryExpression:
+      case Kind::AwaitExpression:
+      case Kind::TSTypeAssertion:
+      case Kind::ParenthesizedExpression: return true;
+      default: return false;
+    }
+  }
+
   OutputBuffer out_;
   int indent_ = 0;
   // Explicit stacks of the chains being printed, shared by nested chains.
@@ -144,6 +203,13 @@ class Printer {
   // StackGuard::limit() of the printing thread.
   uintptr_t stack_limit_;
   bool jsx_ = false;
+  bool typescript_ = false;
+  std::vector<ReadingStep> reading_steps_;
+  std::vector<OpenAngle> open_angles_;
+  std::vector<uint32_t> paren_starts_;  // the first angle inside each pair of parentheses walked into
+  uint32_t next_angle_ = 0;
+  const Node* trailing_ = nullptr;  // an instantiation or cast the walk just passed, whose type may run on
+  std::unordered_set<const Node*> wrap_for_type_readings_;
   bool too_deep_ = false;
   // Output positions where an expression may not start with a certain token:
   // a statement (`{`, `function`, `class`), `export default` (`function`,

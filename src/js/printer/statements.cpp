@@ -11,7 +11,10 @@ namespace rsc::js {
 using namespace std::string_view_literals;
 
 Printer::Printer(const Program& program, size_t size_hint)
-    : out_(size_hint + size_hint / 8 + 64), stack_limit_(StackGuard::limit()), jsx_(program.source_type.jsx) {}
+    : out_(size_hint + size_hint / 8 + 64),
+      stack_limit_(StackGuard::limit()),
+      jsx_(program.source_type.jsx),
+      typescript_(program.source_type.is_typescript()) {}
 
 void Printer::print_program(const Program& program) {
   if (program.hashbang_or_null != nullptr) {
