@@ -98,6 +98,16 @@ TEST(Printer, Modules) {
   expect_printed("export default (function() {})", "export default (function() {});\n");
   expect_printed("export const a = 1, b = 2", "export const a = 1, b = 2;\n");
   expect_printed("import defer * as x from 'y'", "import defer * as x from 'y';\n");
+  // A string exported under itself is printed once, as TypeScript reads it
+  // back with no name to rename from; every other specifier keeps its form.
+  SourceType ts = of_file("a.ts");
+  expect_printed("export{'s'}from'lexical'", "export { 's' } from 'lexical';\n", ts);
+  expect_printed("export { 's' as 't', 'u' as v, default, w as 'w', x as default } from 'm'",
+                 "export { 's' as 't', 'u' as v, default, w as 'w', x as default } from 'm';\n", ts);
+  expect_printed("export { a as 's', a as default, a as 'a' }; let a",
+                 "export { a as 's', a as default, a as 'a' };\nlet a;\n", ts);
+  expect_printed("import { 's' as s, default as d, b as c } from 'm'",
+                 "import { 's' as s, default as d, b as c } from 'm';\n", ts);
 }
 
 TEST(Printer, Quotes) {

@@ -514,6 +514,19 @@ std::string_view export_part_name(const Node* part) {
   }
 }
 
+// Whether a specifier exports under the name it exports (`a`, or `'s'` from
+// another module), which is then printed once: `export { 's' as 's' }` would
+// read back with a name of its own to rename from.
+bool exported_as_itself(const ExportSpecifier& specifier) {
+  const Node* local = specifier.local;
+  const Node* exported = specifier.exported;
+  if (local->kind == Kind::StringLiteral || exported->kind == Kind::StringLiteral) {
+    return local->kind == Kind::StringLiteral && exported->kind == Kind::StringLiteral &&
+           local->as<StringLiteral>()->value == exported->as<StringLiteral>()->value;
+  }
+  return export_part_name(local) == export_part_name(exported);
+}
+
 }  // namespace
 
 void Printer::print_export_named(const ExportNamedDeclaration& node) {
@@ -530,8 +543,7 @@ void Printer::print_export_named(const ExportNamedDeclaration& node) {
     first = false;
     if (specifier->export_kind == ImportOrExportKind::Type) write("type ");
     print_module_export_name(specifier->local);
-    std::string_view local = export_part_name(specifier->local);
-    if (local.empty() || local != export_part_name(specifier->exported)) {
+    if (!exported_as_itself(*specifier)) {
       write(" as ");
       print_module_export_name(specifier->exported);
     }
