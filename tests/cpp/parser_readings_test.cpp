@@ -1909,5 +1909,35 @@ TEST(ParserReadings, AssertsAndTypePredicates) {
       {"a.ts", "declare class C { get a(): this is C }", kPlace},
   });
 }
+
+TEST(ParserReadings, EnumMemberNumericNames) {
+  // An enum member may not be named by a number, nor by a string that is the
+  // text JavaScript gives a finite number (TypeScript's checker, TS2452); a
+  // string that reads as a number in another form, and a number literal too
+  // large for a double (named `Infinity`), are names.
+  constexpr const char* kNumeric = "error: An enum member cannot have a numeric name";
+  expect_readings({
+      {"a.ts", "enum E { '01', '1e3', '-0', '.5', '1.50', '+1', '1.', ' 1', '0x1', '1e21', '1e300' }",
+       "enum E { '01', '1e3', '-0', '.5', '1.50', '+1', '1.', ' 1', '0x1', '1e21', '1e300', }"},
+      {"a.ts", "enum E { 'Infinity', '-Infinity', 'NaN', '', '1n', '0.0000001', '9007199254740993' }",
+       "enum E { 'Infinity', '-Infinity', 'NaN', '', '1n', '0.0000001', '9007199254740993', }"},
+      {"a.ts", "enum E { a = 1,\n1e400 }", "enum E { a = 1, 1e400, }"},
+      {"a.ts", "enum E { '1' }", kNumeric},
+      {"a.ts", "enum E { a,\n'0' }", kNumeric},
+      {"a.ts", "enum E { '-1.5' }", kNumeric},
+      {"a.ts", "enum E { \"0.5\" }", kNumeric},
+      {"a.ts", "enum E { '\\x31' }", kNumeric},
+      {"a.ts", "enum E { '1e+21' }", kNumeric},
+      {"a.ts", "enum E { '0.000001' }", kNumeric},
+      {"a.ts", "enum E { '1e-7' }", kNumeric},
+      {"a.ts", "enum E { '100000000000000000000' }", kNumeric},
+      {"a.ts", "enum E { '1.7976931348623157e+308' }", kNumeric},
+      {"a.ts", "enum E { '5e-324' }", kNumeric},
+      {"a.ts", "declare const enum E { '9007199254740992' }", kNumeric},
+      {"a.ts", "enum E { 1 }", kNumeric},
+      {"a.ts", "enum E { 0.1e1 }", kNumeric},
+      {"a.ts", "enum E { 1n }", kNumeric},
+  });
+}
 }  // namespace
 }  // namespace rsc::js

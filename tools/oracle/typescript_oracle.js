@@ -57,6 +57,7 @@ const kNotGrammar = new Map([
 // in JavaScript files, and the JSX grammar range.
 const kEarlyErrors = new Set([
   2451, // Cannot redeclare block-scoped variable
+  2452, // An enum member cannot have a numeric name
   2480, // 'let' is not allowed to be used as a name in 'let' or 'const' declarations
   2777, // The operand of an increment or decrement operator may not be an optional property access
   2778, // The target of an object rest assignment may not be an optional property access

@@ -2,6 +2,8 @@
 // modules, `declare`, abstract classes, `import x = ...`, and the `<T>x`
 // type assertion.
 
+#include <charconv>
+#include <cmath>
 #include <string>
 
 #include "js/parser/parser_impl.h"
@@ -9,6 +11,66 @@
 namespace rsc::js {
 
 namespace {
+
+// The text JavaScript gives a finite number (Number.prototype.toString):
+// the shortest digits that read back as it, with the decimal point or
+// exponent where JavaScript puts them.
+std::string_view number_text(double value, char (&out)[40]) {
+  if (value == 0) return "0";
+  char scientific[32];  // d[.ddd]e±x
+  auto written =
+      std::to_chars(scientific, scientific + sizeof scientific, std::fabs(value), std::chars_format::scientific);
+  std::string_view text(scientific, static_cast<size_t>(written.ptr - scientific));
+  size_t e = text.find('e');
+  char digits[20];
+  size_t k = 0;
+  for (char c : text.substr(0, e)) {
+    if (c != '.') digits[k++] = c;
+  }
+  int exponent = 0;
+  std::from_chars(text.data() + e + 2, text.data() + text.size(), exponent);
+  if (text[e + 1] == '-') exponent = -exponent;
+  int n = exponent + 1;  // where the decimal point goes, counted from the first digit
+  size_t size = 0;
+  auto put = [&](char c) { out[size++] = c; };
+  if (value < 0) put('-');
+  if (static_cast<int>(k) <= n && n <= 21) {
+    for (size_t i = 0; i < k; ++i) put(digits[i]);
+    for (int i = static_cast<int>(k); i < n; ++i) put('0');
+  } else if (0 < n && n <= 21) {
+    for (size_t i = 0; i < k; ++i) {
+      if (static_cast<int>(i) == n) put('.');
+      put(digits[i]);
+    }
+  } else if (-6 < n && n <= 0) {
+    put('0');
+    put('.');
+    for (int i = n; i < 0; ++i) put('0');
+    for (size_t i = 0; i < k; ++i) put(digits[i]);
+  } else {
+    put(digits[0]);
+    if (k > 1) put('.');
+    for (size_t i = 1; i < k; ++i) put(digits[i]);
+    put('e');
+    put(n - 1 < 0 ? '-' : '+');
+    std::string_view rest = text.substr(e + 2);
+    while (rest.size() > 1 && rest.front() == '0') rest.remove_prefix(1);
+    for (char c : rest) put(c);
+  }
+  return {out, size};
+}
+
+// TypeScript's numeric name of an enum member (TS2452): a string that is
+// the text of a finite number ('1', '-1.5', '1e+21'; not '01', '1e3',
+// '-0' or 'Infinity').
+[[gnu::noinline]] bool is_number_text(std::string_view text) {
+  if (text.empty() || text.size() > 32) return false;
+  double value = 0;
+  auto read = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (read.ec != std::errc() || read.ptr != text.data() + text.size() || !std::isfinite(value)) return false;
+  char out[40];
+  return number_text(value, out) == text;
+}
 
 // A namespace is no module: it cannot import from a module or export from
 // one, nor take `export =` or `export default`. The error for `item`, with
@@ -309,7 +371,9 @@ Statement* Parser::parse_enum_declaration(uint32_t start_offset, bool is_const, 
   while (!at(TokenKind::RightBrace) && !at(TokenKind::EndOfFile)) {
     auto* member = make<TSEnumMember>(token_.start);
     if (at(TokenKind::StringLiteral)) {
-      member->id = make_string_literal(token_);
+      StringLiteral* name = make_string_literal(token_);
+      if (is_number_text(name->value)) error(token_span(), "An enum member cannot have a numeric name");
+      member->id = name;
       advance();
     } else if (at(TokenKind::NoSubstitutionTemplate)) {
       auto* name = make<StringLiteral>(token_.start);
@@ -325,8 +389,11 @@ Statement* Parser::parse_enum_declaration(uint32_t start_offset, bool is_const, 
       bool computed = false;
       member->id = parse_property_key(&computed, false);
     } else if (at(TokenKind::NumericLiteral) || at(TokenKind::BigIntLiteral)) {
-      error(token_span(), "An enum member cannot have a numeric name");
-      member->id = parse_numeric_literal();
+      // A number too large for a double is named by its text, `Infinity`.
+      Expression* name = parse_numeric_literal();
+      auto* number = name->try_as<NumericLiteral>();
+      if (!number || !std::isinf(number->value)) error(name->span, "An enum member cannot have a numeric name");
+      member->id = name;
     } else {
       unexpected();
       break;
