@@ -491,7 +491,7 @@ Expression* Parser::parse_super() {
   } else if (at(TokenKind::Dot) || at(TokenKind::LeftBracket)) {
     if (!context_.super_property) error(super->span, "'super' is only allowed in methods and class bodies");
   } else if (typescript() && at(TokenKind::Less)) {
-    // `super<T>(...)` is parsed with its type arguments by the call chain.
+    // The call chain reports `super<`, once it knows whether type arguments follow.
   } else {
     error(super->span, "'super' must be followed by an argument list or member access");
   }
@@ -761,6 +761,11 @@ Expression* Parser::parse_member_or_call(Expression* expression, uint32_t start_
       case TokenKind::ShiftLeft:
         if (typescript()) {
           TSTypeParameterInstantiation* arguments = try_parse_type_arguments_in_expression();
+          // `super` takes no type arguments, and without them no `<` follows it.
+          if (expression->is<Super>()) {
+            if (arguments == nullptr) error(expression->span, "'super' must be followed by an argument list or member access");
+            else error(arguments->span, "'super' may not use type arguments");
+          }
           if (arguments == nullptr) break;
           if (at(TokenKind::LeftParen) && allow_call) {
             auto* call = make<CallExpression>(start_offset);
@@ -792,9 +797,6 @@ Expression* Parser::parse_member_or_call(Expression* expression, uint32_t start_
             if (at(TokenKind::Dot) || (at(TokenKind::QuestionDot) && peek().kind != TokenKind::LeftParen)) {
               error(token_span(), "An instantiation expression cannot be followed by a property access");
             }
-          }
-          if (expression->is<CallExpression>() && expression->as<CallExpression>()->callee->is<Super>()) {
-            error(arguments->span, "'super' may not use type arguments");
           }
           continue;
         }
