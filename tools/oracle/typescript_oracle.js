@@ -67,6 +67,9 @@ const kEarlyErrors = new Set([
   2669, // Augmentations for the global scope can only be directly nested in external modules or ambient module declarations
   2369, // A parameter property is only allowed in a constructor implementation
   2670, // Augmentations for the global scope should have 'declare' modifier unless they appear in already ambient context
+  5085, // A tuple member cannot be both optional and rest
+  5086, // A labeled tuple element is declared as optional with a question mark after the name and before the colon, rather than after the type
+  5087, // A labeled tuple element is declared as rest with a '...' before the name, rather than before the type
   18010, // An accessibility modifier cannot be used with a private identifier
   18037, // 'await' expression cannot be used inside a class static block
   7061, // A mapped type may not declare properties or methods
@@ -138,11 +141,14 @@ function checkProgram(modules) {
     // files that are not modules share one global scope, so a redeclaration
     // counts only within its own file.
     const ownFile = (d) => (d.relatedInformation ?? []).every((related) => related.file === file);
-    // TypeScript reports an accessibility tag of JSDoc (`/** @private */ #a`)
-    // as it does the modifier (18010), but a comment is nothing to the language.
-    const onJsDocTag = (d) => d.code === 18010 && file.text[d.start] === '@';
+    // TypeScript reads the JSDoc comments of JavaScript files, checking their
+    // types (a labeled tuple in `@type {[a: 1?]}`, TS5086) and reporting an
+    // accessibility tag (`/** @private */ #a`) as it does the modifier
+    // (TS18010), but a comment is nothing to the language.
+    const inJsDoc = (d) => d.start !== undefined &&
+      ts.findAncestor(ts.getTokenAtPosition(file, d.start), (node) => (node.flags & ts.NodeFlags.JSDoc) !== 0) !== undefined;
     const grammar = syntax.length > 0 ? [] : [...file.bindDiagnostics, ...checker.getDiagnostics(file)]
-      .filter((d) => isGrammar(d.code) && ownFile(d) && !onJsDocTag(d)).map(describe);
+      .filter((d) => isGrammar(d.code) && ownFile(d) && !inJsDoc(d)).map(describe);
     return { syntax, grammar, accepted: syntax.length === 0 && grammar.length === 0 };
   });
 }
