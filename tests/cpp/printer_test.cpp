@@ -817,6 +817,8 @@ TEST(Printer, TypeScriptReadingsOfAngles) {
       {"(f<T>) << y; (f<T>) <= y; (f<T>) == y", "f<T> << y;\nf<T> <= y;\nf<T> == y;\n"},
       {"(a < b), c > f<T>", "(a < b), c > f<T>;\n"},
       {"1 & (x as T) | y; a == (x satisfies T) & 1", "1 & (x as T) | y;\na == (x satisfies T) & 1;\n"},
+      // `++` and `--` take a left-hand side, which `<T>a` is not.
+      {"--(<T>a); (<T>a)++; !++(<T>a)", "--(<T>a);\n(<T>a)++;\n!++(<T>a);\n"},
   };
   for (const Case& c : bare_cases) expect_printed_bare(c.input, c.expected, ts);
   // Line breaks kept these from type arguments (`x\n<{}>` takes none); the

@@ -954,7 +954,8 @@ void Printer::print_expression_inner(const Node* node, Level level, uint8_t flag
       bool wrap = level >= own;
       if (wrap) write('(');
       if (update.prefix) write(operator_text(update.operator_));
-      print_expression(update.argument, one_below(own), kNoFlags);
+      // Either way the operand is a left-hand side: `--(<T>a)`, not `--<T>a`.
+      print_expression(update.argument, one_below(Level::Postfix), kNoFlags);
       if (!update.prefix) write(operator_text(update.operator_));
       if (wrap) write(')');
       return;
