@@ -1825,7 +1825,7 @@ TEST(ParserReadings, TupleElementOrderAndModifiers) {
       {"a.ts", "type A = [() => x?];", kPostfix},
       {"a.ts", "type A = [x extends y ? a : b?];", kPostfix},
       {"a.ts", "type A = [x\n?];", "error: Expected `,` but found `?`"},
-      {"a.ts", "type A = [...x?];", "error: Expected `,` but found `?`"},
+      {"a.ts", "type A = [...x?];", "error: '?' at the end of a type is not valid TypeScript syntax"},
   });
 }
 
@@ -1952,6 +1952,61 @@ TEST(ParserReadings, EnumMemberNumericNames) {
       {"a.ts", "enum E { 1 }", kNumeric},
       {"a.ts", "enum E { 0.1e1 }", kNumeric},
       {"a.ts", "enum E { 1n }", kNumeric},
+  });
+}
+
+TEST(ParserReadings, JSDocNullabilityInTypes) {
+  // TypeScript's parser reads JSDoc's `!T`, `T!` and `T?` (where no type
+  // starts after the `?`) as types, so they end no type: its reading of
+  // type arguments in an expression stands (the `!` or `?` is then an
+  // error), and a `?` after a cast's type is no conditional's. Where the
+  // list is no type arguments (no `(`, template or line break after the
+  // `>`), the comparisons stay, and a tuple element's `?` makes it optional.
+  constexpr const char* kEnd = "error: '!' at the end of a type is not valid TypeScript syntax";
+  constexpr const char* kStart = "error: '!' at the start of a type is not valid TypeScript syntax";
+  constexpr const char* kQuestion = "error: '?' at the end of a type is not valid TypeScript syntax";
+  expect_readings({
+      {"a.ts", "a<b!>c", "a < b! > c;"},
+      {"a.ts", "a<b! , c>d", "a < b!, c > d;"},
+      {"a.ts", "a<b!\n, c>d", "a < b!, c > d;"},
+      {"a.ts", "a<!b, c>d", "a < !b, c > d;"},
+      {"a.ts", "a<b!>=c", "a < b! >= c;"},
+      {"a.ts", "a<b!>>c", "a < b! >> c;"},
+      {"a.ts", "(a<b!), c>(d)", "(a < b!), c > (d);"},
+      {"a.ts", "x as T\n!y", "x as T; !y;"},
+      {"a.ts", "x as T != y", "x as T != y;"},
+      {"a.ts", "x as T ? a : b", "x as T ? a : b;"},
+      {"a.ts", "x as T ? -1 : b", "x as T ? -1 : b;"},
+      {"a.ts", "x as T ? (a) : b", "x as T ? (a) : b;"},
+      {"a.ts", "x as T ? () => a : b", "x as T ? () => a : b;"},
+      {"a.ts", "x as T ? !a : b", "x as T ? !a : b;"},
+      {"a.ts", "x as T\n? +a : b", "(x as T) ? +a : b;"},
+      {"a.ts", "a || x satisfies T\n? ~a : b", "(a || x satisfies T) ? ~a : b;"},
+      {"a.ts", "type A = B extends C? D : E", "type A = B extends C ? D : E;"},
+      {"a.ts", "type A = [T?, U[]?, (V)?, [W]?, X<Y>?]", "type A = [T?, U[]?, (V)?, [W]?, X<Y>?];"},
+      {"a.ts", "type A = import('a')<b!, !c, d?, [e?]>", "type A = import('a')<b!, !c, d?, [e?]>;"},
+      {"a.ts", "function g(){if(a<b!,b>(1)){}}", kEnd},
+      {"a.ts", "x<!number,x>('s')", kStart},
+      {"a.ts", "a<b!>\n(c)", kEnd},
+      {"a.ts", "a<b!\n>(c)", kEnd},
+      {"a.ts", "a<b!>`t`", kEnd},
+      {"a.ts", "new a<b!>(c)", kEnd},
+      {"a.ts", "a?.b<b!>(c)", kEnd},
+      {"a.ts", "a<b!|c>(d)", kEnd},
+      {"a.ts", "a<!!b>(c)", kStart},
+      {"a.ts", "a<typeof b!>(c)", kEnd},
+      {"a.ts", "a<b!>;", kEnd},
+      {"a.ts", "x as T!", kEnd},
+      {"a.ts", "let x: !T;", kStart},
+      {"a.ts", "type A = T[]!;", kEnd},
+      {"a.ts", "x as T ? +a : b", kQuestion},
+      {"a.ts", "x satisfies T ? \n-a : b", kQuestion},
+      {"a.ts", "x as T ? (+a) : b", kQuestion},
+      {"a.ts", "x as T ? class {} : b", kQuestion},
+      {"a.ts", "let x: T? = 1", kQuestion},
+      {"a.ts", "type A = [keyof T?]", kQuestion},
+      {"a.ts", "type A = [A | T?]", kQuestion},
+      {"a.ts", "type A = [() => T?]", kQuestion},
   });
 }
 }  // namespace

@@ -61,6 +61,9 @@ class Parser {
     // The type arguments of an import type, which TypeScript's checker never
     // visits: its rules for well-formed types do not hold there.
     bool in_import_type_arguments = false;
+    // Where the innermost tuple element being read starts: a `?` after a
+    // type that starts there may make the element optional.
+    uint32_t tuple_element_start = UINT32_MAX;
   };
   // In a block, function or static block, where the declarations of a
   // module's or namespace's top level (import, export, namespace, declare)
@@ -525,9 +528,13 @@ class Parser {
   TSType* parse_intersection_type(TSType* first_or_null);
   TSType* parse_type_operator();
   TSType* parse_postfix_type();
-  // The `[]` and `[K]` suffixes after `type`, which starts at `start_offset`.
+  // The `[]`, `[K]`, `!` and `?` suffixes after `type`, which starts at `start_offset`.
   TSType* parse_postfix_type_rest(TSType* type, uint32_t start_offset);
   TSType* parse_primary_type();
+  [[gnu::noinline]] void reject_jsdoc_type_mark(std::string_view where);
+  [[gnu::noinline]] TSType* parse_jsdoc_postfix_type(TSType* type, uint32_t start_offset);
+  [[gnu::noinline]] TSType* parse_jsdoc_non_null_prefix_type();
+  [[gnu::noinline]] bool question_is_followed_by_type();
   TSType* parse_type_reference();
   TSType* parse_type_query();
   // `typeof_start`: where `typeof` stood, for `typeof import('m').x`.

@@ -387,7 +387,16 @@ TSType* Parser::parse_postfix_type() {
 }
 
 TSType* Parser::parse_postfix_type_rest(TSType* type, uint32_t start_offset) {
-  while (at(TokenKind::LeftBracket) && !token_.newline_before && !stopped()) {
+  while (!token_.newline_before && !stopped()) {
+    // A `?` before what starts no type is JSDoc's `T?` to TypeScript
+    // (`x as T ? +a : b` is no conditional), except on a whole tuple
+    // element, which it makes optional (parse_tuple_element_type).
+    if (at(TokenKind::Bang) ||
+        (at(TokenKind::Question) && start_offset != context_.tuple_element_start && !question_is_followed_by_type())) {
+      type = parse_jsdoc_postfix_type(type, start_offset);
+      continue;
+    }
+    if (!at(TokenKind::LeftBracket)) break;
     advance();
     if (at(TokenKind::RightBracket)) {
       advance();
@@ -467,6 +476,7 @@ TSType* Parser::parse_primary_type() {
       expect(TokenKind::RightParen);
       return finish(parenthesized);
     }
+    case TokenKind::Bang: return parse_jsdoc_non_null_prefix_type();
     case TokenKind::Question:
     case TokenKind::Star: {
       // JSDoc `?` and `*` types are not TypeScript syntax.
@@ -478,6 +488,91 @@ TSType* Parser::parse_primary_type() {
       fatal(token_span(), "Type expected", "a type is expected here");
       return make<TSAnyKeyword>(start_offset);
   }
+}
+
+// JSDoc's `!T`, `T!` and `T?` are types to TypeScript's parser, so they end
+// no type and leave its reading of type arguments as it is (`f<T!>(x)` is a
+// call); its checker rejects them wherever it visits the type, which is
+// everywhere but in an import type's type arguments.
+void Parser::reject_jsdoc_type_mark(std::string_view where) {
+  if (!context_.in_import_type_arguments) {
+    error(token_span(), concat({"'", source_.substr(token_.start, 1), "' at the ", where,
+                                " of a type is not valid TypeScript syntax"}));
+  }
+  advance();
+}
+
+// `T!` or `T?`, at the current `!` or `?`.
+TSType* Parser::parse_jsdoc_postfix_type(TSType* type, uint32_t start_offset) {
+  auto* jsdoc = make<TSJSDocNullabilityType>(start_offset);
+  jsdoc->type_annotation = type;
+  jsdoc->non_null = at(TokenKind::Bang);
+  jsdoc->postfix = true;
+  reject_jsdoc_type_mark("end");
+  return finish(jsdoc);
+}
+
+// `!T`: the `!` takes the primary type after it, as in TypeScript.
+TSType* Parser::parse_jsdoc_non_null_prefix_type() {
+  auto* jsdoc = make<TSJSDocNullabilityType>(token_.start);
+  jsdoc->non_null = true;
+  reject_jsdoc_type_mark("start");
+  jsdoc->type_annotation = nesting_too_deep() ? make<TSAnyKeyword>(token_.start) : parse_primary_type();
+  return finish(jsdoc);
+}
+
+namespace {
+
+// The tokens that start a type to TypeScript's parser, but for `(` and `-`,
+// which depend on the token after them.
+bool starts_type_by_itself(TokenKind kind) {
+  switch (kind) {
+    case TokenKind::StringLiteral:
+    case TokenKind::NumericLiteral:
+    case TokenKind::BigIntLiteral:
+    case TokenKind::NoSubstitutionTemplate:
+    case TokenKind::TemplateHead:
+    case TokenKind::LeftBrace:
+    case TokenKind::LeftBracket:
+    case TokenKind::Less:
+    case TokenKind::Pipe:
+    case TokenKind::Amp:
+    case TokenKind::Star:
+    case TokenKind::Question:
+    case TokenKind::Bang:
+    case TokenKind::Ellipsis: return true;
+    default: return is_word(kind) && !is_reserved_non_type_word(kind);
+  }
+}
+
+}  // namespace
+
+// Whether the token after the current `?` starts a type, as TypeScript's
+// isStartOfType has it: then the `?` is the next production's (a
+// conditional's), not a JSDoc postfix. After `(` a type or a parameter may
+// start (`(a, b) => c`, `(...x) => c`, `()`).
+bool Parser::question_is_followed_by_type() {
+  Token next = peek();
+  if (next.kind != TokenKind::LeftParen && next.kind != TokenKind::Minus) return starts_type_by_itself(next.kind);
+  State state = save_state();
+  advance();
+  bool in_parentheses = false;
+  while (at(TokenKind::LeftParen) && !stopped()) {
+    in_parentheses = true;
+    advance();
+  }
+  bool result;
+  if (at(TokenKind::Minus)) {
+    TokenKind after = peek().kind;
+    result = after == TokenKind::NumericLiteral || after == TokenKind::BigIntLiteral;
+  } else {
+    result = starts_type_by_itself(token_.kind) ||
+             (in_parentheses &&
+              (at(TokenKind::RightParen) || at(TokenKind::PrivateName) || at(TokenKind::At) || at(TokenKind::Const) ||
+               at(TokenKind::Default) || at(TokenKind::Export) || at(TokenKind::In)));
+  }
+  restore_state(state);
+  return result;
 }
 
 TSType* Parser::parse_keyword_or_reference_type() {
@@ -724,7 +819,12 @@ TSType* Parser::parse_tuple_element_type() {
     return finish(rest);
   }
   bool leading_operator = at(TokenKind::Pipe) || at(TokenKind::Amp);
-  TSType* type = parse_type();
+  TSType* type;
+  {
+    ContextScope scope(*this);
+    context_.tuple_element_start = start_offset;
+    type = parse_type();
+  }
   if (!at(TokenKind::Question) || token_.newline_before) return type;
   // TypeScript reads a `?` after a type as a postfix of the innermost type
   // that ends there (`keyof x?` is `keyof (x?)`, `| x?` a union of `x?`);

@@ -193,6 +193,83 @@ bool type_would_run_on(const Node* left, std::string_view op) {
   return type_ends_in_name_without_arguments(type);
 }
 
+// TypeScript reads a `?` after a type as JSDoc's `T?` unless a type can
+// start after it: `x as T ? +a : b` is no conditional to it. So a test that
+// ends in a cast is wrapped before a consequent whose print may start with
+// no type (both tests err on the side of the parentheses).
+bool ends_in_type_cast(const Node* node) {
+  while (true) {
+    switch (node->kind) {
+      case Kind::TSAsExpression:
+      case Kind::TSSatisfiesExpression: return true;
+      case Kind::BinaryExpression: node = node->as<BinaryExpression>()->right; break;
+      case Kind::LogicalExpression: node = node->as<LogicalExpression>()->right; break;
+      default: return false;
+    }
+  }
+}
+
+bool print_starts_type(const Node* node) {
+  while (true) {
+    switch (node->kind) {
+      case Kind::IdentifierReference:
+      case Kind::StringLiteral:
+      case Kind::NumericLiteral:
+      case Kind::BigIntLiteral:
+      case Kind::BooleanLiteral:
+      case Kind::NullLiteral:
+      case Kind::ThisExpression:
+      case Kind::TemplateLiteral:
+      case Kind::ArrayExpression:
+      case Kind::ObjectExpression:
+      case Kind::FunctionExpression:
+      case Kind::ArrowFunctionExpression:
+      case Kind::NewExpression:
+      case Kind::MetaProperty:
+      case Kind::ImportExpression:
+      case Kind::AwaitExpression:
+      case Kind::YieldExpression:
+      case Kind::TSTypeAssertion:
+      case Kind::JSXElement:
+      case Kind::JSXFragment: return true;
+      case Kind::UnaryExpression: {
+        const auto& unary = *node->as<UnaryExpression>();
+        switch (unary.operator_) {
+          case UnaryOperator::LogicalNot:
+          case UnaryOperator::Typeof:
+          case UnaryOperator::Void: return true;
+          case UnaryOperator::Minus:  // `-1` is a literal type
+            return unary.argument->kind == Kind::NumericLiteral || unary.argument->kind == Kind::BigIntLiteral;
+          default: return false;
+        }
+      }
+      case Kind::UpdateExpression:
+        if (node->as<UpdateExpression>()->prefix) return false;
+        node = node->as<UpdateExpression>()->argument;
+        break;
+      case Kind::ParenthesizedExpression: node = node->as<ParenthesizedExpression>()->expression; break;
+      case Kind::CallExpression: node = node->as<CallExpression>()->callee; break;
+      case Kind::StaticMemberExpression: node = node->as<StaticMemberExpression>()->object; break;
+      case Kind::ComputedMemberExpression: node = node->as<ComputedMemberExpression>()->object; break;
+      case Kind::PrivateFieldExpression: node = node->as<PrivateFieldExpression>()->object; break;
+      case Kind::TaggedTemplateExpression: node = node->as<TaggedTemplateExpression>()->tag; break;
+      case Kind::ChainExpression: node = node->as<ChainExpression>()->expression; break;
+      case Kind::TSNonNullExpression: node = node->as<TSNonNullExpression>()->expression; break;
+      case Kind::TSInstantiationExpression: node = node->as<TSInstantiationExpression>()->expression; break;
+      case Kind::TSAsExpression: node = node->as<TSAsExpression>()->expression; break;
+      case Kind::TSSatisfiesExpression: node = node->as<TSSatisfiesExpression>()->expression; break;
+      case Kind::BinaryExpression: node = node->as<BinaryExpression>()->left; break;
+      case Kind::LogicalExpression: node = node->as<LogicalExpression>()->left; break;
+      case Kind::ConditionalExpression: node = node->as<ConditionalExpression>()->test; break;
+      case Kind::AssignmentExpression: node = node->as<AssignmentExpression>()->left; break;
+      case Kind::SequenceExpression: node = node->as<SequenceExpression>()->expressions[0]; break;
+      case Kind::ObjectPattern:
+      case Kind::ArrayPattern: return true;
+      default: return false;
+    }
+  }
+}
+
 // A decimal integer literal such as `1` would swallow the `.` of `1.x`.
 bool needs_space_before_dot(const Node* node) {
   if (node->kind != Kind::NumericLiteral) return false;
@@ -973,7 +1050,9 @@ void Printer::print_expression_inner(const Node* node, Level level, uint8_t flag
       // `a ? b : c ? d : e` nests to the right (minified code makes long
       // chains of it): a loop over the alternates, not a recursion.
       while (true) {
-        print_expression(conditional->test, Level::Conditional, flags);
+        bool cast_takes_question =
+            typescript_ && ends_in_type_cast(conditional->test) && !print_starts_type(conditional->consequent);
+        print_expression(conditional->test, cast_takes_question ? Level::Prefix : Level::Conditional, flags);
         write(" ? ");
         print_expression(conditional->consequent, Level::Yield, kNoFlags);
         write(" : ");

@@ -231,6 +231,14 @@ void Printer::print_type(const Node* type) {
       write("...");
       print_type(type->as<TSRestType>()->type_annotation);
       return;
+    case Kind::TSJSDocNullabilityType: {
+      const auto& jsdoc = *type->as<TSJSDocNullabilityType>();
+      char mark = jsdoc.non_null ? '!' : '?';
+      if (!jsdoc.postfix) write(mark);
+      print_type(jsdoc.type_annotation);
+      if (jsdoc.postfix) write(mark);
+      return;
+    }
     case Kind::TSFunctionType: {
       const auto& function = *type->as<TSFunctionType>();
       print_signature_tail(function.type_parameters_or_null, function.this_param_or_null, function.params,
