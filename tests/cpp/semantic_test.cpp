@@ -464,5 +464,64 @@ TEST(Semantic, ANamespaceExportListHoldsAValueWhenANameInItDoes) {
         << c.source;
   }
 }
+
+// An enum merges only with enums of its kind (const or not) and with
+// namespaces, a const enum only with namespaces that hold no value, ambient
+// or not; an import of its name is no declaration of it. Verdicts as
+// TypeScript 5.9 gives them (TS2567; TS2395 for an exported declaration
+// before a local one, which its binder keeps apart).
+TEST(Semantic, EnumsMergeOnlyWithNamespacesAndEnumsOfTheirKind) {
+  struct Case {
+    const char* source;
+    bool clashes;
+  };
+  const Case cases[] = {
+      {"enum A {} enum A {}", false},
+      {"const enum A {} const enum A {}", false},
+      {"declare enum A {} enum A {}", false},
+      {"enum A {} namespace A { var x }", false},
+      {"namespace A { var x } enum A {}", false},
+      {"enum A {} namespace A.B { var x } enum A {}", false},
+      {"const enum A {} namespace A { type T = 1 } namespace A.B {}", false},
+      {"enum A {} declare namespace A {}", false},
+      {"import A from 'm'; enum A {}", false},
+      {"enum A {} import type A from 'm';", false},
+      {"enum A {} import A = require('m');", false},
+      {"function f<A>() {} enum A {}", false},
+      {"enum A {} function f() { interface A {} }", false},
+      // Types, type parameters and ambient declarations of the name.
+      {"enum A {} interface A {}", true},
+      {"interface A {} enum A {}", true},
+      {"enum A {} type A = 1", true},
+      {"type A = 1; const enum A {}", true},
+      {"function f<A>() { enum A {} }", true},
+      {"declare enum A {} declare var A: 1", true},
+      {"enum A {} declare function A(): void", true},
+      {"enum A {} declare class A {}", true},
+      {"export enum A {} export interface A {}", true},
+      {"enum A {} export interface A {}", true},
+      {"export interface A {} enum A {}", true},
+      {"{ enum A {} interface A {} }", true},
+      {"declare namespace N { enum A {} interface A {} }", true},
+      {"declare global { const enum A {} enum A {} }", true},
+      // An enum of the other kind, and a const enum with a namespace that
+      // holds a value, in either order.
+      {"enum A {} const enum A {}", true},
+      {"declare const enum A {} declare enum A {}", true},
+      {"const enum A {} namespace A { var x }", true},
+      {"namespace A { export const enum B {} } const enum A {}", true},
+      {"namespace A {} const enum A {} namespace A { var x }", true},
+      {"enum A {} namespace A { var x } const enum A {}", true},
+      // Values.
+      {"enum A {} var A", true},
+      {"enum A {} class A {}", true},
+      {"enum A {} function A() {}", true},
+      {"function f(A) { enum A {} }", true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(first_error(c.source, typescript()), c.clashes ? "Identifier `A` has already been declared" : "")
+        << c.source;
+  }
+}
 }  // namespace
 }  // namespace rsc::js

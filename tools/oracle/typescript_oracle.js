@@ -59,6 +59,7 @@ const kEarlyErrors = new Set([
   2451, // Cannot redeclare block-scoped variable
   2452, // An enum member cannot have a numeric name
   2480, // 'let' is not allowed to be used as a name in 'let' or 'const' declarations
+  2567, // Enum declarations can only merge with namespace or other enum declarations
   2777, // The operand of an increment or decrement operator may not be an optional property access
   2778, // The target of an object rest assignment may not be an optional property access
   2779, // The left-hand side of an assignment expression may not be an optional property access

@@ -54,8 +54,10 @@ enum class Declaration : uint8_t {
   Interface,
   TypeAlias,
   Enum,
+  ConstEnum,
   EnumMember,
   Namespace,
+  ValueNamespace,  // a namespace that holds a value (see namespace_values.h)
 };
 
 constexpr uint32_t flag_of(Declaration declaration) {
@@ -76,11 +78,40 @@ constexpr uint32_t flag_of(Declaration declaration) {
     case Declaration::TypeParameter: return kSymbolTypeParameter;
     case Declaration::Interface: return kSymbolInterface;
     case Declaration::TypeAlias: return kSymbolTypeAlias;
-    case Declaration::Enum: return kSymbolEnum;
+    case Declaration::Enum:
+    case Declaration::ConstEnum: return kSymbolEnum;
     case Declaration::EnumMember: return kSymbolEnumMember;
-    case Declaration::Namespace: return kSymbolNamespace;
+    case Declaration::Namespace:
+    case Declaration::ValueNamespace: return kSymbolNamespace;
   }
   return 0;
+}
+
+// What TypeScript's enum merging needs to know of a symbol's enums and
+// namespaces beyond its flags: bits of the kinds among its declarations.
+constexpr uint8_t kRegularEnum = 1;
+constexpr uint8_t kConstEnum = 2;
+constexpr uint8_t kValueNamespace = 4;
+
+constexpr uint8_t enum_kind_of(Declaration declaration) {
+  switch (declaration) {
+    case Declaration::Enum: return kRegularEnum;
+    case Declaration::ConstEnum: return kConstEnum;
+    case Declaration::ValueNamespace: return kValueNamespace;
+    default: return 0;
+  }
+}
+
+// Whether the declarations of one name, one of them an enum, may merge, as
+// TypeScript's binder decides it, ambient or not (TS2567): an enum merges
+// only with enums of its kind (const or not) and with namespaces, a const
+// enum only with namespaces that hold no value. An import of the name is no
+// declaration of it there (TypeScript's checker compares the two).
+constexpr bool enums_merge(uint32_t flags, uint8_t enum_kinds) {
+  constexpr uint32_t kPartners = kSymbolEnum | kSymbolNamespace | kSymbolImport | kSymbolTypeImport | kSymbolAmbient;
+  if (flags & ~kPartners) return false;
+  if ((enum_kinds & kRegularEnum) && (enum_kinds & kConstEnum)) return false;
+  return !((enum_kinds & kConstEnum) && (enum_kinds & kValueNamespace));
 }
 
 // Declarations that only name a type; TypeScript keeps them apart from values.
@@ -168,6 +199,7 @@ class Binder : public Visitor<Binder> {
     outer_open_lexical_.reserve(symbols);
     name_of_symbol_.reserve(symbols);
     value_namespace_met_.reserve(symbols);
+    enum_kinds_.reserve(symbols);
   }
 
   void run(Program& program) {
@@ -372,7 +404,7 @@ class Binder : public Visitor<Binder> {
   }
 
   void visit_TSEnumDeclaration(TSEnumDeclaration& node) {
-    declare(*node.id, Declaration::Enum, node.declare);
+    declare(*node.id, node.const_ ? Declaration::ConstEnum : Declaration::Enum, node.declare);
     node.scope_id = enter_scope(ScopeKind::TSEnum);
     for (TSEnumMember* member : node.members) {
       declare(name_text(*member->id), member->id->span, Declaration::EnumMember);
@@ -384,7 +416,7 @@ class Binder : public Visitor<Binder> {
   void visit_TSModuleDeclaration(TSModuleDeclaration& node) {
     bool holds_value = namespace_values_.holds_value(node);  // asked before the inner ones
     auto* name = node.id->try_as<BindingIdentifier>();
-    if (name) declare(*name, Declaration::Namespace, node.declare);
+    if (name) declare(*name, holds_value ? Declaration::ValueNamespace : Declaration::Namespace, node.declare);
     node.scope_id = enter_scope(ScopeKind::TSModule);
     if (node.declare) ++ambient_depth_;
     if (node.body_or_null) dispatch(*node.body_or_null);
@@ -498,12 +530,14 @@ class Binder : public Visitor<Binder> {
 
   ScopeKind kind_of(uint32_t scope) const { return model_.scopes[scope].kind; }
 
-  uint32_t new_symbol(uint32_t scope_id, std::string_view name, uint32_t name_id, Span span, uint32_t flags) {
+  uint32_t new_symbol(uint32_t scope_id, std::string_view name, uint32_t name_id, Span span, uint32_t flags,
+                      uint8_t enum_kind) {
     uint32_t id = static_cast<uint32_t>(model_.symbols.size());
     model_.symbols.push_back({name, scope_id, flags, span, kNoSymbol});
     name_of_symbol_.push_back(name_id);
     outer_open_lexical_.push_back(kNoSymbol);
     value_namespace_met_.push_back(false);
+    enum_kinds_.push_back(enum_kind);
     Scope& scope = model_.scopes[scope_id];
     if (scope.last_binding == kNoSymbol) {
       scope.first_binding = id;
@@ -532,15 +566,19 @@ class Binder : public Visitor<Binder> {
     }
     // No other insertion into names_ may happen while `entry` is held.
     NameEntry& entry = names_.at(target, name_id);
+    uint8_t enum_kind = enum_kind_of(declaration);
     if (entry.symbol == kNoSymbol) {
-      entry.symbol = new_symbol(target, name, name_id, span, flags);
+      entry.symbol = new_symbol(target, name, name_id, span, flags, enum_kind);
       if (is_block_like(kind_of(target))) open_lexical(target, entry.symbol);
       return;
     }
     Symbol& existing = model_.symbols[entry.symbol];
-    switch (redeclaration(existing.flags, flags, kind_of(target))) {
-      case Redeclaration::Merge: existing.flags |= flags; break;
-      case Redeclaration::Shadow: entry.symbol = new_symbol(target, name, name_id, span, flags); break;
+    switch (redeclaration(existing.flags, enum_kinds_[entry.symbol], flags, enum_kind, kind_of(target))) {
+      case Redeclaration::Merge:
+        existing.flags |= flags;
+        enum_kinds_[entry.symbol] |= enum_kind;
+        break;
+      case Redeclaration::Shadow: entry.symbol = new_symbol(target, name, name_id, span, flags, enum_kind); break;
       case Redeclaration::Clash: report_redeclaration(name, existing.span, span); break;
     }
   }
@@ -606,13 +644,17 @@ class Binder : public Visitor<Binder> {
 
   enum class Redeclaration { Merge, Shadow, Clash };
 
-  // `existing` and `added` are symbol flags: the declarations met so far,
-  // and the one met now.
-  Redeclaration redeclaration(uint32_t existing, uint32_t added, ScopeKind scope) const {
+  // `existing` and `added` are symbol flags, with their enum kinds: the
+  // declarations met so far, and the one met now.
+  Redeclaration redeclaration(uint32_t existing, uint8_t existing_enum_kinds, uint32_t added, uint8_t added_enum_kinds,
+                              ScopeKind scope) const {
     if (existing == kSymbolFunctionExpressionName || existing == kSymbolClassExpressionName) {
       return Redeclaration::Shadow;
     }
     if (typescript_) {
+      // Enums merge by rules of their own, ambient or not.
+      bool enums = ((added | existing) & kSymbolEnum) != 0;
+      if (enums && !enums_merge(added | existing, added_enum_kinds | existing_enum_kinds)) return Redeclaration::Clash;
       // Declaration merging: types live apart from values (an import may
       // name only a type), ambient declarations describe values declared
       // elsewhere, and namespaces, enums and function overloads merge with
@@ -625,11 +667,11 @@ class Binder : public Visitor<Binder> {
       if (((added & kImportFlags) && (existing & kImportFlags)) ||
           ((added & kSymbolTypeAlias) && (existing & kSymbolTypeAlias)))
         return Redeclaration::Clash;
+      if (enums) return Redeclaration::Merge;
       constexpr uint32_t kMayBeType = kTypeOnlyFlags | kSymbolImport;
       if ((added & kMayBeType) || (existing & ~kMayBeType) == 0) return Redeclaration::Merge;
       if ((added | existing) & (kSymbolNamespace | kSymbolFunctionOverload)) return Redeclaration::Merge;
       uint32_t existing_values = existing & ~kTypeOnlyFlags;
-      if (added == kSymbolEnum && existing_values == kSymbolEnum) return Redeclaration::Merge;
       if (added == kSymbolEnumMember) return Redeclaration::Merge;
       if (added == kSymbolFunction && existing_values == kSymbolFunction) return Redeclaration::Merge;
     }
@@ -818,6 +860,7 @@ class Binder : public Visitor<Binder> {
   std::vector<uint32_t> outer_open_lexical_;  // per symbol: see NameEntry::innermost_open_lexical
   NamespaceValues namespace_values_;          // which namespaces hold a value
   std::vector<bool> value_namespace_met_;     // per symbol: a namespace holding a value was met
+  std::vector<uint8_t> enum_kinds_;           // per symbol: its enums' and namespaces' kinds (kRegularEnum, ...)
   std::vector<uint32_t> conditional_scopes_;  // the open conditional types, innermost last
   std::unordered_map<std::string_view, Span> exported_names_;
   std::vector<IdentifierReference*> local_exports_;
