@@ -1925,13 +1925,16 @@ TEST(ParserReadings, AssertsAndTypePredicates) {
   });
 }
 
-TEST(ParserReadings, EnumMemberNumericNames) {
+TEST(ParserReadings, EnumMemberNames) {
   // An enum member may not be named by a number, nor by a string that is the
   // text JavaScript gives a finite number (TypeScript's checker, TS2452); a
   // string that reads as a number in another form, and a number literal too
-  // large for a double (named `Infinity`), are names.
+  // large for a double (named `Infinity`), are names. A template is no name
+  // (TypeScript's parser: TS1132 'Enum member expected').
   constexpr const char* kNumeric = "error: An enum member cannot have a numeric name";
   expect_readings({
+      {"a.ts", "enum E { `a` }", "error: Unexpected token"},
+      {"a.ts", "declare enum E { a,\n`b` = 1 }", "error: Unexpected token"},
       {"a.ts", "enum E { '01', '1e3', '-0', '.5', '1.50', '+1', '1.', ' 1', '0x1', '1e21', '1e300' }",
        "enum E { '01', '1e3', '-0', '.5', '1.50', '+1', '1.', ' 1', '0x1', '1e21', '1e300', }"},
       {"a.ts", "enum E { 'Infinity', '-Infinity', 'NaN', '', '1n', '0.0000001', '9007199254740993' }",

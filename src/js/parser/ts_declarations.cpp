@@ -315,7 +315,7 @@ Statement* Parser::parse_interface_declaration(uint32_t start_offset, bool is_de
   declaration->declare = is_declare;
   expect_contextual(TokenKind::Interface);
   declaration->id = parse_binding_identifier();
-  declaration->type_parameters_or_null = try_parse_type_parameters(TypeParametersOf::InterfaceOrAlias);
+  declaration->type_parameters_or_null = try_parse_type_parameters(TypeParametersOf::InterfaceOrAlias, await_is_keyword());
   if (eat(TokenKind::Extends)) {
     Scratch heritage(*this);
     do {
@@ -343,7 +343,7 @@ Statement* Parser::parse_type_alias_declaration(uint32_t start_offset, bool is_d
   declaration->declare = is_declare;
   expect_contextual(TokenKind::Type);
   declaration->id = parse_binding_identifier();
-  declaration->type_parameters_or_null = try_parse_type_parameters(TypeParametersOf::InterfaceOrAlias);
+  declaration->type_parameters_or_null = try_parse_type_parameters(TypeParametersOf::InterfaceOrAlias, await_is_keyword());
   expect(TokenKind::Equal);
   // `intrinsic<T>` names a generic type; across a line break the `<` starts
   // the next statement, as after any type.
@@ -375,12 +375,6 @@ Statement* Parser::parse_enum_declaration(uint32_t start_offset, bool is_const, 
       if (is_number_text(name->value)) error(token_span(), "An enum member cannot have a numeric name");
       member->id = name;
       advance();
-    } else if (at(TokenKind::NoSubstitutionTemplate)) {
-      auto* name = make<StringLiteral>(token_.start);
-      name->value = token_.value;
-      name->raw = source_.substr(token_.start, token_.end - token_.start);
-      advance();
-      member->id = finish(name);
     } else if (is_word(token_.kind)) {
       member->id = make_identifier_name(token_);
       advance();
