@@ -2012,5 +2012,54 @@ TEST(ParserReadings, JSDocNullabilityInTypes) {
       {"a.ts", "type A = [() => T?]", kQuestion},
   });
 }
+
+TEST(ParserReadings, TypeDeclarationNames) {
+  // A type parameter, an interface or a type alias binds no JavaScript name:
+  // `eval` and `arguments` may name one, as TypeScript has it. The words of
+  // strict code may not, nor `await` at a module's top level (a function's
+  // type parameters are in the function, a class's are not), nor where
+  // `await` is a keyword to TypeScript's parser: in an async function or a
+  // static block, outside types (for a function's type parameters, where
+  // the function stands).
+  constexpr const char* kTopLevel = "error: 'await' is a reserved word at the top level of a module";
+  constexpr const char* kKeyword =
+      "error: 'await' cannot name a type or a type parameter in an async function or a static block";
+  expect_readings({
+      {"a.ts", "/***/function x<eval>():x", "function x<eval>(): x;"},
+      {"a.ts", "class C<arguments> {}", "class C<arguments> {}"},
+      {"a.ts", "interface I<eval, arguments> {}", "interface I<eval, arguments> {}"},
+      {"a.ts", "let f = <arguments,>(a: arguments) => a", "let f = <arguments>(a: arguments) => a;"},
+      {"a.ts", "type F = <eval>() => eval", "type F = <eval>() => eval;"},
+      {"a.ts", "class C { m<eval>() {} }", "class C { m<eval>() {} }"},
+      {"a.ts", "type A<T> = T extends infer eval ? eval : 1", "type A<T> = T extends infer eval ? eval : 1;"},
+      {"a.ts", "type A = { [arguments in K]: 1 }", "type A = { [arguments in K]: 1 };"},
+      {"a.ts", "type eval = 1", "type eval = 1;"},
+      {"a.ts", "interface arguments {}", "interface arguments {}"},
+      {"a.ts", "function f<\neval\n>() {}", "function f<eval>() {}"},
+      {"a.ts", "class C<\narguments,\neval> {}", "class C<arguments, eval> {}"},
+      {"a.ts", "function f<await>() {}", "function f<await>() {}"},
+      {"a.ts", "async function f<await>() {}", "async function f<await>() {}"},
+      {"a.ts", "class C { m<await>() {} }", "class C { m<await>() {} }"},
+      {"a.ts", "let f = <await,>() => 1", "let f = <await>() => 1;"},
+      {"a.ts", "namespace N { class C<await> {} }", "namespace N { class C<await> {} }"},
+      {"a.ts", "namespace N { type await = 1 }", "namespace N { type await = 1; }"},
+      {"a.ts", "function f() { type A<await> = 1 }", "function f() { type A<await> = 1; }"},
+      {"a.ts", "class C { x = class D<await> {} }", "class C { x = class D<await> {}; }"},
+      {"a.ts", "declare class C<await> {}", "declare class C<await> {}"},
+      {"a.ts", "async function g() { let x: <await>() => 1 }", "async function g() { let x: <await>() => 1; }"},
+      {"a.ts", "class C<await> {}", kTopLevel},
+      {"a.ts", "type F = <await>() => 1", kTopLevel},
+      {"a.ts", "type A<T> = T extends infer await ? 1 : 2", kTopLevel},
+      {"a.ts", "type await = 1", kTopLevel},
+      {"a.ts", "class C { static { type A<await> = 1 } }", kKeyword},
+      {"a.ts", "async function g() { function f<await>() {} }", kKeyword},
+      {"a.ts", "async function g() { class C { m<await>() {} } }", kKeyword},
+      {"a.ts", "async function g() { interface I { m<await>(): 1 } }", kKeyword},
+      {"a.ts", "let f = async () => { interface I<await> {} }", kKeyword},
+      {"a.ts", "function f<let>() {}", "error: 'let' is a reserved word in strict mode"},
+      {"a.ts", "type A<yield> = 1", "error: 'yield' is a reserved word in strict mode"},
+      {"a.ts", "interface I<static> {}", "error: 'static' is a reserved word in strict mode"},
+  });
+}
 }  // namespace
 }  // namespace rsc::js

@@ -245,7 +245,8 @@ Class* Parser::parse_class(uint32_t start_offset, ArenaVector<Decorator*> decora
   } else if (is_declaration && !allow_anonymous) {
     error(token_span(), "A class declaration requires a name");
   }
-  if (typescript()) node->type_parameters_or_null = try_parse_type_parameters(TypeParametersOf::Class);
+  if (typescript())
+    node->type_parameters_or_null = try_parse_type_parameters(TypeParametersOf::Class, await_is_keyword());
   if (eat(TokenKind::Extends)) {
     ContextScope scope(*this);
     context_.allow_in = true;

@@ -234,11 +234,13 @@ Function* Parser::parse_function(uint32_t start_offset, FunctionOptions options)
   } else if (is_declaration && !allow_anonymous) {
     error(token_span(), "A function declaration requires a name");
   }
+  // The type parameters stand where the function does, for `await`.
+  bool await_is_keyword_outside = await_is_keyword();
   FunctionScope scope(*this, {.await_is_operator = is_async, .yield_is_operator = is_generator});
   if (is_declare) context_.ambient = true;
 
   TSTypeParameterDeclaration* type_parameters =
-      typescript() ? try_parse_type_parameters(TypeParametersOf::Function) : nullptr;
+      typescript() ? try_parse_type_parameters(TypeParametersOf::Function, await_is_keyword_outside) : nullptr;
   TSThisParameter* this_param = nullptr;
   ArenaVector<FormalParameter*> params;
   parse_formal_parameters(&params, &this_param, false);
@@ -305,6 +307,7 @@ Function* Parser::parse_method_function(uint32_t start_offset, MethodDefinitionK
   auto [is_async, is_generator, is_constructor, is_derived, allow_no_body] = options;
   bool class_at_top_level =
       context_.await_is_operator && !context_.in_function && !context_.in_static_block && !context_.ambient;
+  bool await_is_keyword_outside = await_is_keyword();
   FunctionScope scope(*this, {.await_is_operator = is_async,
                               .yield_is_operator = is_generator,
                               .super_call = is_constructor && is_derived,
@@ -312,7 +315,7 @@ Function* Parser::parse_method_function(uint32_t start_offset, MethodDefinitionK
   context_.parameter_decorators_at_top_level = class_at_top_level;
 
   TSTypeParameterDeclaration* type_parameters =
-      typescript() ? try_parse_type_parameters(TypeParametersOf::Function) : nullptr;
+      typescript() ? try_parse_type_parameters(TypeParametersOf::Function, await_is_keyword_outside) : nullptr;
   TSThisParameter* this_param = nullptr;
   ArenaVector<FormalParameter*> params;
   parse_formal_parameters(&params, &this_param, is_constructor);
@@ -571,11 +574,12 @@ bool Parser::may_start_arrow_parameters() {
 }
 
 bool Parser::parse_arrow_head(ArrowFunctionExpression* arrow, bool is_async) {
+  bool await_is_keyword_outside = await_is_keyword();
   ContextScope scope(*this);
   if (is_async) context_.await_is_operator = true;
   context_.in_member_or_signature = true;
   if (typescript() && at(TokenKind::Less)) {
-    arrow->type_parameters_or_null = try_parse_type_parameters(TypeParametersOf::Function);
+    arrow->type_parameters_or_null = try_parse_type_parameters(TypeParametersOf::Function, await_is_keyword_outside);
     if (arrow->type_parameters_or_null == nullptr || stopped()) return false;
   }
   if (!at(TokenKind::LeftParen)) return false;

@@ -64,6 +64,9 @@ class Parser {
     // Where the innermost tuple element being read starts: a `?` after a
     // type that starts there may make the element optional.
     uint32_t tuple_element_start = UINT32_MAX;
+    // Inside a type, where TypeScript's parser leaves the code's context:
+    // `await` is a name there even in an async function.
+    bool in_type = false;
   };
   // In a block, function or static block, where the declarations of a
   // module's or namespace's top level (import, export, namespace, declare)
@@ -143,6 +146,7 @@ class Parser {
       context.in_parameters = false;
       context.allow_in = true;
       context.parameter_decorators_at_top_level = false;
+      context.in_type = false;
     }
 
    private:
@@ -517,7 +521,16 @@ class Parser {
   // modifiers `in` and `out` only on a class's, an interface's or a type
   // alias's, and `const` only on a class's, a function's or a signature's.
   enum class TypeParametersOf : uint8_t { Class, InterfaceOrAlias, Function };
-  TSTypeParameterDeclaration* try_parse_type_parameters(TypeParametersOf owner);
+  // `await_is_keyword`: whether await_is_keyword() holds where the list
+  // stands (for a function's, before its own context is entered).
+  TSTypeParameterDeclaration* try_parse_type_parameters(TypeParametersOf owner, bool await_is_keyword);
+  BindingIdentifier* parse_type_declaration_name(bool await_is_keyword);
+  // Whether `await` is a keyword to TypeScript's parser here, not a name:
+  // in an async function, an async arrow or a static block, outside types.
+  bool await_is_keyword() const {
+    return !context_.in_type && ((context_.await_is_operator && context_.in_function) ||
+                                 (context_.in_static_block && !context_.in_function));
+  }
   TSTypeParameterInstantiation* try_parse_type_arguments_in_expression();
   // Type arguments outside a type: a heritage clause's, a JSX element's, `a?.<T>()`.
   TSTypeParameterInstantiation* parse_type_arguments();
@@ -554,7 +567,7 @@ class Parser {
   Node* parse_type_name();
   [[gnu::noinline]] void check_word_as_type_name();
   [[gnu::noinline]] void check_predicate_parameter_name();
-  TSTypeParameter* parse_type_parameter(TypeParametersOf owner);
+  TSTypeParameter* parse_type_parameter(TypeParametersOf owner, bool await_is_keyword);
   bool is_start_of_function_type();
   bool skip_parameter_start();
   TSType* parse_keyword_or_reference_type();

@@ -314,8 +314,9 @@ Statement* Parser::parse_interface_declaration(uint32_t start_offset, bool is_de
   auto* declaration = make<TSInterfaceDeclaration>(start_offset);
   declaration->declare = is_declare;
   expect_contextual(TokenKind::Interface);
-  declaration->id = parse_binding_identifier();
-  declaration->type_parameters_or_null = try_parse_type_parameters(TypeParametersOf::InterfaceOrAlias, await_is_keyword());
+  declaration->id = parse_type_declaration_name(await_is_keyword());
+  declaration->type_parameters_or_null =
+      try_parse_type_parameters(TypeParametersOf::InterfaceOrAlias, await_is_keyword());
   if (eat(TokenKind::Extends)) {
     Scratch heritage(*this);
     do {
@@ -342,8 +343,9 @@ Statement* Parser::parse_type_alias_declaration(uint32_t start_offset, bool is_d
   auto* declaration = make<TSTypeAliasDeclaration>(start_offset);
   declaration->declare = is_declare;
   expect_contextual(TokenKind::Type);
-  declaration->id = parse_binding_identifier();
-  declaration->type_parameters_or_null = try_parse_type_parameters(TypeParametersOf::InterfaceOrAlias, await_is_keyword());
+  declaration->id = parse_type_declaration_name(await_is_keyword());
+  declaration->type_parameters_or_null =
+      try_parse_type_parameters(TypeParametersOf::InterfaceOrAlias, await_is_keyword());
   expect(TokenKind::Equal);
   // `intrinsic<T>` names a generic type; across a line break the `<` starts
   // the next statement, as after any type.

@@ -230,6 +230,7 @@ TSType* Parser::parse_type() {
   ContextScope scope(*this);
   context_.yield_is_operator = false;
   context_.no_conditional_types = false;
+  context_.in_type = true;
   return parse_type_inner();
 }
 
@@ -333,7 +334,7 @@ TSType* Parser::parse_type_operator() {
       auto* infer = make<TSInferType>(start_offset);
       advance();
       auto* parameter = make<TSTypeParameter>(token_.start);
-      parameter->name = parse_binding_identifier();
+      parameter->name = parse_type_declaration_name(false);
       if (at(TokenKind::Extends)) {
         // `infer U extends C ? X : Y` inside a conditional's extends clause
         // keeps `extends C` as the conditional only when nothing else fits.
@@ -963,7 +964,8 @@ bool Parser::skip_parameter_start() {
 TSType* Parser::parse_function_type(uint32_t start_offset, FunctionTypeKind kind) {
   bool is_constructor = kind != FunctionTypeKind::Function;
   if (is_constructor) expect(TokenKind::New);
-  TSTypeParameterDeclaration* type_parameters = try_parse_type_parameters(TypeParametersOf::Function);
+  TSTypeParameterDeclaration* type_parameters =
+      try_parse_type_parameters(TypeParametersOf::Function, await_is_keyword());
   TSThisParameter* this_param = nullptr;
   ArenaVector<FormalParameter*> params;
   {
@@ -1039,7 +1041,7 @@ TSType* Parser::parse_mapped_type(uint32_t start_offset) {
   }
   expect(TokenKind::LeftBracket);
   auto* parameter = make<TSTypeParameter>(token_.start);
-  parameter->name = parse_binding_identifier();
+  parameter->name = parse_type_declaration_name(false);
   expect(TokenKind::In);
   parameter->constraint_or_null = parse_type();
   mapped->type_parameter = finish(parameter);
@@ -1185,7 +1187,7 @@ Node* Parser::parse_type_member() {
   context_.in_member_or_signature = true;
   if (at(TokenKind::LeftParen) || at(TokenKind::Less)) {
     auto* signature = make<TSCallSignatureDeclaration>(start_offset);
-    signature->type_parameters_or_null = try_parse_type_parameters(TypeParametersOf::Function);
+    signature->type_parameters_or_null = try_parse_type_parameters(TypeParametersOf::Function, await_is_keyword());
     parse_formal_parameters(&signature->params, &signature->this_param_or_null, false);
     reject_parameter_decorators(signature->params);
     signature->return_type_or_null = try_parse_return_type();
@@ -1196,7 +1198,7 @@ Node* Parser::parse_type_member() {
     if (next.kind == TokenKind::LeftParen || next.kind == TokenKind::Less) {
       auto* signature = make<TSConstructSignatureDeclaration>(start_offset);
       advance();
-      signature->type_parameters_or_null = try_parse_type_parameters(TypeParametersOf::Function);
+      signature->type_parameters_or_null = try_parse_type_parameters(TypeParametersOf::Function, await_is_keyword());
       TSThisParameter* this_param = nullptr;
       parse_formal_parameters(&signature->params, &this_param, false);
       reject_parameter_decorators(signature->params);
@@ -1236,7 +1238,7 @@ Node* Parser::parse_type_member() {
     method->computed = computed;
     method->optional = optional;
     method->method_kind = method_kind;
-    method->type_parameters_or_null = try_parse_type_parameters(TypeParametersOf::Function);
+    method->type_parameters_or_null = try_parse_type_parameters(TypeParametersOf::Function, await_is_keyword());
     parse_formal_parameters(&method->params, &method->this_param_or_null, false);
     Span params_span{start_offset, previous_end_};
     reject_parameter_decorators(method->params);
@@ -1256,7 +1258,7 @@ Node* Parser::parse_type_member() {
   return finish(property);
 }
 
-TSTypeParameter* Parser::parse_type_parameter(TypeParametersOf owner) {
+TSTypeParameter* Parser::parse_type_parameter(TypeParametersOf owner, bool await_is_keyword) {
   auto* parameter = make<TSTypeParameter>(token_.start);
   // Modifiers: `const`, `in`, `out` (each a name too: `<in>`, `<out>`), on
   // the line of what they modify.
@@ -1279,19 +1281,36 @@ TSTypeParameter* Parser::parse_type_parameter(TypeParametersOf owner) {
     seen = true;
     advance();
   }
-  parameter->name = parse_binding_identifier();
+  parameter->name = parse_type_declaration_name(await_is_keyword);
   if (eat(TokenKind::Extends)) parameter->constraint_or_null = parse_type();
   if (eat(TokenKind::Equal)) parameter->default_or_null = parse_type();
   return finish(parameter);
 }
 
-TSTypeParameterDeclaration* Parser::try_parse_type_parameters(TypeParametersOf owner) {
+// The name of a type parameter, an interface or a type alias, which binds
+// no JavaScript name, so `eval` and `arguments` may be one; the words of
+// strict code may not, nor `await` at a module's top level (a function's
+// type parameters are in the function), as for a type name, nor where
+// `await` is a keyword.
+BindingIdentifier* Parser::parse_type_declaration_name(bool await_is_keyword) {
+  if (!is_word(token_.kind) || is_reserved_word(token_.kind)) return parse_binding_identifier();
+  if (at(TokenKind::Await) && await_is_keyword) {
+    error(token_span(), "'await' cannot name a type or a type parameter in an async function or a static block");
+  }
+  check_word_as_type_name();
+  auto* identifier = make<BindingIdentifier>(token_.start);
+  identifier->name = token_.value;
+  advance();
+  return finish(identifier);
+}
+
+TSTypeParameterDeclaration* Parser::try_parse_type_parameters(TypeParametersOf owner, bool await_is_keyword) {
   if (!at(TokenKind::Less)) return nullptr;
   auto* declaration = make<TSTypeParameterDeclaration>(token_.start);
   advance();
   Scratch params(*this);
   while (!at(TokenKind::Greater) && !at(TokenKind::EndOfFile)) {
-    params.push(parse_type_parameter(owner));
+    params.push(parse_type_parameter(owner, await_is_keyword));
     if (!at(TokenKind::Greater)) expect(TokenKind::Comma);
   }
   if (params.size() == 0) error({declaration->span.start, token_.end}, "Type parameter list cannot be empty");
