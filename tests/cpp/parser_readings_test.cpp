@@ -2061,5 +2061,46 @@ TEST(ParserReadings, TypeDeclarationNames) {
       {"a.ts", "interface I<static> {}", "error: 'static' is a reserved word in strict mode"},
   });
 }
+
+TEST(ParserReadings, FunctionTypesInUnionsAndIntersections) {
+  // After a union's or an intersection's `|` or `&`, a leading one too,
+  // TypeScript reads a function or constructor type as the member and wants
+  // it parenthesized (TS1385 to TS1388); one that starts the whole type
+  // takes the union as its return type.
+  constexpr const char* kFunctionInUnion =
+      "error: Function type notation must be parenthesized when used in a union type";
+  constexpr const char* kFunctionInIntersection =
+      "error: Function type notation must be parenthesized when used in an intersection type";
+  constexpr const char* kConstructorInUnion =
+      "error: Constructor type notation must be parenthesized when used in a union type";
+  constexpr const char* kConstructorInIntersection =
+      "error: Constructor type notation must be parenthesized when used in an intersection type";
+  expect_readings({
+      {"a.ts", "type A = (new () => x) | y", "type A = (new () => x) | y;"},
+      {"a.ts", "type A = x | (() => y)", "type A = x | (() => y);"},
+      {"a.ts", "type A = x & (abstract new () => y)", "type A = x & (abstract new () => y);"},
+      {"a.ts", "type A = () => x | y", "type A = () => x | y;"},
+      {"a.ts", "type A = new () => x & y", "type A = new () => x & y;"},
+      {"a.ts", "type A = x | (a) | (a)[] | ({ a: b }) | ([a])", "type A = x | (a) | (a)[] | ({ a: b; }) | ([a]);"},
+      {"a.ts", "type A = x | abstract", "type A = x | abstract;"},
+      {"a.ts", "type A = x\n| (() => y)", "type A = x | (() => y);"},
+      {"a.ts", "type A =\n| (new () => y)\n| z", "type A = (new () => y) | z;"},
+      {"a.ts", "function x<T extends()=>x>(){<|(new () => x)>(x)}",
+       "function x<T extends () => x>() { <(new () => x)>(x); }"},
+      {"a.ts", "function x<T extends()=>x>(){<|new>(x)}", "error: Expected `(` but found `>`"},
+      {"a.ts", "type A = x | new () => y", kConstructorInUnion},
+      {"a.ts", "type A = | new () => y", kConstructorInUnion},
+      {"a.ts", "type A = x\n| new () => y", kConstructorInUnion},
+      {"a.ts", "a<b | new () => d>(e)", kConstructorInUnion},
+      {"a.ts", "type A = & new () => y", kConstructorInIntersection},
+      {"a.ts", "type A = x & abstract new () => y", kConstructorInIntersection},
+      {"a.ts", "type A = x | () => y", kFunctionInUnion},
+      {"a.ts", "type A = x | (a) => y", kFunctionInUnion},
+      {"a.ts", "type A = x | <T>() => y", kFunctionInUnion},
+      {"a.ts", "type A = x |\n() => y", kFunctionInUnion},
+      {"a.ts", "type A = x & (...a) => y", kFunctionInIntersection},
+      {"a.ts", "type A = | & () => y", kFunctionInIntersection},
+  });
+}
 }  // namespace
 }  // namespace rsc::js

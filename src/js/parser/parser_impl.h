@@ -559,6 +559,7 @@ class Parser {
   TSType* parse_template_literal_type();
   enum class FunctionTypeKind : uint8_t { Function, Constructor, AbstractConstructor };
   TSType* parse_function_type(uint32_t start_offset, FunctionTypeKind kind);
+  [[gnu::noinline]] TSType* try_parse_unparenthesized_function_type_member(bool in_union);
   TSType* parse_type_literal_or_mapped_type();
   TSType* parse_mapped_type(uint32_t start_offset);
   TSType* parse_type_predicate_or_type();

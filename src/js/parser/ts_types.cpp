@@ -282,14 +282,18 @@ TSType* Parser::parse_union_type(TSType* first_or_null) {
   uint32_t start_offset = first_or_null ? first_or_null->span.start : token_.start;
   TSType* first = first_or_null;
   if (first == nullptr) {
-    eat(TokenKind::Pipe);  // a leading `|` is allowed
-    first = parse_intersection_type(nullptr);
+    // A leading `|` is allowed.
+    first = eat(TokenKind::Pipe) ? try_parse_unparenthesized_function_type_member(true) : nullptr;
+    if (first == nullptr) first = parse_intersection_type(nullptr);
   }
   if (!at(TokenKind::Pipe)) return first;
   auto* union_type = make<TSUnionType>(start_offset);
   Scratch types(*this);
   types.push(first);
-  while (eat(TokenKind::Pipe)) types.push(parse_intersection_type(nullptr));
+  while (eat(TokenKind::Pipe)) {
+    TSType* member = try_parse_unparenthesized_function_type_member(true);
+    types.push(member != nullptr ? member : parse_intersection_type(nullptr));
+  }
   union_type->types = types.take<Node>();
   return finish(union_type);
 }
@@ -298,16 +302,44 @@ TSType* Parser::parse_intersection_type(TSType* first_or_null) {
   uint32_t start_offset = first_or_null ? first_or_null->span.start : token_.start;
   TSType* first = first_or_null;
   if (first == nullptr) {
-    eat(TokenKind::Amp);
-    first = parse_type_operator();
+    first = eat(TokenKind::Amp) ? try_parse_unparenthesized_function_type_member(false) : nullptr;
+    if (first == nullptr) first = parse_type_operator();
   }
   if (!at(TokenKind::Amp)) return first;
   auto* intersection = make<TSIntersectionType>(start_offset);
   Scratch types(*this);
   types.push(first);
-  while (eat(TokenKind::Amp)) types.push(parse_type_operator());
+  while (eat(TokenKind::Amp)) {
+    TSType* member = try_parse_unparenthesized_function_type_member(false);
+    types.push(member != nullptr ? member : parse_type_operator());
+  }
   intersection->types = types.take<Node>();
   return finish(intersection);
+}
+
+// After a union's or an intersection's `|` or `&` (a leading one too),
+// TypeScript reads a function or constructor type as the member, which it
+// wants in parentheses (TS1385 to TS1388): `x | () => y`, `| new () => x`,
+// `& (a) => b`; its return type takes the rest of the type. Null when no
+// such type starts here.
+TSType* Parser::try_parse_unparenthesized_function_type_member(bool in_union) {
+  uint32_t start_offset = token_.start;
+  FunctionTypeKind kind;
+  if (is_start_of_function_type()) {
+    kind = FunctionTypeKind::Function;
+  } else if (at(TokenKind::New)) {
+    kind = FunctionTypeKind::Constructor;
+  } else if (at_contextual(TokenKind::Abstract) && peek().kind == TokenKind::New) {
+    kind = FunctionTypeKind::AbstractConstructor;
+    advance();
+  } else {
+    return nullptr;
+  }
+  TSType* type = parse_function_type(start_offset, kind);
+  error(type->span, concat({kind == FunctionTypeKind::Function ? "Function" : "Constructor",
+                            " type notation must be parenthesized when used in ",
+                            in_union ? "a union" : "an intersection", " type"}));
+  return type;
 }
 
 TSType* Parser::parse_type_operator() {
