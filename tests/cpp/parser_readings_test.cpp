@@ -79,6 +79,17 @@ TEST(ParserReadings, SuperBeforeALessThan) {
   });
 }
 
+TEST(ParserReadings, DecoratorsInFunctionTypes) {
+  // A function or constructor type's parameters take no decorators, as no
+  // other signature without a body does.
+  expect_readings({
+      {"a.ts", "var x: <T>(a: T) => T;", "var x: <T>(a: T) => T;"},
+      {"a.ts", "var x: <T>(@a x) => x;", "error: Decorators are not valid here"},
+      {"a.ts", "var x: new (@a x) => x;", "error: Decorators are not valid here"},
+      {"a.ts", "var x: abstract new <T>(y, @a\nx) => x;", "error: Decorators are not valid here"},
+  });
+}
+
 TEST(ParserReadings, ModifiersBeforeALineBreak) {
   // Only `static` (and `get` / `set`) may be followed by a line break; after
   // the other modifiers the word is a field of its own.
@@ -1968,6 +1979,8 @@ TEST(ParserReadings, JSDocNullabilityInTypes) {
   constexpr const char* kEnd = "error: '!' at the end of a type is not valid TypeScript syntax";
   constexpr const char* kStart = "error: '!' at the start of a type is not valid TypeScript syntax";
   constexpr const char* kQuestion = "error: '?' at the end of a type is not valid TypeScript syntax";
+  // More marks than the error cap: one report, and the call stands.
+  const std::string many_marks = "a<b" + std::string(150, '!') + ", c" + std::string(150, '!') + ">(d)";
   expect_readings({
       {"a.ts", "a<b!>c", "a < b! > c;"},
       {"a.ts", "a<b! , c>d", "a < b!, c > d;"},
@@ -1998,6 +2011,7 @@ TEST(ParserReadings, JSDocNullabilityInTypes) {
       {"a.ts", "a<b!|c>(d)", kEnd},
       {"a.ts", "a<!!b>(c)", kStart},
       {"a.ts", "a<typeof b!>(c)", kEnd},
+      {"a.ts", many_marks.c_str(), kEnd},
       {"a.ts", "a<b!>;", kEnd},
       {"a.ts", "x as T!", kEnd},
       {"a.ts", "let x: !T;", kStart},

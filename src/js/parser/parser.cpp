@@ -149,6 +149,7 @@ Parser::State Parser::save_state() const {
           private_name_followers_.size(),
           stopped_too_deep_,
           arrow_return_type_allowed_,
+          jsdoc_type_mark_reported_,
           context_};
 }
 
@@ -163,6 +164,7 @@ void Parser::restore_state(const State& state) {
   private_name_followers_.resize(state.private_name_followers);
   stopped_too_deep_ = state.stopped_too_deep;
   arrow_return_type_allowed_ = state.arrow_return_type_allowed;
+  jsdoc_type_mark_reported_ = state.jsdoc_type_mark_reported;
   context_ = state.context;
 }
 

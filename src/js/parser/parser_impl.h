@@ -251,6 +251,7 @@ class Parser {
     size_t private_name_followers;
     bool stopped_too_deep;
     bool arrow_return_type_allowed;
+    bool jsdoc_type_mark_reported;
     Context context;
   };
   // The rest of the parser's mutable fields need no rewinding: the memos of
@@ -647,6 +648,11 @@ class Parser {
   // Set by too_deep(): the parse stopped at the nesting limit, not on a
   // syntax error.
   bool stopped_too_deep_ = false;
+  // Set once a JSDoc `!` or `?` in a type is reported: the module is in
+  // error then, and no more such reports are made, so that a run of them
+  // cannot reach the error cap inside a speculation, which would end it as
+  // failed (`f<T!!!...>(x)` would read as comparisons).
+  bool jsdoc_type_mark_reported_ = false;
   Token token_;
   uint32_t previous_end_ = 0;
   Context context_;
