@@ -1979,6 +1979,8 @@ TEST(ParserReadings, JSDocNullabilityInTypes) {
   constexpr const char* kEnd = "error: '!' at the end of a type is not valid TypeScript syntax";
   constexpr const char* kStart = "error: '!' at the start of a type is not valid TypeScript syntax";
   constexpr const char* kQuestion = "error: '?' at the end of a type is not valid TypeScript syntax";
+  // More marks than the error cap: one report, and the call stands.
+  const std::string many_marks = "a<b" + std::string(150, '!') + ", c" + std::string(150, '!') + ">(d)";
   expect_readings({
       {"a.ts", "a<b!>c", "a < b! > c;"},
       {"a.ts", "a<b! , c>d", "a < b!, c > d;"},
@@ -2009,6 +2011,7 @@ TEST(ParserReadings, JSDocNullabilityInTypes) {
       {"a.ts", "a<b!|c>(d)", kEnd},
       {"a.ts", "a<!!b>(c)", kStart},
       {"a.ts", "a<typeof b!>(c)", kEnd},
+      {"a.ts", many_marks.c_str(), kEnd},
       {"a.ts", "a<b!>;", kEnd},
       {"a.ts", "x as T!", kEnd},
       {"a.ts", "let x: !T;", kStart},

@@ -528,7 +528,8 @@ TSType* Parser::parse_primary_type() {
 // call); its checker rejects them wherever it visits the type, which is
 // everywhere but in an import type's type arguments.
 void Parser::reject_jsdoc_type_mark(std::string_view where) {
-  if (!context_.in_import_type_arguments) {
+  if (!context_.in_import_type_arguments && !jsdoc_type_mark_reported_) {
+    jsdoc_type_mark_reported_ = true;
     error(token_span(), concat({"'", source_.substr(token_.start, 1), "' at the ", where,
                                 " of a type is not valid TypeScript syntax"}));
   }
