@@ -2116,5 +2116,58 @@ TEST(ParserReadings, FunctionTypesInUnionsAndIntersections) {
       {"a.ts", "type A = | & () => y", kFunctionInIntersection},
   });
 }
+
+TEST(ParserReadings, RestParameterCommaAndPredicate) {
+  // A comma after a rest parameter is an error, but TypeScript reports a
+  // trailing one, `(...x,)`, from its checker only, which leaves ambient code
+  // alone: there the list reads as if it had none. A type predicate may not
+  // name the rest parameter (TS1229), in code that runs or not.
+  constexpr const char* kLast = "error: A rest parameter must be last in a parameter list";
+  constexpr const char* kRest = "error: A type predicate cannot reference a rest parameter";
+  expect_readings({
+      {"a.ts", "declare class x<T> { m(...x,): T }", "declare class x<T> { m(...x): T; }"},
+      {"a.ts", "declare function f(...x,): void", "declare function f(...x): void;"},
+      {"a.ts", "declare function f(...x: number[],\n): void", "declare function f(...x: number[]): void;"},
+      {"a.ts", "declare function f(...[a],): void", "declare function f(...[a]): void;"},
+      {"a.ts", "declare class C { constructor(...x,) }", "declare class C { constructor(...x); }"},
+      {"a.ts", "declare abstract class A { abstract m(...x,): void }",
+       "declare abstract class A { abstract m(...x): void; }"},
+      {"a.ts", "declare namespace N { namespace M { function f(...x,): void } }",
+       "declare namespace N { namespace M { function f(...x): void; } }"},
+      {"a.ts", "declare global { function f(...x,): void }", "declare global { function f(...x): void; }"},
+      {"a.ts", "declare let x: (...x,) => void", "declare let x: (...x) => void;"},
+      {"a.ts", "declare var f: { (...x,): void }", "declare var f: { (...x): void; };"},
+      {"a.ts", "declare class C { m(a = (...x,) => 1): void }", "declare class C { m(a = (...x) => 1): void; }"},
+      {"a.d.ts", "export function f(...x,): void", "export function f(...x): void;"},
+      {"a.ts", "function f(...x,) {}", kLast},
+      {"a.ts", "function f(...x,): void;", kLast},
+      {"a.ts", "namespace N { function f(...x,): void }", kLast},
+      {"a.ts", "class C { m(...x,): void; }", kLast},
+      {"a.ts", "class C { constructor(...x,); }", kLast},
+      {"a.ts", "abstract class A { abstract m(...x,): void }", kLast},
+      {"a.ts", "interface I { m(...x,): void }", kLast},
+      {"a.ts", "interface I { new (...x,): I }", kLast},
+      {"a.ts", "type F = (...x,) => void", kLast},
+      {"a.ts", "class C { m(a: (...x,) => void) {} }", kLast},
+      {"a.ts", "declare function f(...x, y): void", kLast},
+      {"a.js", "((...x,) => 1)", kLast},
+      {"a.ts", "function f(a, ...x): a is x {}", "function f(a, ...x): a is x {}"},
+      {"a.ts", "function f(...x): this is x {}", "function f(...x): this is x {}"},
+      {"a.ts", "function f(...x): (y) => y is x {}", "function f(...x): (y) => y is x {}"},
+      {"a.ts", "type A = import('m')<(...x) => x is x>", "type A = import('m')<(...x) => x is x>;"},
+      {"a.ts", "function f(...x: x): x is x {}", kRest},
+      {"a.ts", "function f(...x): asserts x {}", kRest},
+      {"a.ts", "function f(...x):\nasserts x is x {}", kRest},
+      {"a.d.ts", "declare function f(...x): x is x", kRest},
+      {"a.ts", "declare function f(...x,): x is x", kRest},
+      {"a.ts", "class C { m(...x): x is x {} }", kRest},
+      {"a.ts", "let o = { m(...x): x is x {} }", kRest},
+      {"a.ts", "let f = async (...x): x is x => 1", kRest},
+      {"a.ts", "type F = (...x) => x is x", kRest},
+      {"a.ts", "function f(...x): (...y) => y is x {}", kRest},
+      {"a.ts", "interface I { (...x): x is x }", kRest},
+      {"a.ts", "interface I { m(...x): x is x }", kRest},
+  });
+}
 }  // namespace
 }  // namespace rsc::js

@@ -170,15 +170,20 @@ void Parser::parse_formal_parameters(ArenaVector<FormalParameter*>* params, TSTh
     } else {
       FormalParameter* param = parse_formal_parameter(allow_modifiers);
       collected.push(param);
-      if (param->pattern->is<RestElement>() && at(TokenKind::Comma)) {
-        error(token_span(), "A rest parameter must be last in a parameter list");
-      }
+      if (param->pattern->is<RestElement>() && at(TokenKind::Comma)) check_comma_after_rest_parameter();
     }
     if (!at(TokenKind::RightParen)) expect(TokenKind::Comma);
   }
   *params = collected.take<FormalParameter>();
   expect(TokenKind::RightParen);
   if (typescript()) check_optional_parameters(*params);
+}
+
+// A comma ends no rest parameter. TypeScript reports a trailing one,
+// `(...x,)`, only from its checker, which leaves ambient code alone.
+void Parser::check_comma_after_rest_parameter() {
+  if (typescript() && context_.ambient && peek().kind == TokenKind::RightParen) return;
+  error(token_span(), "A rest parameter must be last in a parameter list");
 }
 
 // TypeScript: once a parameter is optional (`a?`), every later one is too,
@@ -245,6 +250,7 @@ Function* Parser::parse_function(uint32_t start_offset, FunctionOptions options)
   ArenaVector<FormalParameter*> params;
   parse_formal_parameters(&params, &this_param, false);
   TSTypeAnnotation* return_type = typescript() ? try_parse_return_type() : nullptr;
+  if (typescript()) reject_predicate_on_rest_parameter(params, return_type);
 
   Function* function;
   FunctionBody* body = nullptr;
@@ -320,6 +326,7 @@ Function* Parser::parse_method_function(uint32_t start_offset, MethodDefinitionK
   ArenaVector<FormalParameter*> params;
   parse_formal_parameters(&params, &this_param, is_constructor);
   TSTypeAnnotation* return_type = typescript() ? try_parse_return_type() : nullptr;
+  if (typescript()) reject_predicate_on_rest_parameter(params, return_type);
   Span params_span{start_offset, previous_end_};
 
   if (kind == MethodDefinitionKind::Get || kind == MethodDefinitionKind::Set)
@@ -589,6 +596,7 @@ bool Parser::parse_arrow_head(ArrowFunctionExpression* arrow, bool is_async) {
   if (typescript() && at(TokenKind::Colon)) {
     arrow->return_type_or_null = try_parse_return_type();
     if (stopped()) return false;
+    reject_predicate_on_rest_parameter(arrow->params, arrow->return_type_or_null);
   }
   // A line break before `=>` is reported once the reading is chosen.
   return at(TokenKind::Arrow);

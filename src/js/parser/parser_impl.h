@@ -473,6 +473,7 @@ class Parser {
   ArenaVector<Decorator*> parse_decorators();
   void check_parameters(const ArenaVector<FormalParameter*>& params);
   void check_optional_parameters(const ArenaVector<FormalParameter*>& params);
+  [[gnu::noinline]] void check_comma_after_rest_parameter();
   void check_generator_has_body(Span star, bool has_body);
   [[gnu::noinline]] void reject_async_arrow_in_ambient_context(const ArrowFunctionExpression* arrow);
   void reject_parameter_decorators(const ArenaVector<FormalParameter*>& params);
@@ -565,6 +566,8 @@ class Parser {
   TSType* parse_mapped_type(uint32_t start_offset);
   TSType* parse_type_predicate_or_type();
   [[gnu::noinline]] void reject_type_predicate(const TSTypeAnnotation* return_type_or_null);
+  [[gnu::noinline]] void reject_predicate_on_rest_parameter(const ArenaVector<FormalParameter*>& params,
+                                                            const TSTypeAnnotation* return_type_or_null);
   Node* parse_type_member();
   Node* parse_type_name();
   [[gnu::noinline]] void check_word_as_type_name();

@@ -221,6 +221,21 @@ void Parser::reject_type_predicate(const TSTypeAnnotation* return_type_or_null) 
   }
 }
 
+// TypeScript's checker: a predicate narrows one argument, never the array
+// a rest parameter collects (`(...x): x is T`). The rest parameter is the
+// last one; another after it is an error already.
+void Parser::reject_predicate_on_rest_parameter(const ArenaVector<FormalParameter*>& params,
+                                                const TSTypeAnnotation* return_type_or_null) {
+  if (return_type_or_null == nullptr || params.empty() || context_.in_import_type_arguments) return;
+  const auto* predicate = return_type_or_null->type_annotation->try_as<TSTypePredicate>();
+  const auto* rest = params.back()->pattern->try_as<RestElement>();
+  if (predicate == nullptr || rest == nullptr) return;
+  const auto* name = predicate->parameter_name->try_as<IdentifierName>();
+  const auto* rest_name = rest->argument->try_as<BindingIdentifier>();
+  if (name != nullptr && rest_name != nullptr && name->name == rest_name->name)
+    error(name->span, "A type predicate cannot reference a rest parameter");
+}
+
 TSType* Parser::parse_type() {
   if (nesting_too_deep()) {
     return make<TSAnyKeyword>(token_.start);
@@ -1015,7 +1030,10 @@ TSType* Parser::parse_function_type(uint32_t start_offset, FunctionTypeKind kind
     return_type->type_annotation = parse_type_predicate_or_type();
   }
   finish(return_type);
-  if (is_constructor) reject_type_predicate(return_type);
+  if (is_constructor)
+    reject_type_predicate(return_type);
+  else
+    reject_predicate_on_rest_parameter(params, return_type);
   if (is_constructor) {
     auto* type = make<TSConstructorType>(start_offset);
     type->abstract = kind == FunctionTypeKind::AbstractConstructor;
@@ -1225,6 +1243,7 @@ Node* Parser::parse_type_member() {
     parse_formal_parameters(&signature->params, &signature->this_param_or_null, false);
     reject_parameter_decorators(signature->params);
     signature->return_type_or_null = try_parse_return_type();
+    reject_predicate_on_rest_parameter(signature->params, signature->return_type_or_null);
     return finish(signature);
   }
   if (at(TokenKind::New)) {
@@ -1277,6 +1296,7 @@ Node* Parser::parse_type_member() {
     Span params_span{start_offset, previous_end_};
     reject_parameter_decorators(method->params);
     method->return_type_or_null = try_parse_return_type();
+    reject_predicate_on_rest_parameter(method->params, method->return_type_or_null);
     if (method_kind != TSMethodSignatureKind::Method) {
       check_accessor(method_kind == TSMethodSignatureKind::Get, params_span, method->type_parameters_or_null,
                      method->params, method->return_type_or_null);
