@@ -763,8 +763,10 @@ Expression* Parser::parse_member_or_call(Expression* expression, uint32_t start_
           TSTypeParameterInstantiation* arguments = try_parse_type_arguments_in_expression();
           // `super` takes no type arguments, and without them no `<` follows it.
           if (expression->is<Super>()) {
-            if (arguments == nullptr) error(expression->span, "'super' must be followed by an argument list or member access");
-            else error(arguments->span, "'super' may not use type arguments");
+            if (arguments == nullptr)
+              error(expression->span, "'super' must be followed by an argument list or member access");
+            else
+              error(arguments->span, "'super' may not use type arguments");
           }
           if (arguments == nullptr) break;
           if (at(TokenKind::LeftParen) && allow_call) {
